@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 CQN_Image Uniform(int width, int height, int bits, uint8_t value)
@@ -329,6 +332,49 @@ TEST(Filters, QuantizeToOneColourGivesTheAverageOfThePicture)
     EXPECT_EQ((*result.ColorTable())[0].green, 63);
     EXPECT_EQ((*result.ColorTable())[0].blue, 63);
     EXPECT_EQ(result.PixelBuffer(), std::vector<uint8_t>(48, 63));
+}
+
+// A pruning pass takes every leaf at or below its threshold, not only as many
+// as the colour count asks: four colours of equal weight under one node all go
+// at once, and the result can hold fewer colours than asked for.
+TEST(Filters, QuantizePrunesEveryLeafAtTheThreshold)
+{
+    // 4 x 4 (too small to be smoothed): four pixels each of black, red, green
+    // and blue. All four differ in bit 7, so they hang from one node at level
+    // 8 with the weight 4 x 4^8 each.
+    CQN_Image picture;
+    std::vector<uint8_t> pixels;
+    for (const auto& colour : {std::array<uint8_t, 3>{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}})
+        for (int i = 0; i < 4; ++i)
+            pixels.insert(pixels.end(), colour.begin(), colour.end());
+    ASSERT_TRUE(picture.TakePixels(pixels, 4, 4, 24));
+    struct Case
+    {
+        int asked;
+        std::vector<std::array<int, 3>> palette;
+    };
+    for (const auto& [asked, palette] : std::initializer_list<Case>{
+             // Four fit: nothing is pruned; black first, the three sums of 255 in child order.
+             {4, {{0, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 0}}},
+             // The second pass (threshold 4 x 4^8) removes all four leaves and the
+             // node folds into one leaf of the average: 4 x 255 / 16 = 63.
+             {3, {{63, 63, 63}}},
+             {2, {{63, 63, 63}}}}) {
+        CQN_ImageFilterQuantize2 quantize;
+        quantize.colorCount = asked;
+        CQN_Image result;
+        ASSERT_TRUE(quantize.ApplyToImage(picture, result)) << asked;
+        ASSERT_NE(result.ColorTable(), nullptr) << asked;
+        std::vector<std::array<int, 3>> got;
+        for (const CQN_ColorTableEntry& entry : *result.ColorTable())
+            got.push_back({entry.red, entry.green, entry.blue});
+        if (asked == 4) // equal sums come in no particular order
+            std::sort(got.begin() + 1, got.end());
+        EXPECT_EQ(got, palette) << asked;
+        if (palette.size() == 1) {
+            EXPECT_EQ(result.PixelBuffer(), std::vector<uint8_t>(48, 63)) << asked;
+        }
+    }
 }
 
 TEST(Filters, SettingsAnnounceChangesOnly)

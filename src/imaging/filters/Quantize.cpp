@@ -186,7 +186,7 @@ public:
             if (child->IsLeaf()) {
                 if (child->weight == 0)
                     child->weight = std::max<uint64_t>(1, child->pixels * Power4(node->level));
-                if (child->weight <= threshold && pending > 0) {
+                if (child->weight <= threshold) { // every leaf at the threshold, even past the count
                     pool.Free(child);
                     child = nullptr;
                     --node->childCount;
