@@ -120,11 +120,12 @@ void RemoveHiddenItems(std::vector<CQN_MenuItemSpec>& items)
     items = std::move(kept);
 }
 
-/// A named mat size as Cutter > Mat Size shows it; an entry of another unit
+/// A named mat size as Cutter > Mat Size shows it, W x H as the custom mat
+/// size dialog reads it (the stored height first); an entry of another unit
 /// repeats the text before it.
 std::string MatSizeItemText(const CQN_VeskMatSizeEntry& entry, const std::string& before)
 {
-    const double w = entry.width / 1000.0, h = entry.height / 1000.0;
+    const double w = entry.height / 1000.0, h = entry.width / 1000.0;
     const std::string name = entry.name.ToUtf8String();
     switch (entry.unit) {
     case MatSizeUnit::Inch: return fmt::format("{} ({:.2f} x {:.2f}\")", name, w, h);

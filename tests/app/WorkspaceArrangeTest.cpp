@@ -762,7 +762,7 @@ TEST_F(ArrangeTest, ANamedMatSizeIsAnItemOfTheMatSizeMenu)
     };
     find(bar);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text.utf8, "Shop Mat (22.86 x 25.40 cm)");
+    EXPECT_EQ(item->text.utf8, "Shop Mat (25.40 x 22.86 cm)");
 
     Run(static_cast<Command>(kFirstSavedMatSizeCommand));
     EXPECT_EQ(Document().mat_wu, 9000);

@@ -33,6 +33,7 @@
 #include "panels/sections/AppearanceSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "transports/FakeDevices.h"
+#include "ui/controls/Lists.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
@@ -409,7 +410,7 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
     EXPECT_EQ(converted.ToUtf8(), "30.48");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "The mat size must be between 1.0 and 72.0 ");
-    EXPECT_EQ(Document().mat_wu, 10000);
+    EXPECT_EQ(Document().mat_hu, 10000) << "W is the mat's y extent";
     CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->entries.size(), 1u);
@@ -425,8 +426,8 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
     });
     Run(Command::MatSizeCustom);
     ASSERT_EQ(set->entries.size(), 1u);
-    EXPECT_EQ(set->entries[0]->width, 11000);
-    EXPECT_EQ(Document().mat_wu, 11000);
+    EXPECT_EQ(set->entries[0]->height, 11000);
+    EXPECT_EQ(Document().mat_hu, 11000);
 
     // Remove All then Cancel: the sizes are gone all the same.
     scripts[M::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
@@ -435,7 +436,78 @@ TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
     });
     Run(Command::MatSizeCustom);
     EXPECT_TRUE(set->entries.empty());
-    EXPECT_EQ(Document().mat_wu, 11000);
+    EXPECT_EQ(Document().mat_hu, 11000);
+}
+
+// The boxes show the mat as the canvas and the new project dialog do: W across
+// the feed (the mat's y extent), H along it. A saved size keeps the mat in its
+// stored order and reads W x H wherever it is listed.
+TEST_F(ExportOptionsTest, CustomMatSizeGivesTheWidthAcrossTheFeedAsTheCanvasDoes)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    CQN_VeskMatSizeSet* set = EnsureActiveMatSizeSet();
+    ASSERT_NE(set, nullptr);
+    ClearMatSizeSet(*set);
+    auto roll = std::make_unique<CQN_VeskMatSizeEntry>();
+    InitMatSizeEntry(*roll);
+    roll->name = CQN_WideString("Roll");
+    roll->unit = MatSizeUnit::Centimetre;
+    roll->width = 40000; // 40 inches along the feed, 15 across it
+    roll->height = 15000;
+    AddMatSize(*set, std::move(roll));
+    window->RebuildMenuBar();
+    Document().units = DocumentUnit::Inch;
+    Run(Command::MatSize12x24); // the status bar reads "Mat 12 x 24 in"
+    ASSERT_EQ(Document().mat_wu, 24000);
+    ASSERT_EQ(Document().mat_hu, 12000);
+
+    std::string width, height, row;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        width = d.Text(M::Width).ToUtf8();
+        height = d.Text(M::Height).ToUtf8();
+        CQN_ControlListView list;
+        CQN_ListViewItem item;
+        item.mask = CQN_ListViewItem::Text;
+        if (list.AttachToDialogItem(M::Sizes, dialog) && list.GetItem(item))
+            row = item.text.ToUtf8();
+        d.Click(kIdOk);
+    });
+    Run(Command::MatSizeCustom);
+    EXPECT_EQ(width, "12.00");
+    EXPECT_EQ(height, "24.00");
+    // 15 x 2.54 = 38.10 across, 40 x 2.54 = 101.60 along.
+    EXPECT_EQ(row, "Roll (38.10 x 101.60 cm)");
+    EXPECT_EQ(Document().mat_wu, 24000) << "OK without a change keeps the mat";
+    EXPECT_EQ(Document().mat_hu, 12000);
+    const CQN_MenuItemSpec* menuItem = nullptr;
+    std::function<void(const std::vector<CQN_MenuItemSpec>&)> find = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& i : items) {
+            if (i.command == kFirstSavedMatSizeCommand)
+                menuItem = &i;
+            find(i.submenu);
+        }
+    };
+    const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
+    find(bar);
+    ASSERT_NE(menuItem, nullptr);
+    EXPECT_EQ(menuItem->text.utf8, "Roll (38.10 x 101.60 cm)");
+
+    // A typed W is the width across the feed; the saved size holds the mat
+    // along the feed first, as the Mat Size menu applies it.
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Choose(M::Units, 1); // cm: 30.48 x 60.96
+        d.Retype(M::Width, "50");
+        d.Click(M::SavePreset);
+        d.Type(M::Name, "Wide");
+        d.Click(kIdOk);
+    });
+    Run(Command::MatSizeCustom);
+    EXPECT_EQ(Document().mat_wu, 24000);
+    EXPECT_EQ(Document().mat_hu, 19685); // 50 / 2.54 = 19.685 inches
+    ASSERT_EQ(set->entries.size(), 2u);
+    EXPECT_EQ(set->entries[1]->width, 24000);
+    EXPECT_EQ(set->entries[1]->height, 19685);
+    ClearMatSizeSet(*set);
 }
 
 TEST_F(ExportOptionsTest, CustomMatSizeBoxesTakeNumbersAndSpinWithinTheMatInTheUnit)

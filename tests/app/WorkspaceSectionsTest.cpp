@@ -194,7 +194,7 @@ TEST_F(DocumentSectionWindowTest, CustomSizeOfTheMatListOpensTheDialogAndListsTh
 
     ASSERT_TRUE(section.Choose(Id(Item::MatSize), list.GetCount() - 1));
     EXPECT_EQ(shown.size(), 2u);
-    EXPECT_EQ(Document().mat_wu, 10000);
+    EXPECT_EQ(Document().mat_hu, 10000);
     EXPECT_EQ(list.GetCount(), saved + 1) << "the saved mat joins the list";
     EXPECT_GE(list.FindStringExact(CQN_WideString("Poster (10.00 x 12.00\")")), 0);
     if (CQN_VeskMatSizeSet* set = GetActiveMatSizeSet())
@@ -214,7 +214,7 @@ TEST_F(DocumentSectionWindowTest, ASavedMatIsShownByTheNameItWasChosenBy)
     Section().RefreshSavedMats();
     CQN_DialogDriver section(Section());
     for (const auto& [index, shown] :
-         {std::pair{1, "Poster (18.00 x 12.00\")"}, {0, "Banner (18.00 x 12.00\")"}}) {
+         {std::pair{1, "Poster (12.00 x 18.00\")"}, {0, "Banner (12.00 x 18.00\")"}}) {
         ASSERT_TRUE(section.Choose(Id(Item::MatSize), Section().FixedItemCount() + index));
         EXPECT_EQ(Document().mat_wu, 18000);
         EXPECT_EQ(section.Text(Id(Item::MatSize)).ToUtf8(), shown);

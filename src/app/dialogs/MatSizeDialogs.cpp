@@ -79,7 +79,9 @@ bool CQN_VeskCustomMatSizeDialog::OnInitDialog()
     factor_ = FactorOf(unitCode_);
     SetSpinLimits();
     units_.SetCurSel(unitCode_);
-    ShowInches(width_ / 1000.0, height_ / 1000.0);
+    // The mat's y extent is its width, x its height, as the new project
+    // dialog and the canvas show it.
+    ShowInches(height_ / 1000.0, width_ / 1000.0);
     remove_.Enable(false);
     return true;
 }
@@ -88,8 +90,8 @@ void CQN_VeskCustomMatSizeDialog::SetSpinLimits()
 {
     const CQN_VeskMaterialLimits& limits = MaterialLimits();
     const double minimum = unitCode_ == 1 ? 2.0 : unitCode_ == 2 ? 25.0 : 1.0; // one inch, whole numbers
-    widthBox_.AddSpinArrows(minimum, limits.max_width_in * factor_, 1.0);
-    heightBox_.AddSpinArrows(minimum, limits.max_height_in * factor_, 1.0);
+    widthBox_.AddSpinArrows(minimum, limits.max_height_in * factor_, 1.0);
+    heightBox_.AddSpinArrows(minimum, limits.max_width_in * factor_, 1.0);
 }
 
 void CQN_VeskCustomMatSizeDialog::ShowInches(double widthInches, double heightInches)
@@ -118,8 +120,9 @@ void CQN_VeskCustomMatSizeDialog::FillList()
     for (const auto& entry : set->entries) {
         const int code = static_cast<int>(entry->unit);
         const double f = FactorOf(code);
+        // W x H, as the boxes read the size; it is stored x (H) first.
         std::string text = fmt::format("{} ({:.2f} x {:.2f} {})", entry->name.ToUtf8(),
-                                       entry->width / 1000.0 * f, entry->height / 1000.0 * f, UnitName(code));
+                                       entry->height / 1000.0 * f, entry->width / 1000.0 * f, UnitName(code));
         if (text.size() > 127)
             text.resize(127);
         CQN_ListViewItem item;
@@ -212,15 +215,17 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
         return false;
     };
     if (!ReadInches(w, h))
-        return refuse(limits.max_width_in);
-    const auto thousandths = [](double inches) { return static_cast<std::int32_t>(inches * 1000); };
-    const std::int32_t tw = thousandths(w), th = thousandths(h);
-    if (tw < 1000 || tw > limits.max_width_thou)
-        return refuse(limits.max_width_in);
-    if (th < 1000 || th > limits.max_height_thou)
         return refuse(limits.max_height_in);
-    width_ = tw;
-    height_ = th;
+    const auto thousandths = [](double inches) { return static_cast<std::int32_t>(inches * 1000); };
+    // W is the mat's y extent, H its x extent: each box takes the limit the
+    // document sets on that extent.
+    const std::int32_t tw = thousandths(w), th = thousandths(h);
+    if (tw < 1000 || tw > limits.max_height_thou)
+        return refuse(limits.max_height_in);
+    if (th < 1000 || th > limits.max_width_thou)
+        return refuse(limits.max_width_in);
+    width_ = th;
+    height_ = tw;
     if (!savePreset_.IsChecked())
         return true;
     CQN_WideString name;
@@ -242,8 +247,8 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
         (void)ShowMessageBoxFormatted(request, LoadUiString(180), LoadUiString(641), name);
         if (answer != kIdYes)
             return false; // another name can be typed
-        existing->width = tw;
-        existing->height = th;
+        existing->width = width_;
+        existing->height = height_;
         existing->unit = unit;
         setChanged_ = true;
         return true;
@@ -251,8 +256,8 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
     auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
     InitMatSizeEntry(*entry);
     entry->name = name;
-    entry->width = tw;
-    entry->height = th;
+    entry->width = width_;
+    entry->height = height_;
     entry->unit = unit;
     AddMatSize(*set, std::move(entry));
     setChanged_ = true;

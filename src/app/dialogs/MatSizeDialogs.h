@@ -39,7 +39,9 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     bool SaveControls() override;
-    /// The size chosen, thousandths of an inch (valid after OK).
+    /// The mat chosen in the document's order, thousandths of an inch (valid
+    /// after OK): the width is its x extent, along the feed, that the H box
+    /// shows; the height its y extent, across the feed, in the W box.
     [[nodiscard]] std::int32_t GetWidth() const { return width_; }
     [[nodiscard]] std::int32_t GetHeight() const { return height_; }
     /// Whether a saved size was added, replaced or removed.
@@ -50,6 +52,7 @@ public:
 
 private:
     void FillList();
+    /// Shows a size as the boxes read it: W across the feed, H along it.
     void ShowInches(double widthInches, double heightInches);
     /// Spin limits in the current unit: one inch up to the largest mat.
     void SetSpinLimits();

@@ -59,7 +59,8 @@ MeasureUnit MeasureUnitOf(int unitIndex)
 
 CQN_WideString CustomEntryText(const CQN_VeskMatSizeEntry& entry)
 {
-    const double w = entry.width / 1000.0, h = entry.height / 1000.0;
+    // W x H, as the boxes show the mat the entry makes.
+    const double w = entry.height / 1000.0, h = entry.width / 1000.0;
     std::string text;
     switch (entry.unit) {
     case MatSizeUnit::Centimetre:

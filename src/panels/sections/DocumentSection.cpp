@@ -63,11 +63,18 @@ CQN_WideString SavedMatText(const CQN_VeskMatSizeEntry& entry, const CQN_WideStr
     // Whole inches plus the remainder, as the stored thousandths read.
     const double first = entry.width / 1000 + (entry.width % 1000) / 1000.0;
     const double second = entry.height / 1000 + (entry.height % 1000) / 1000.0;
+    // W x H, as the custom mat size dialog reads the size: second, then first.
     CQN_WideString text;
     switch (entry.unit) {
-    case MatSizeUnit::Inch: text.Format("%s (%.2f x %.2f\")", entry.name, first, second); break;
-    case MatSizeUnit::Centimetre: text.Format("%s (%.2f x %.2f cm)", entry.name, first * 2.54, second * 2.54); break;
-    case MatSizeUnit::Millimetre: text.Format("%s (%.2f x %.2f mm)", entry.name, first * 25.4, second * 25.4); break;
+    case MatSizeUnit::Inch:
+        text.Format("%s (%.2f x %.2f\")", entry.name, second, first);
+        break;
+    case MatSizeUnit::Centimetre:
+        text.Format("%s (%.2f x %.2f cm)", entry.name, second * 2.54, first * 2.54);
+        break;
+    case MatSizeUnit::Millimetre:
+        text.Format("%s (%.2f x %.2f mm)", entry.name, second * 25.4, first * 25.4);
+        break;
     default: text = previous; break;
     }
     return text;

@@ -203,7 +203,7 @@ TEST_F(NewProjectTest, SavedMatSizesAreListedAndTheLastOneUsedIsSelected)
     GetAppOptions().last_mat_custom = CQN_WideString("ROLL");
 
     scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
-        EXPECT_EQ(Text(driver, D::MatSize), "Roll (38.10 x 101.60 cm)");
+        EXPECT_EQ(Text(driver, D::MatSize), "Roll (101.60 x 38.10 cm)");
         driver.Choose(D::MatSize, 0);
         EXPECT_EQ(Text(driver, D::Width), "12.000 in");
         driver.Choose(D::MatSize, 7); // after six presets and the separator
