@@ -110,6 +110,7 @@ CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
             continue;
         CQN_VeskProjectMissingFiles::Image& image = missing.images.emplace_back();
         image.name = CQN_WideString(name);
+        image.path = entry->named;
         for (void* user : entry->users)
             image.users.push_back(static_cast<CQN_VeskObjectImage*>(user));
     }

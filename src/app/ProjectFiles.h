@@ -23,6 +23,7 @@ struct CQN_VeskProjectMissingFiles
     struct Image
     {
         CQN_WideString name; ///< the file name the project gives
+        CQN_FilePath path;   ///< the path the project refers to, folder and all
         std::vector<CQN_VeskObjectImage*> users;
     };
     struct DataFile

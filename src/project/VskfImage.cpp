@@ -267,7 +267,7 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         const CQN_FilePath& named = link.IsEmpty() ? source : link;
         const std::string name = named.GetFileName();
         if (v >= 5 && !name.empty())
-            state_.AddMissingImage(CQN_WideString(name), &image);
+            state_.AddMissingImage(CQN_WideString(name), named, &image);
         if (!storedFirst)
             loaded = useStored();
         // Without bytes or a stored copy, a version-4 picture still comes

@@ -23,9 +23,14 @@ bool AddUser(std::map<std::u16string, std::unique_ptr<MissingFileEntry>>& map, c
 }
 } // namespace
 
-bool CQN_VeskVskfState::AddMissingImage(const CQN_WideString& fileName, void* imageObject)
+bool CQN_VeskVskfState::AddMissingImage(const CQN_WideString& fileName, const CQN_FilePath& path,
+                                        void* imageObject)
 {
-    return AddUser(missingImages, fileName, imageObject);
+    const bool added = AddUser(missingImages, fileName, imageObject);
+    MissingFileEntry& entry = *missingImages[fileName.Str()];
+    if (entry.named.IsEmpty())
+        entry.named = path;
+    return added;
 }
 
 std::vector<CQN_VeskImageRelink> CQN_VeskVskfState::ImageRelinks() const

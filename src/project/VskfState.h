@@ -45,6 +45,8 @@ enum VskfReadState : std::uint32_t {
 struct MissingFileEntry
 {
     CQN_FilePath replacement;
+    /// The path the project gives the file, as its first user names it.
+    CQN_FilePath named;
     std::vector<void*> users; ///< borrowed image objects or data sources
 };
 
@@ -93,8 +95,9 @@ struct CQN_VeskVskfState
 
     /// Lists the font name with no replacement; false for an empty or known name.
     bool AddMissingFont(const CQN_WideString& name);
-    /// Adds the user to the entry of the file name, making the entry when new.
-    bool AddMissingImage(const CQN_WideString& fileName, void* imageObject);
+    /// Adds the user to the entry of the file name, making the entry when new
+    /// with the path the user names.
+    bool AddMissingImage(const CQN_WideString& fileName, const CQN_FilePath& path, void* imageObject);
     /// Adds the source to the entry of the stored path, making the entry when new.
     bool AddMissingDataSource(const CQN_WideString& storedPath, CQN_VeskTemplateDataSource* source);
     void AddPendingSelection(std::int32_t objectId);

@@ -103,18 +103,9 @@ int AskForMissingProjectFiles(CQN_VeskWorkspaceUI& window, CQN_VeskDocument& doc
     int relinked = 0;
     std::vector<CQN_VeskImageRelink> images;
     for (const CQN_VeskProjectMissingFiles::Image& image : missing.images) {
-        // The picture is named by its file and, when the first object that
-        // shows it goes by another name, by that name too.
-        CQN_WideString named = image.name;
-        if (!image.users.empty() && image.users.front() != nullptr) {
-            const CQN_WideString& user = image.users.front()->name;
-            if (!user.IsEmpty() && user.Str() != image.name.Str()) {
-                named += CQN_WideString(" (");
-                named += user;
-                named += CQN_WideString(")");
-            }
-        }
-        CQN_VeskImageMissingDialog dialog(named);
+        // The question names the path the project refers to.
+        const CQN_WideString missingPath = image.path.IsEmpty() ? image.name : image.path.GetPathText();
+        CQN_VeskImageMissingDialog dialog(missingPath);
         const int answer = window.RunDialog(dialog, CQN_VeskImageMissingDialog::kTemplate, 0);
         if (answer == kIdOk && !dialog.GetReplacement().IsEmpty())
             images.push_back({dialog.GetReplacement(), image.users});

@@ -84,8 +84,8 @@ protected:
 TEST_F(MissingFilesTest, IgnoreAllAtTheFirstPictureAsksNothingMore)
 {
     const std::string project = ProjectWithMissingPictures({"a.png", "b.png", "c.png"});
-    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) {
-        EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), "a.png");
+    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), (folder / "a.png").string());
         driver.Click(M::IgnoreAll);
     });
     ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
@@ -134,14 +134,15 @@ TEST_F(MissingFilesTest, OnlyTheRelocatedPictureIsRelinkedAndACancelledChoiceKee
     const std::string replacement = Png("new.png", 4);
     scripts[CQN_VeskImageMissingDialog::kTemplate].push_back(
         [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(M::Ignore); });
-    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), "b.png");
-        fileAnswer.clear(); // the chooser is cancelled: the question stays
-        driver.Click(M::Relocate);
-        EXPECT_FALSE(dialog.HasEnded());
-        fileAnswer = replacement;
-        driver.PressKey(0, kKeyReturn); // Enter is "Relocate..."
-    });
+    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back(
+        [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), (folder / "b.png").string());
+            fileAnswer.clear(); // the chooser is cancelled: the question stays
+            driver.Click(M::Relocate);
+            EXPECT_FALSE(dialog.HasEnded());
+            fileAnswer = replacement;
+            driver.PressKey(0, kKeyReturn); // Enter is "Relocate..."
+        });
     ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
     EXPECT_EQ(shown.size(), 2u);
     const std::vector<CQN_VeskObjectImage*> pictures = Pictures();
@@ -153,9 +154,9 @@ TEST_F(MissingFilesTest, OnlyTheRelocatedPictureIsRelinkedAndACancelledChoiceKee
     EXPECT_TRUE(Document().IsModified()) << "the project now names another file";
 }
 
-// A missing picture is named by its file and, when the object that uses it
-// has a name of its own, by that name too: "a.png (Logo)".
-TEST_F(MissingFilesTest, AMissingPictureIsNamedWithTheObjectThatUsesIt)
+// The question names the path the project refers to, folder and all, and
+// nothing else: not the name of the object that shows the picture.
+TEST_F(MissingFilesTest, AMissingPictureIsNamedByThePathTheProjectGives)
 {
     const std::string project = ProjectWithMissingPictures({"a.png"});
     {
@@ -175,7 +176,7 @@ TEST_F(MissingFilesTest, AMissingPictureIsNamedWithTheObjectThatUsesIt)
     ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
     ASSERT_EQ(Pictures().size(), 1u);
     ASSERT_EQ(Pictures().front()->name.ToUtf8String(), "Logo");
-    EXPECT_EQ(named, "a.png (Logo)");
+    EXPECT_EQ(named, (folder / "a.png").string());
 }
 
 TEST_F(MissingFilesTest, ARelocatedDataFileReloadsEverySourceThatUsedIt)
