@@ -15,6 +15,7 @@
 
 #include "UiTest.h"
 #include "foundation/system/SystemInfo.h"
+#include "imaging/Image.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Scrolling.h"
@@ -413,6 +414,49 @@ TEST_F(DialogTest, TheMainWindowsShortcutsServeTheWindowsItOwnsButNotModalOnes)
     });
     EXPECT_EQ(modal.DoModalLayout(SimpleTemplate(), &main, 763), kIdCancel);
     EXPECT_TRUE(ids(main).empty()) << "a modal dialog the main window owns keeps its keys";
+}
+
+/// A white control with a black bar over its columns 10 to 29.
+class BarControl : public CQN_ControlDrawn
+{
+public:
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override
+    {
+        context.FillRect({0, 0, width, height}, 0xFFFFFF);
+        context.FillRect({10, 0, 30, height}, 0x000000);
+    }
+};
+
+class BarWindow : public CQN_Dialog
+{
+public:
+    static Layout Template() { return Window("Bar", Column({Canvas(1, "bar").MinSize(200, 40)})); }
+    bool OnInitDialog() override { return Bind(bar, 1); }
+    BarControl bar;
+};
+
+// A window that has not been shown is laid out for its picture: the item
+// comes out at the size the layout gives it, not squeezed into the size it
+// had before.
+TEST_F(DialogTest, APictureOfAWindowNotShownYetKeepsTheItemsDrawnSize)
+{
+    GetDialogTemplates().Register(990840, &BarWindow::Template);
+    BarWindow window;
+    ASSERT_TRUE(window.CreateModelessWindow(990840, nullptr, 0));
+    ASSERT_FALSE(window.IsVisible());
+    CQN_Image picture;
+    ASSERT_TRUE(window.CapturePicture(picture, 1));
+    EXPECT_GE(picture.Width(), 200);
+    EXPECT_GE(picture.Height(), 40);
+    std::vector<int> dark;
+    const int y = picture.Height() / 2;
+    for (int x = 0; x < picture.Width(); ++x)
+        if (picture.Pixels()[static_cast<std::size_t>(y) * picture.RowBytes() + 3 * x] < 128)
+            dark.push_back(x);
+    ASSERT_FALSE(dark.empty());
+    EXPECT_EQ(dark.front(), 10);
+    EXPECT_EQ(dark.back(), 29);
+    EXPECT_EQ(dark.size(), 20u);
 }
 
 TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)

@@ -281,7 +281,8 @@ public:
     bool SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned darkEdge);
     /// The client area as it shows now (or one item of it), children
     /// included, as a 24-bit picture of its size in logical pixels; false
-    /// without the window or the item.
+    /// without the window or the item. A window not shown yet is laid out
+    /// for the picture, which then has the size the layout gives the item.
     bool CapturePicture(CQN_Image& picture, int itemId = 0) const;
     /// Shows a top-level window maximised on its screen.
     bool ShowMaximized();

@@ -1246,7 +1246,11 @@ bool CQN_Dialog::CapturePicture(CQN_Image& picture, int itemId) const
     }
     if (w == nullptr || w->width() <= 0 || w->height() <= 0)
         return false;
-    return ToWidgetPicture(w->grab().toImage(), w->size(), picture);
+    // A window not shown yet is laid out for the shot, so the item may come
+    // out at another size than it had before: the shot's own logical size
+    // is the item's, and only a display's scale is undone.
+    const QPixmap shot = w->grab();
+    return ToWidgetPicture(shot.toImage(), shot.deviceIndependentSize().toSize(), picture);
 }
 
 bool CQN_Dialog::IsVisible() const
