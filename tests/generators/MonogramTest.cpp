@@ -1,5 +1,7 @@
 // Monograms: the entries and bundles of monogram packages, the two
 // libraries, and the builder's layout of frames and initials.
+#include "document/Document.h"
+#include "document/page/Page.h"
 #include "generators/MonogramFixtures.h"
 #include "generators/monogram/MonogramBuilder.h"
 #include "generators/monogram/MonogramLibraries.h"
@@ -9,6 +11,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/object/Object.h"
 #include "model/text/ObjectGlyph.h"
+#include "project/VskfFront.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -503,6 +506,55 @@ TEST_F(MonogramTest, ThickenedOutlinesAreTheDesignedWidthTimesThickness)
         sized.Children()[2]->GetStrokeWidth(barWidth);
         EXPECT_DOUBLE_EQ(barWidth, 30) << "a filled shape keeps its stroke";
     }
+}
+
+// A frame sized away from its design size stays that size once it is on a
+// page: moved, saved and opened again.
+TEST_F(MonogramTest, SizedFrameKeepsItsSizeWhenMovedSavedAndOpened)
+{
+    // A 2 x 1 inch ring drawn 6 units wide, sized to 4 x 2 inches: the band
+    // spans 4 + 6/96 across and 2 + 6/96 down.
+    auto frame = FrameEntry(std::string(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\" viewBox=\"0 0 192 96\">"
+        "<rect id=\"ring\" x=\"0\" y=\"0\" width=\"192\" height=\"96\" fill=\"none\" stroke=\"#000\" "
+        "stroke-width=\"6\"/>"
+        "<rect id=\"TEXT\" x=\"48\" y=\"24\" width=\"96\" height=\"48\" fill=\"none\" stroke=\"#ccc\"/>"
+        "</svg>"));
+    settings_.frameEntry = frame.get();
+    settings_.frameWidth = 4;
+    settings_.frameHeight = 2;
+    CQN_VeskMonogramBuilder builder;
+    auto monogram = builder.Build(settings_);
+    ASSERT_NE(monogram, nullptr);
+
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.PageCount() > 0 ? document.GetPage(0) : document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    CQN_VeskObject* placed = monogram.get();
+    ASSERT_TRUE(page->AddObject(std::move(monogram)));
+    const double band = 6.0 / 96;
+    auto expectSize = [&](CQN_VeskObject& m, double left, const char* when) {
+        double x, y, w, h;
+        Box4(m, x, y, w, h);
+        EXPECT_NEAR(w, 4 + band, 1e-3) << when;
+        EXPECT_NEAR(h, 2 + band, 1e-3) << when;
+        EXPECT_NEAR(x, left - band / 2, 1e-3) << when;
+    };
+    expectSize(*placed, 0, "built");
+    page->GetSelection().Add(placed);
+    ASSERT_TRUE(page->GetSelection().MoveBy(0.5, 0));
+    expectSize(*placed, 0.5, "moved");
+
+    const std::string path = root_ + "/monogram.vdn6";
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path), document, 0));
+    CQN_VeskDocument reopened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path), reopened, 0));
+    CQN_VeskObject* back = reopened.GetPage(0)->GetRoot()->GetChild(0);
+    while (back != nullptr && back->name != CQN_WideString("Monogram") && back->GetChildCount() > 0)
+        back = back->GetChild(0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->name, CQN_WideString("Monogram"));
+    expectSize(*back, 0.5, "reopened");
 }
 
 TEST_F(MonogramTest, LayoutCodesPlaceTheInitials)

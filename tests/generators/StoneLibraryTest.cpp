@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,23 @@ TEST(StoneLibrary, WithoutTheRoundStoneTheFirstEntryIsTheDefault)
     EXPECT_TRUE(RhinestoneShapeLibrary::LoadFolder(&empty, MakeFolder("stones-missing/none")));
     EXPECT_TRUE(empty.Entries().empty());
     EXPECT_EQ(empty.GetDefault(), nullptr);
+}
+
+// The entries, and so the dialog's tiles and the stone a project falls back
+// to, follow the file names, whatever order the folder lists them in.
+TEST(StoneLibrary, EntriesLoadInFileNameOrder)
+{
+    const CQN_FilePath folder = MakeFolder("stones-order");
+    for (const char* name : {"C.svg", "a.svg", "D.svg", "B.svg"})
+        Write(folder, name, kOnePath);
+    RhinestoneShapeLibrary library;
+    ASSERT_TRUE(RhinestoneShapeLibrary::LoadFolder(&library, folder));
+    std::vector<std::string> names;
+    for (const auto& entry : library.Entries())
+        names.push_back(entry->GetName().ToUtf8String());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.svg", "B.svg", "C.svg", "D.svg"})) << "letter case aside";
+    ASSERT_NE(library.GetDefault(), nullptr);
+    EXPECT_EQ(library.GetDefault()->GetName(), CQN_WideString("a.svg")) << "no round stone: the first entry";
 }
 
 TEST(StoneLibrary, TheProgramsStonesLoadAndAnswerProjectFiles)

@@ -156,6 +156,50 @@ TEST(Rhinestone, SingleStonesKeepTheirPathAndFollowScaleUniformly)
     }
 }
 
+// New settings on a single stone give it the new size with its top-left
+// corner kept. A fill stone stays a fill stone while the settings keep the
+// fill on; it becomes an outline stone only when they turn the fill off.
+TEST(Rhinestone, NewSettingsResizeASingleStoneAndKeepItsKind)
+{
+    auto stone = MakeStone("Stone Round.svg");
+    struct Case
+    {
+        bool fillStone, outline, fill;
+        bool expectFill;
+        double expectWidth; ///< inches
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {true, false, true, true, 6 / 25.4},
+             {true, true, true, true, 6 / 25.4},
+             {true, true, false, false, 5 / 25.4},
+             {false, true, true, false, 5 / 25.4},
+             {false, false, true, true, 6 / 25.4},
+         }) {
+        RhinestoneSettings settings;
+        settings.stone = stone.get();
+        CQN_VeskObjectRhinestone layout;
+        layout.fill_color = CQN_Color::FromRgb(0, 0, 1);
+        layout.stroke_color = CQN_Color::FromRgb(1, 0, 0);
+        ASSERT_TRUE(layout.AddStone((c.fillStone ? StoneFill : StoneOutline) | StoneUnchecked, 48, 48));
+        layout.BuildStoneTemplates(StoneOutline | StoneFill);
+        const double left = layout.GetLeft(), top = layout.GetTop();
+        settings.outline = c.outline;
+        settings.fill = c.fill;
+        settings.outlineSizeMm = 5;
+        settings.fillSizeMm = 6;
+        ASSERT_TRUE(layout.SetRhinestoneSettings(&settings, false));
+        const std::string what = std::string(c.fillStone ? "fill" : "outline") + " stone, outline " +
+                                 (c.outline ? "on" : "off") + ", fill " + (c.fill ? "on" : "off");
+        EXPECT_EQ(layout.GetFillStoneCount(), c.expectFill ? 1 : 0) << what;
+        EXPECT_EQ(layout.GetOutlineStoneCount(), c.expectFill ? 0 : 1) << what;
+        ASSERT_EQ(layout.GetPathList().GetCount(), 1u) << what;
+        EXPECT_EQ(layout.GetPathList().GetPath(0)->fillStone, c.expectFill) << what;
+        EXPECT_NEAR(layout.GetWidth(), c.expectWidth, 1e-6) << what;
+        EXPECT_NEAR(layout.GetLeft(), left, 1e-6) << what;
+        EXPECT_NEAR(layout.GetTop(), top, 1e-6) << what;
+    }
+}
+
 TEST(Rhinestone, ASourceWithoutPathsLeavesNoStones)
 {
     RhinestoneSettings settings;

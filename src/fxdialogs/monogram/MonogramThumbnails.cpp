@@ -170,6 +170,8 @@ void CQN_VeskControlMonogramThumbnails::UpdateBar()
 void CQN_VeskControlMonogramThumbnails::SetScrollY(int y)
 {
     scrollY_ = std::clamp(y, 0, std::max(0, contentHeight_ - height_));
+    if (pointerInside_)
+        hovered_ = HitTest(pointerX_, pointerY_);
 }
 
 int CQN_VeskControlMonogramThumbnails::HitTest(int x, int y) const
@@ -277,6 +279,9 @@ bool CQN_VeskControlMonogramThumbnails::OnMouseDown(int x, int y, unsigned /*key
 
 bool CQN_VeskControlMonogramThumbnails::OnMouseMove(int x, int y, unsigned /*keys*/)
 {
+    pointerInside_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
     const int index = HitTest(x, y);
     if (index != hovered_) {
         hovered_ = index;
@@ -287,6 +292,7 @@ bool CQN_VeskControlMonogramThumbnails::OnMouseMove(int x, int y, unsigned /*key
 
 bool CQN_VeskControlMonogramThumbnails::OnMouseLeave()
 {
+    pointerInside_ = false;
     if (hovered_ >= 0) {
         hovered_ = -1;
         Invalidate();

@@ -54,6 +54,8 @@ public:
     void Relayout();
     /// The scroll bar that moves the rows; its range follows the grid.
     void SetScrollBar(CQN_ControlScrollBar* bar);
+    /// Also raises the thumbnail that comes to lie under a pointer resting
+    /// over the control.
     void SetScrollY(int y);
     [[nodiscard]] int GetScrollY() const { return scrollY_; }
 
@@ -100,6 +102,9 @@ private:
     int columns_ = 0, rows_ = 0, contentHeight_ = 0;
     int scrollY_ = 0;
     int hovered_ = -1;
+    /// Where the pointer last moved over the control, while it is there.
+    bool pointerInside_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
     int selected_ = -1;
     std::uint64_t decodes_ = 0;
     std::vector<Surface> cards_;

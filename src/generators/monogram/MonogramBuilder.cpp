@@ -154,6 +154,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskMonogramBuilder::BuildFrame(const CQN_Ve
             removals.push_back(child.get());
             break;
         }
+    // The outline shapes made from the strokes lie where the strokes are
+    // drawn; under the frame's sizing matrix they would be scaled once more
+    // whenever the frame is placed again from its base positions (a move, a
+    // save and open, an undo). The sizing goes into the members' nodes first.
+    frame->ResetTransform(TransformBake);
+    frame->RecomputeBoundsRecursive(false);
     ConvertFrameStrokes(*frame, settings);
     frame->SetFillColor(settings.frameColor);
     return frame;

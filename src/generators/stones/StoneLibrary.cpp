@@ -18,12 +18,16 @@ std::vector<std::unique_ptr<RhinestoneShapeLibrary>>& Libraries()
     return libraries;
 }
 
+std::string FoldCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 bool IsSvgFile(const CQN_FilePath& path)
 {
-    std::string extension = path.GetExtension();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == "svg";
+    return FoldCase(path.GetExtension()) == "svg";
 }
 
 /// The design of one file: its only top-level object, named after the file,
@@ -122,9 +126,15 @@ bool RhinestoneShapeLibrary::LoadFolder(RhinestoneShapeLibrary* library, const C
     CQN_FilePathList listing;
     if (!folder.ListFolder(listing))
         return true;
+    std::erase_if(listing, [](const CQN_FilePath& file) { return !IsSvgFile(file); });
+    // The tiles and the stone a project falls back to must not depend on how
+    // the file system happens to list the folder.
+    std::sort(listing.begin(), listing.end(), [](const CQN_FilePath& a, const CQN_FilePath& b) {
+        const std::string left = a.GetFileName(), right = b.GetFileName();
+        const std::string foldedLeft = FoldCase(left), foldedRight = FoldCase(right);
+        return foldedLeft != foldedRight ? foldedLeft < foldedRight : left < right;
+    });
     for (const CQN_FilePath& file : listing) {
-        if (!IsSvgFile(file))
-            continue;
         DebugTrace("FOUND: %s", file.GetPathUtf8());
         std::unique_ptr<CQN_VeskObject> design = ReadDesign(file);
         if (!design)

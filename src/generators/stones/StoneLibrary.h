@@ -23,9 +23,10 @@ public:
     static RhinestoneShapeLibrary* CreateMain();
     /// The main library, or null.
     [[nodiscard]] static RhinestoneShapeLibrary* GetMain();
-    /// Loads every SVG file of the folder (the extension in any letter case),
-    /// in the order the listing gives; a file that yields nothing is
-    /// skipped, and "Stone Round.svg" becomes the default. Always true.
+    /// Loads every SVG file of the folder (the extension in any letter case)
+    /// in the order of their names, letter case aside; a file that yields
+    /// nothing is skipped, and "Stone Round.svg" becomes the default. Always
+    /// true.
     static bool LoadFolder(RhinestoneShapeLibrary* library, const CQN_FilePath& folder);
     /// Clears and deletes every library of the process.
     static void FreeAll();

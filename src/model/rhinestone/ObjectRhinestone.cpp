@@ -502,15 +502,20 @@ bool CQN_VeskObjectRhinestone::SetRhinestoneSettings(const RhinestoneSettings* s
 {
     if (!settings)
         return false;
+    // A fill stone stays one while the fill is on; a stone becomes a fill
+    // stone when only the fill is on, and an outline stone otherwise.
+    const bool wasFill = !fillStones_.empty() && outlineStones_.empty();
     settings_ = *settings;
-    const double r = RadiusUnits(settings_.outlineSizeMm);
+    const bool fillStone = settings_.fill && (wasFill || !settings_.outline);
+    const double r = RadiusUnits(fillStone ? settings_.fillSizeMm : settings_.outlineSizeMm);
     double x = 0, y = 0;
     GetPosition(x, y);
     InvalidateGeometry();
     transform.SetIdentity();
     ClearStoneList(StoneOutline);
     ClearStoneList(StoneFill);
-    (void)AddStone(StoneOutline | StoneUnchecked, UnitsPerInch * x + r, UnitsPerInch * y + r);
+    (void)AddStone((fillStone ? StoneFill : StoneOutline) | StoneUnchecked, UnitsPerInch * x + r,
+                   UnitsPerInch * y + r);
     BuildStoneTemplates(StoneOutline | StoneFill);
     MoveTo(x, y);
     return true;

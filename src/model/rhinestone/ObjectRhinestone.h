@@ -150,7 +150,8 @@ public:
     void RestoreState(unsigned flags = 0) override;
     bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
               const CQN_Color* strokeArgument = nullptr) override;
-    /// Standalone: the settings with one outline stone at the layout's top left.
+    /// Standalone: the settings with one stone of their size at the layout's
+    /// top left; a fill stone stays a fill stone while the fill is on.
     bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
     [[nodiscard]] RhinestoneSettings* GetRhinestoneSettings() const override;
     /// An attached layout is cut with its source's preset.

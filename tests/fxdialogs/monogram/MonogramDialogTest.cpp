@@ -263,6 +263,17 @@ TEST_F(MonogramDialogTest, ThumbnailsLayOutClickAndHover)
     thumbs.OnMouseLeave();
     EXPECT_EQ(thumbs.GetHoveredIndex(), -1) << "leaving drops the raised thumbnail";
 
+    // The wheel moves the rows under a pointer that stays still: the raised
+    // thumbnail is the one now under it, the one a click would choose.
+    thumbs.OnMouseMove(25, 75, 0);
+    EXPECT_EQ(thumbs.GetHoveredIndex(), 2);
+    thumbs.OnWheel(-120);
+    ASSERT_EQ(thumbs.GetScrollY(), 50);
+    EXPECT_EQ(thumbs.GetHoveredIndex(), 4);
+    thumbs.OnWheel(120);
+    EXPECT_EQ(thumbs.GetHoveredIndex(), 2);
+    thumbs.OnMouseLeave();
+
     // Scrolling shifts the rows under the pointer.
     thumbs.SetScrollY(50);
     thumbs.OnMouseDown(25, 25, 0);
