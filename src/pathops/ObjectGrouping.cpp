@@ -218,12 +218,19 @@ bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
             (void)UngroupText(o);
             continue;
         }
-        // Released members take the group's own transform, keeping their
-        // place on the mat inside the parent, and go on top.
-        o->ApplyParentMatrixToChildren(0);
+        // Released members store the group's own transform in theirs, so
+        // they keep their place inside the parent whenever their geometry
+        // is derived again, and go on top. What the parent's ancestors do
+        // to them is shown as before.
+        const CQN_Matrix own = o->transform;
+        const CQN_Matrix above = o->GetParentMatrix();
         std::vector<CQN_VeskObject*> members;
-        for (const auto& c : o->Children())
+        for (const auto& c : o->Children()) {
+            c->ApplyMatrix(own, TransformStore | TransformNoParentBounds);
+            if (!above.IsIdentity())
+                c->ApplyMatrix(above, TransformNoParentBounds);
             members.push_back(c.get());
+        }
         for (auto& child : o->RemoveChildren(members, false))
             parent->AddChild(std::move(child));
         emptied.push_back(o);

@@ -93,6 +93,44 @@ TEST(Grouping, UngroupingNestedGroupsListedTwiceReleasesEveryMemberOnce)
     EXPECT_NEAR(page.layer->GetBounds().x1, 146, 1e-9);
 }
 
+// The group's transform becomes part of each member's own: the place stays
+// when the members' geometry is derived again (a reread, an undo step).
+TEST(Grouping, UngroupedMembersKeepTheGroupsTransformWhenTheirGeometryIsDerivedAgain)
+{
+    PageFixture page;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(RectShape(0, 0, 10, 10));
+    group->AddChild(RectShape(20, 0, 30, 10));
+    CQN_VeskObject* g = page.Add(std::move(group));
+    CQN_VeskObject* a = g->GetChild(0);
+    CQN_VeskObject* b = g->GetChild(1);
+    g->Translate(1, 0, TransformStore); // 96 units to the right
+    g->Scale(2, 2, TransformStore);     // then doubled about the origin: x -> 2 (x + 96)
+    ASSERT_TRUE(UngroupObjects({g}));
+    page.layer->ApplyMatrix(CQN_Matrix(), 0);
+    EXPECT_NEAR(a->GetBounds().x0, 192, 1e-9);
+    EXPECT_NEAR(a->GetBounds().x1, 212, 1e-9);
+    EXPECT_NEAR(a->GetBounds().y1, 20, 1e-9);
+    EXPECT_NEAR(b->GetBounds().x1, 252, 1e-9);
+
+    // An inner group moved down inside an outer one moved right: its member
+    // stays where both put it, at once and after the outer one is refreshed.
+    auto inner = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* c = inner->AddChild(RectShape(0, 0, 10, 10)) ? inner->GetChild(0) : nullptr;
+    inner->Translate(0, 1, TransformStore);
+    auto outer = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* in = outer->AddChild(std::move(inner)) ? outer->GetChild(0) : nullptr;
+    CQN_VeskObject* out = page.Add(std::move(outer));
+    out->Translate(1, 0, TransformStore);
+    ASSERT_TRUE(UngroupObjects({in}));
+    ASSERT_EQ(c->GetParent(), out);
+    EXPECT_NEAR(c->GetBounds().x0, 96, 1e-9);
+    EXPECT_NEAR(c->GetBounds().y0, 96, 1e-9);
+    page.layer->ApplyMatrix(CQN_Matrix(), 0);
+    EXPECT_NEAR(c->GetBounds().x0, 96, 1e-9);
+    EXPECT_NEAR(c->GetBounds().y0, 96, 1e-9);
+}
+
 TEST(Grouping, UngroupingAHorizontalTextLeavesOneTextPerLetterInPlace)
 {
     PageFixture page;
