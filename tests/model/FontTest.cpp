@@ -6,6 +6,7 @@
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/FreeTypeFace.h"
+#include "model/font/SystemFontFaces.h"
 
 #include <gtest/gtest.h>
 
@@ -502,4 +503,34 @@ TEST(FontSetTest, TheFullScanNamesEveryFaceByItsFamilysRegularFace)
     EXPECT_TRUE(own.count("LiberationSans") == 1 && own.count("LiberationSans-Bold") == 1);
     EXPECT_EQ(namesOf(true), std::set<std::string>{"LiberationSans"});
     EXPECT_FALSE(FullFontScan());
+}
+
+// A face that its family also lists under a name of its own ("DejaVu Sans
+// Condensed" beside "DejaVu Sans") is a face name of its own, and drawing it
+// opens its own file. The boxes are the files' head tables (xMin, xMax).
+TEST(FontSetTest, FacesWithAFaceNameOfTheirOwnAreListedAndDrawnFromTheirOwnFile)
+{
+    if (!CQN_FilePath("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf").Exists() ||
+        !CQN_FilePath("/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf").Exists())
+        GTEST_SKIP() << "the DejaVu Sans Condensed and ExtraLight files are not installed";
+    FontSet set;
+    ASSERT_TRUE(EnumerateSystemFonts(set));
+    ASSERT_TRUE(set.SortFonts());
+    struct Case
+    {
+        const char* faceName;
+        double xMin, xMax;
+    };
+    for (const auto& [faceName, xMin, xMax] :
+         std::initializer_list<Case>{{"DejaVu Sans", -2090, 3673},
+                                     {"DejaVu Sans Condensed", -1881, 3306},
+                                     {"DejaVu Sans Light", -1501, 3398}}) {
+        const FontRecord* record = set.FindFontByName(CQN_WideString(faceName));
+        ASSERT_NE(record, nullptr) << faceName;
+        const FontFaceHandle face = FindSystemFace(record->GetLogFont());
+        ASSERT_NE(face, nullptr) << faceName;
+        const FontFaceInfo info = DescribeFace(face);
+        EXPECT_EQ(info.xMin, xMin) << faceName;
+        EXPECT_EQ(info.xMax, xMax) << faceName;
+    }
 }

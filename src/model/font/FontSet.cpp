@@ -429,7 +429,7 @@ void AddInstalledFace(FontSet& set, const platform::SystemFontFace& face, const 
     spec.height = 16;
     spec.weight = face.weight;
     spec.italic = face.italic;
-    spec.faceName = CQN_WideString::FromUtf8(face.family);
+    spec.faceName = CQN_WideString::FromUtf8(face.faceName);
     auto record = std::make_unique<FontRecord>();
     record->SetLogFont(spec);
     record->SetPostScriptName(CQN_WideString::FromUtf8(postScriptName));
@@ -443,14 +443,15 @@ void AddEveryScalableFace(FontSet& set, const std::vector<platform::SystemFontFa
     std::map<std::string, std::string> byFamily;
     for (const platform::SystemFontFace& face : faces) {
         if (!face.scalable) {
-            Log("RASTER FONT: %s", face.family);
+            Log("RASTER FONT: %s", face.faceName);
             continue;
         }
-        Log("TRUETYPE FONT: %s", face.family);
-        auto found = byFamily.find(face.family);
+        Log("TRUETYPE FONT: %s", face.faceName);
+        auto found = byFamily.find(face.faceName);
         if (found == byFamily.end()) {
-            const auto match = platform::MatchSystemFont(face.family, 400, false);
-            found = byFamily.emplace(face.family, match ? match->postScriptName : face.postScriptName).first;
+            const auto match = platform::MatchSystemFont(face.faceName, 400, false);
+            found =
+                byFamily.emplace(face.faceName, match ? match->postScriptName : face.postScriptName).first;
         }
         AddInstalledFace(set, face, found->second);
     }
@@ -481,12 +482,12 @@ bool EnumerateSystemFonts(FontSet& set)
         // Bitmap-only fonts cannot be outlined; names starting with '@' are
         // the vertical forms of another face.
         if (!face.scalable) {
-            Log("RASTER FONT: %s -> %s", face.family, face.fullName);
+            Log("RASTER FONT: %s -> %s", face.faceName, face.fullName);
             continue;
         }
-        if (face.family.empty() || face.family.front() == '@')
+        if (face.faceName.empty() || face.faceName.front() == '@')
             continue;
-        Log("TT FONT: %s -> %s", face.family, face.fullName);
+        Log("TT FONT: %s -> %s", face.faceName, face.fullName);
         Log("PS: %s", face.postScriptName);
         AddInstalledFace(set, face, face.postScriptName);
     }

@@ -23,10 +23,31 @@ std::string GetString(FcPattern* pattern, const char* object)
     return {};
 }
 
+// fontconfig lists a face's family names, in each language, from the widest
+// family to the face's own name: "DejaVu Sans,DejaVu Sans Condensed". The last
+// in the language of the first is the face name the font gives for its four
+// basic styles.
+std::string GetFaceName(FcPattern* pattern)
+{
+    std::string name = GetString(pattern, FC_FAMILY);
+    FcChar8* firstLang = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILYLANG, 0, &firstLang) != FcResultMatch || firstLang == nullptr)
+        return name;
+    FcChar8* value = nullptr;
+    FcChar8* lang = nullptr;
+    for (int i = 1; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch && value != nullptr;
+         ++i)
+        if (FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch && lang != nullptr &&
+            FcStrCmp(lang, firstLang) == 0)
+            name = reinterpret_cast<const char*>(value);
+    return name;
+}
+
 SystemFontFace FaceFromPattern(FcPattern* pattern)
 {
     SystemFontFace face;
     face.family = GetString(pattern, FC_FAMILY);
+    face.faceName = GetFaceName(pattern);
     face.style = GetString(pattern, FC_STYLE);
     face.fullName = GetString(pattern, FC_FULLNAME);
     face.postScriptName = GetString(pattern, FC_POSTSCRIPT_NAME);
@@ -62,8 +83,8 @@ std::vector<SystemFontFace> EnumerateSystemFontFaces()
         return faces;
     PatternPtr pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
-                         FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SCALABLE, nullptr));
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE,
+                         FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SCALABLE, nullptr));
     if (!pattern || !objects)
         return faces;
     std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pattern.get(), objects.get()));

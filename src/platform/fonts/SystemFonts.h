@@ -15,7 +15,9 @@ namespace platform {
 /// One installed face: a family in one style, and the file that draws it.
 struct SystemFontFace
 {
-    std::string family;          ///< first family name, as shown to the user
+    std::string family;          ///< first family name: the widest family the face is in
+    std::string faceName;        ///< the face's own family name, which font lists show
+                                 ///< ("DejaVu Sans Condensed"); often the family
     std::string style;           ///< "Regular", "Bold Italic", ...
     std::string fullName;        ///< family and style as the font names itself
     std::string postScriptName;  ///< "" when the font gives none
