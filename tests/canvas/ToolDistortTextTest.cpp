@@ -9,6 +9,8 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectHiliteBox.h"
@@ -415,6 +417,34 @@ TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
     // The letters follow the curve: they do not stand on one line.
     const double y0 = text->GetChild(0)->GetBounds().y0, y1 = text->GetChild(1)->GetBounds().y0;
     EXPECT_GT(std::abs(y0 - y1), 1.0);
+}
+
+// Laying text on a path leaves the rest of the page alone: an empty layer
+// and an empty group elsewhere stay, and the curve's own layer stays though
+// it is left empty.
+TEST(ToolText, TextOnAPathKeepsTheEmptyLayersAndGroupsOfThePage)
+{
+    FakeToolHost host;
+    CQN_VeskObject* root = host.GetPage()->GetRoot();
+    auto own = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* curveLayer = own.get();
+    ASSERT_TRUE(root->AddChild(std::move(own)));
+    CQN_VeskObject* curve = AddOpenCurve(host);
+    ASSERT_TRUE(curveLayer->AddChild(curve->RemoveFromParent()));
+    auto empty = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* emptyLayer = empty.get();
+    ASSERT_TRUE(root->AddChild(std::move(empty)));
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* emptyGroup = group.get();
+    ASSERT_TRUE(emptyLayer->AddChild(std::move(group)));
+
+    host.SetCurrentTool(ToolId::TextPath);
+    host.Press(1, 3);
+    host.Release(1, 3);
+    ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"Text on path"});
+    EXPECT_EQ(curveLayer->GetParent(), root);
+    EXPECT_EQ(emptyLayer->GetParent(), root);
+    EXPECT_EQ(emptyGroup->GetParent(), emptyLayer);
 }
 
 // Leaving the path tool before typing takes the empty text away, and the

@@ -246,7 +246,6 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
     CQN_VeskObject* added = group.get();
     page->AddObject(std::move(group));
     page->GetSelection().Add(added);
-    page->DeleteEmptyContainers(page->GetRoot(), EmptyLayers | EmptyGroups, step.get());
     host.RefreshLayers();
     step.CommitAlways();
     document->text_kind = TextKind::OnPath;
