@@ -131,8 +131,10 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
             return false;
         // The glyph is built at one inch; in its text it takes the size it
         // was built for, standing on the same baseline.
-        if (auto* owner = dynamic_cast<CQN_VeskObjectGroupText*>(typed->GetParent()))
+        if (auto* owner = dynamic_cast<CQN_VeskObjectGroupText*>(typed->GetParent())) {
             owner->ApplyRequestedSize(*typed);
+            owner->UpdateNameFromContent();
+        }
         if (!joins) {
             // The new text stands on the caret the press showed and stays
             // selected, so that the next glyph joins it.
@@ -193,6 +195,7 @@ bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText, const char
                 text->MoveCursorToEnd(true);
                 for (int i = 0; i < extra; ++i)
                     (void)text->ReplaceText(TextDeleteFlags::Backspace, action);
+                text->UpdateNameFromContent();
                 return true;
             });
         }
@@ -211,6 +214,7 @@ bool CQN_VeskWorkspaceUI::DeleteTextGlyphs(bool backwards)
     if (text != nullptr) {
         RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
             (void)text->ReplaceText(backwards ? TextDeleteFlags::Backspace : kDeleteForward, action);
+            text->UpdateNameFromContent();
             return true;
         });
     }

@@ -106,6 +106,23 @@ private:
 
 } // namespace
 
+// A text is named after its first eight characters, each code below 33 or
+// above 125 written as "_", and the name follows typing and deleting.
+TEST_F(TextTest, ATextIsNamedAfterItsFirstCharactersAsItIsTyped)
+{
+    Document().caret = {2.0, 2.0};
+    CQN_VeskObjectGroupText* text = Type(u"Hello, World");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->name.ToUtf8String(), "Hello,_W");
+    ASSERT_TRUE(window->DeleteTextGlyphs(true));
+    EXPECT_EQ(text->name.ToUtf8String(), "Hello,_W"); // the ninth and later characters do not count
+    text->MoveCursorToStart(true);
+    ASSERT_TRUE(window->DeleteTextGlyphs(false));
+    EXPECT_EQ(text->name.ToUtf8String(), "ello,_Wo");
+    Type(u"\u00e9");
+    EXPECT_EQ(text->name.ToUtf8String(), "_ello,_W");
+}
+
 TEST_F(TextTest, TypedCharactersRunAlongOneBaselineAndEnterStartsALineBelow)
 {
     // Liberation Sans "H", "i" and "x" all stand on the baseline, so the
