@@ -83,6 +83,15 @@ void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObje
     text.MoveTo(text.GetLeft() + dx / UnitsPerInch, text.GetTop() + dy / UnitsPerInch);
 }
 
+/// Whether a text still bears the name its first characters give it (or none),
+/// so that an edit renames it; a name the user gave it stays.
+bool NameFollowsContent(const CQN_VeskObjectGroupText& text)
+{
+    CQN_WideString derived;
+    text.GetLeadingText(derived, 8, true);
+    return text.name.IsEmpty() || text.name == derived;
+}
+
 } // namespace
 
 bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
@@ -124,7 +133,9 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
 
     document->text_kind = TextKindOfTool(toolId);
     CQN_VeskSelection& selection = page->GetSelection();
-    const bool joins = selection.GetSingleText() != nullptr;
+    const CQN_VeskObjectGroupText* joined = selection.GetSingleText();
+    const bool joins = joined != nullptr;
+    const bool renames = !joins || NameFollowsContent(*joined);
     CQN_VeskObjectGlyph* typed = glyph.get();
     RunUndoStep("Add text", StepKind::Items, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
         if (!p.AddObject(std::move(glyph), 1, action))
@@ -133,7 +144,8 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
         // was built for, standing on the same baseline.
         if (auto* owner = dynamic_cast<CQN_VeskObjectGroupText*>(typed->GetParent())) {
             owner->ApplyRequestedSize(*typed);
-            owner->UpdateNameFromContent();
+            if (renames)
+                owner->UpdateNameFromContent();
         }
         if (!joins) {
             // The new text stands on the caret the press showed and stays
@@ -191,11 +203,13 @@ bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText, const char
         // the new text itself.
         const int extra = static_cast<int>(old.size() - pointer);
         if (extra > 0) {
+            const bool renames = NameFollowsContent(*text);
             RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
                 text->MoveCursorToEnd(true);
                 for (int i = 0; i < extra; ++i)
                     (void)text->ReplaceText(TextDeleteFlags::Backspace, action);
-                text->UpdateNameFromContent();
+                if (renames)
+                    text->UpdateNameFromContent();
                 return true;
             });
         }
@@ -212,9 +226,11 @@ bool CQN_VeskWorkspaceUI::DeleteTextGlyphs(bool backwards)
         return false;
     CQN_VeskObjectGroupText* text = page->GetSelection().GetSingleText();
     if (text != nullptr) {
+        const bool renames = NameFollowsContent(*text);
         RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
             (void)text->ReplaceText(backwards ? TextDeleteFlags::Backspace : kDeleteForward, action);
-            text->UpdateNameFromContent();
+            if (renames)
+                text->UpdateNameFromContent();
             return true;
         });
     }

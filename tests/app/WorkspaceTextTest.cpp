@@ -121,6 +121,12 @@ TEST_F(TextTest, ATextIsNamedAfterItsFirstCharactersAsItIsTyped)
     EXPECT_EQ(text->name.ToUtf8String(), "ello,_Wo");
     Type(u"\u00e9");
     EXPECT_EQ(text->name.ToUtf8String(), "_ello,_W");
+
+    // A name the user gave the text stays through later edits.
+    text->name = CQN_WideString("Greeting");
+    Type(u"!");
+    ASSERT_TRUE(window->DeleteTextGlyphs(true));
+    EXPECT_EQ(text->name.ToUtf8String(), "Greeting");
 }
 
 TEST_F(TextTest, TypedCharactersRunAlongOneBaselineAndEnterStartsALineBelow)
