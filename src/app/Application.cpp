@@ -336,6 +336,10 @@ bool InitializeProgram(CQN_Application& /*app*/)
     (void)options.LoadFromRegistry(); // a first start has no settings yet
     ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);
+    // Every brand the installation offers reads its blade and material
+    // presets when its models are first built, whichever path reaches it.
+    if (CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList))
+        (void)catalogue->LoadAllPresets(folders.Get(AppFolder::Presets).GetPathUtf8());
     // "VeskConfig.dat", edited by hand, wins over the stored options and the
     // edition's defaults; most installations have no such file, and a
     // malformed one changes nothing.

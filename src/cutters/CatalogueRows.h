@@ -234,7 +234,7 @@ struct ModelValues
 
 /// How a model builds its machine material presets.
 enum class MaterialBuild : std::int32_t {
-    Own,          ///< its own manager, with the default values applied (the base)
+    Own,          ///< its own manager and a second holder's, with the default values applied (the base)
     BothHolders,  ///< its own manager, then the second holder's
     TableOnly,    ///< the row's table into its own manager, nothing applied
 };

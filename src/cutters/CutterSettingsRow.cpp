@@ -276,7 +276,14 @@ void CQN_VeskCutterSettingsRow::AddDefaultMaterialPresets(CQN_VeskCutMaterialPre
 void CQN_VeskCutterSettingsRow::BuildMaterialPresets()
 {
     switch (row_->materialBuild) {
-    case MaterialBuild::Own: CQN_VeskCutterSettings::BuildMaterialPresets(); return;
+    case MaterialBuild::Own:
+        // A second holder with managers of its own gets the same built-in
+        // presets; left empty it would offer nothing to cut with.
+        if (secondMaterial_ && tool_holder_count > 1)
+            BuildMaterialPresetsBothHolders();
+        else
+            CQN_VeskCutterSettings::BuildMaterialPresets();
+        return;
     case MaterialBuild::BothHolders: BuildMaterialPresetsBothHolders(); return;
     case MaterialBuild::TableOnly: AddMaterialTable(OwnMaterialPresets(), row_->materials); return;
     }

@@ -19,6 +19,9 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/WorkspaceUI.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/autosave/Autosave.h"
@@ -381,6 +384,36 @@ TEST_F(ApplicationTest, ASavedMatSizeIsStoredAtTheEndOfARunAndBackAtTheNextStart
     EXPECT_EQ(set->entries[0]->width, 5000);
     EXPECT_EQ(set->entries[0]->height, 5000);
     ClearMatSizeSet(*set);
+}
+
+TEST_F(ApplicationTest, EveryCatalogueBrandHasItsPresetsOnceStarted)
+{
+    // Brands the user has not added still offer their presets and holder
+    // records wherever they are reached, not only once added to the list.
+    GetAppFolders().FillStartupFolders();
+    CQN_VeskApplicationHooks hooks = StartOnly();
+    static std::vector<std::string> unloaded;
+    static int brands = 0;
+    unloaded.clear();
+    brands = 0;
+    hooks.onStarted = [](CQN_VeskWorkspaceUI&) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        if (catalogue == nullptr)
+            return;
+        for (CQN_VeskCutter* brand : catalogue->Brands()) {
+            ++brands;
+            CQN_VeskCutterSettings* model = brand->Models().empty() ? nullptr : brand->GetCurrentSettings();
+            if (model == nullptr)
+                continue;
+            if (model->GetCutToolData(0) == nullptr || model->OwnMaterialPresets().MachineCount() == 0)
+                unloaded.push_back(brand->GetCompanyName().ToUtf8());
+        }
+    };
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
+    EXPECT_GT(brands, 100);
+    EXPECT_TRUE(unloaded.empty()) << unloaded.size() << " brands, the first " << unloaded.front();
 }
 
 namespace {

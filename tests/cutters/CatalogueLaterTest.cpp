@@ -205,3 +205,51 @@ TEST(CatalogueWhole, EveryModelSavesAndReadsItsSettings)
             EXPECT_EQ(m->cbw, 7) << row->key << " " << m->GetKey().ToUtf8();
     }
 }
+
+TEST(CatalogueWhole, EverySecondToolHolderHasPresetsToCutWith)
+{
+    // The second holder lists machine presets as the first does, and the
+    // preset it starts on has a speed and a force to send.
+    int secondHolders = 0;
+    for (const BrandRow* row : AllBrandRows()) {
+        auto brand = cuttest::Loaded(*row);
+        for (CQN_VeskCutterSettings* m : brand->Models()) {
+            if (m->tool_holder_count < 2 || m->GetHolderMaterialPresetManager(1) == &m->OwnMaterialPresets())
+                continue;
+            ++secondHolders;
+            SCOPED_TRACE(std::string(row->key) + " " + m->GetKey().ToUtf8());
+            ASSERT_TRUE(m->SetCurrentToolHolder(1));
+            CQN_VeskCutMaterialPresetManager* second = m->GetMaterialPresetManager();
+            EXPECT_GT(second->MachineCount(), 0);
+            const CQN_VeskCutMaterialPreset* current = second->Current();
+            ASSERT_NE(current, nullptr);
+            EXPECT_GT(current->speed, 0) << current->name.ToUtf8();
+            EXPECT_GT(current->pressure, 0) << current->name.ToUtf8();
+        }
+    }
+    EXPECT_GT(secondHolders, 10);
+}
+
+TEST(CatalogueWhole, SecondHolderOfBaseListModelsBuildsTheBaseList)
+{
+    // FlatCUT and Marlo keep the base "Cut" and "Pen"; the second holder gets
+    // them too, and its custom cut preset starts from "Cut" (20, 10).
+    for (const auto& [row, model] : std::initializer_list<std::pair<const BrandRow*, const char*>>{
+             {&rows::CQN_VeskCutter_AmCoZa, "FlatCUT"}, {&rows::CQN_VeskCutter_KaspelCraft, "Marlo"}}) {
+        SCOPED_TRACE(model);
+        auto brand = cuttest::Loaded(*row);
+        brand->SelectModelByName(CQN_WideString(model));
+        CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+        ASSERT_EQ(m.GetKey().ToUtf8(), model);
+        ASSERT_TRUE(m.SetCurrentToolHolder(1));
+        std::vector<std::string> names;
+        for (const CQN_WideString& name : m.FillMaterialPresetNames())
+            names.push_back(name.ToUtf8());
+        EXPECT_EQ(names, (std::vector<std::string>{"Cut", "Pen", "< Custom Cut Preset >",
+                                                   "< Custom Draw Preset >"}));
+        const CQN_VeskCutMaterialPreset& custom = m.GetMaterialPresetManager()->CustomCut();
+        EXPECT_EQ(custom.speed, 20);
+        EXPECT_EQ(custom.pressure, 10);
+        EXPECT_EQ(m.GetMaterialPresetManager()->Current()->name.ToUtf8(), "Cut");
+    }
+}
