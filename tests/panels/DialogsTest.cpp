@@ -496,7 +496,10 @@ TEST_F(PenDialogTest, APenSetThatCannotBeWrittenIsTold)
     EXPECT_EQ(library.GetSetCount(), 1u); // the library keeps the change
 }
 
-TEST_F(PenDialogTest, TheListHighlightsEveryPenOfTheClickedPensNumber)
+// Add Color leaves every new pen at the number the set gives it, so pens of
+// one number are common: only the clicked pen is highlighted, so that the
+// user sees which pen OK applies.
+TEST_F(PenDialogTest, TheListHighlightsTheClickedPenAlone)
 {
     CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
     ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt")));
@@ -504,10 +507,8 @@ TEST_F(PenDialogTest, TheListHighlightsEveryPenOfTheClickedPensNumber)
          std::initializer_list<std::array<double, 3>>{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}})
         ASSERT_TRUE(dialog.AddColorNamed(CQN_Color::FromRgb(r, g, b), CQN_WideString("Pen")));
     PenSet& set = *library.GetSet(0);
-    set.GetPen(0)->number = 4;
-    set.GetPen(1)->number = 7;
-    set.GetPen(2)->number = 4; // the same pen number as the first
-    dialog.list.OnMouseDown(100, 5, 0);
+    ASSERT_EQ(set.GetPen(0)->number, set.GetPen(2)->number);
+    dialog.list.OnMouseDown(100, 60, 0); // the third row
     CQN_DrawingContext surface;
     ASSERT_TRUE(surface.CreateSurface(200, 72, DrawingSurfaceKind::Image));
     dialog.list.OnPaint(surface, 200, 72);
@@ -516,9 +517,9 @@ TEST_F(PenDialogTest, TheListHighlightsEveryPenOfTheClickedPensNumber)
         return std::array<int, 3>{p[2], p[1], p[0]};
     };
     using RGB = std::array<int, 3>;
-    EXPECT_EQ(pixel(190, 12), (RGB{181, 212, 255})) << "the clicked pen";
+    EXPECT_EQ(pixel(190, 12), (RGB{255, 255, 255})) << "a pen of the same number";
     EXPECT_EQ(pixel(190, 36), (RGB{255, 255, 255}));
-    EXPECT_EQ(pixel(190, 60), (RGB{181, 212, 255})) << "the other pen of its number";
+    EXPECT_EQ(pixel(190, 60), (RGB{181, 212, 255})) << "the clicked pen";
     EXPECT_EQ(pixel(0, 36), (RGB{204, 204, 204})) << "each row is outlined";
     EXPECT_EQ(pixel(12, 36), (RGB{0, 128, 0})) << "a 16-pixel swatch from x 4";
     EXPECT_EQ(pixel(21, 36), (RGB{255, 255, 255}));

@@ -36,6 +36,7 @@ TEST(PenColors, ClicksPickRowsFromTheFirstVisibleOne)
     EXPECT_EQ(list.GetCurrentPen()->name.ToUtf8(), "Pen 5");
     list.OnMouseDown(10, 300, 0); // below the last pen
     EXPECT_EQ(list.GetCurrentPen()->name.ToUtf8(), "Pen 5");
-    EXPECT_TRUE(list.IsHighlighted(*set.GetPen(1)));
+    EXPECT_TRUE(list.IsHighlighted(*set.GetPen(4)));
+    EXPECT_FALSE(list.IsHighlighted(*set.GetPen(1))) << "another pen of the same number";
     EXPECT_FALSE(list.IsHighlighted(*set.GetPen(0)));
 }

@@ -22,7 +22,7 @@ void CQN_VeskControlPenColors::ScrollTo(int, int y)
 
 bool CQN_VeskControlPenColors::IsHighlighted(const Pen& pen) const
 {
-    return current_ != nullptr && pen.number == current_->number;
+    return current_ != nullptr && &pen == current_;
 }
 
 void CQN_VeskControlPenColors::OnPaint(CQN_DrawingContext& context, int width, int height)

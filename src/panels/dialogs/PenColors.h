@@ -1,9 +1,9 @@
 #pragma once
 /// The list of pens inside the pen colour dialog: one row of 24 pixels per
 /// pen of the chosen pen set, each with a swatch of the pen's colour and its
-/// name, the pens of the current pen's number highlighted; a click makes a
-/// pen current, a double click also confirms the dialog. It is the content
-/// of a scroll view and scrolls by whole rows.
+/// name, the current pen highlighted; a click makes a pen current, a double
+/// click also confirms the dialog. It is the content of a scroll view and
+/// scrolls by whole rows.
 ///
 /// The dialog owns the list and gives it the pen set and the current pen,
 /// both borrowed.
@@ -29,7 +29,8 @@ public:
     void SetCurrentPen(Pen* pen) { current_ = pen; }
     [[nodiscard]] Pen* GetCurrentPen() const { return current_; }
     void Repaint() { Invalidate(); }
-    /// Whether a row shows the current pen: pens of the current pen's number.
+    /// Whether a row shows the current pen itself. Pens of one set may share
+    /// a number, so the number cannot tell them apart.
     [[nodiscard]] bool IsHighlighted(const Pen& pen) const;
     [[nodiscard]] int FirstVisibleRow() const { return firstRow_; }
 
