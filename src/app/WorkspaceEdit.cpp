@@ -351,9 +351,13 @@ bool CQN_VeskWorkspaceUI::Paste()
         CQN_FilePath file;
         if (!board.GetBitmapAsFile(file))
             return false;
-        return ImportIntoCurrentDocument(file);
+        // The file is a BMP: it goes the way of Place Image, not of a vector import.
+        return PlaceImageWithProgress(file);
     }
-    case ClipboardContent::Private: return PasteObjects(true);
+    case ClipboardContent::Private:
+        // The marker stands for the copy buffer of the instance that set it;
+        // another instance's objects cannot be reached from here.
+        return board.OwnsContent() && PasteObjects(true);
     case ClipboardContent::None:
     default:
         // Empty, unreadable, or another program's content of no kind the

@@ -11,9 +11,13 @@
 #include "ui/core/Keys.h"
 
 #include "document/undo/UndoAction.h"
+#include "imaging/Image.h"
 #include "model/TextFixtures.h"
+#include "model/image/ObjectImage.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "ui/core/Clipboard.h"
+
+#include <fstream>
 
 namespace {
 
@@ -180,7 +184,7 @@ TEST_F(EditTest, PasteTakesWhatTheDesktopClipboardHoldsFirst)
     // Nothing copied and nothing on the clipboard: Paste is off.
     EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Paste)));
 
-    // A picture of another program enables Paste, and Paste places it.
+    // A picture of another program enables Paste.
     const std::string bmp = std::string(std::getenv("TMPDIR")) + "/cb1.bmp";
     board.content = ClipboardContent::Bitmap;
     board.bitmapFile = CQN_FilePath(bmp);
@@ -205,6 +209,55 @@ TEST_F(EditTest, PasteTakesWhatTheDesktopClipboardHoldsFirst)
         EXPECT_EQ(UndoCount(), before) << "readable " << readable;
         EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
     }
+}
+
+// Another program's picture arrives as a BMP file; Paste places it as one
+// picture object, pixel for pixel, in one undo step.
+TEST_F(EditTest, PasteOfAnotherProgramsPicturePlacesItsPixels)
+{
+    auto owned = std::make_unique<FakeClipboard>();
+    FakeClipboard& board = *owned;
+    window->SetClipboard(std::move(owned));
+
+    // A 2 x 2 BMP written by hand: red, green over blue, white. Rows are
+    // stored bottom up as blue, green, red and padded to four bytes.
+    const std::string bmp = std::string(std::getenv("TMPDIR")) + "/cb7.bmp";
+    const unsigned char bytes[] = {
+        'B',  'M', 70,   0,    0,    0,    0, 0, 0, 0, 54, 0, 0, 0,                    // file header
+        40,   0,   0,    0,    2,    0,    0, 0, 2, 0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0, // size, planes, depth
+        16,   0,   0,    0,    0,    0,    0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, // image size ...
+        0xFF, 0,   0,    0xFF, 0xFF, 0xFF, 0, 0,                                       // bottom: blue, white
+        0,    0,   0xFF, 0,    0xFF, 0,    0, 0};                                      // top: red, green
+    std::ofstream(bmp, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    board.content = ClipboardContent::Bitmap;
+    board.bitmapFile = CQN_FilePath(bmp);
+
+    const std::size_t steps = UndoCount();
+    Run(Command::Paste);
+    EXPECT_EQ(UndoCount(), steps + 1);
+    std::vector<const CQN_VeskObjectImage*> pictures;
+    for (const auto& layer : Page().GetRoot()->Children()) {
+        if (auto* image = dynamic_cast<const CQN_VeskObjectImage*>(layer.get()))
+            pictures.push_back(image);
+        for (const auto& object : layer->Children())
+            if (auto* image = dynamic_cast<const CQN_VeskObjectImage*>(object.get()))
+                pictures.push_back(image);
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    const CQN_Image* picture = pictures[0]->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 2);
+    ASSERT_EQ(picture->Height(), 2);
+    ASSERT_GE(picture->BytesPerPixel(), 3);
+    using RGB = std::array<int, 3>;
+    const auto pixel = [picture](int x, int y) {
+        const std::uint8_t* p = picture->Pixels() + y * picture->RowBytes() + x * picture->BytesPerPixel();
+        return RGB{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(0, 0), (RGB{255, 0, 0}));
+    EXPECT_EQ(pixel(1, 0), (RGB{0, 255, 0}));
+    EXPECT_EQ(pixel(0, 1), (RGB{0, 0, 255}));
+    EXPECT_EQ(pixel(1, 1), (RGB{255, 255, 255}));
 }
 
 TEST_F(EditTest, SelectAllGoesThroughTheCurrentTool)
@@ -371,6 +424,28 @@ TEST_F(EditTest, PasteFollowsWhatOtherProgramsPutOnTheClipboard)
     ASSERT_TRUE(other.Clear());
     ProcessPendingEvents();
     EXPECT_FALSE(button.IsEnabled());
+}
+
+// A marker that another instance put on the clipboard names that instance's
+// copied objects: Paste adds nothing, not this window's older copy.
+TEST_F(EditTest, AMarkerOfAnotherInstancePastesNothing)
+{
+    AddSquare(1, 1);
+    Run(Command::Copy);
+    CQN_Clipboard other; // the other instance's view of the same clipboard
+    ASSERT_TRUE(other.RegisterFormat(kObjectClipboardFormat));
+    ASSERT_TRUE(other.SetObjectMarker(kObjectClipboardMarker));
+    ProcessPendingEvents();
+    const std::size_t steps = UndoCount();
+    Run(Command::Paste);
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_EQ(Page().GetRoot()->Children().size(), 1u);
+
+    // A copy here takes the clipboard back, and Paste takes the objects again.
+    Run(Command::Copy);
+    Run(Command::Paste);
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(Page().GetRoot()->Children().size(), 2u);
 }
 
 // The canvas's menus on the mat and on objects offer Paste and Paste in

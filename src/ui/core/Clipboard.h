@@ -61,6 +61,9 @@ public:
     virtual bool RegisterFormat(const std::string& name);
     /// 1: text; 2: a picture; any other kind: false.
     virtual bool IsAvailable(int kind);
+    /// Whether this process put the clipboard's current content there. A
+    /// marker another instance set names objects of that instance's buffer.
+    virtual bool OwnsContent();
     /// Puts the marker of the object format on the clipboard, replacing what
     /// other programs had put there. False when the format is not registered.
     bool SetObjectMarker(std::uint32_t value);
@@ -68,8 +71,10 @@ public:
 
 private:
     struct Listener; ///< the toolkit's connection of this object's listening
+    struct Marker;   ///< the marker this object put on the clipboard, while it lives
     std::map<std::string, int> formats_;
     std::function<void()> onChange_;
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Marker> marker_;
     bool listening_ = false;
 };

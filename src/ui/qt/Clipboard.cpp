@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 
 #include <algorithm>
 #include <filesystem>
@@ -80,6 +81,11 @@ std::vector<std::uint8_t> PackedDib(const QImage& rgb)
 struct CQN_Clipboard::Listener
 {
     QMetaObject::Connection connection;
+};
+
+struct CQN_Clipboard::Marker
+{
+    QPointer<QMimeData> data; ///< null once the clipboard has dropped it
 };
 
 CQN_Clipboard::CQN_Clipboard() = default;
@@ -219,6 +225,15 @@ bool CQN_Clipboard::IsAvailable(int kind)
     return false;
 }
 
+bool CQN_Clipboard::OwnsContent()
+{
+    // The clipboard frees the data it was given as soon as anyone, in this
+    // process or another, puts something else there.
+    QClipboard* board = Board();
+    return board != nullptr && marker_ != nullptr && !marker_->data.isNull() &&
+           board->mimeData() == marker_->data.data();
+}
+
 bool CQN_Clipboard::SetObjectMarker(std::uint32_t value)
 {
     QClipboard* board = Board();
@@ -229,6 +244,9 @@ bool CQN_Clipboard::SetObjectMarker(std::uint32_t value)
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     data->setData(QString::fromLatin1(kObjectClipboardFormat), bytes);
+    if (marker_ == nullptr)
+        marker_ = std::make_unique<Marker>();
+    marker_->data = data.get();
     board->setMimeData(data.release()); // the clipboard takes the data
     return true;
 }
