@@ -5,6 +5,7 @@
 #include "SidebarFixture.h"
 #include "document/Document.h"
 #include "document/undo/UndoManager.h"
+#include "foundation/draw/DrawingContext.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
@@ -12,6 +13,7 @@
 #include "model/style/StyleRecord.h"
 #include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/AppearanceSection.h"
+#include "ui/color/ColorStore.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 
@@ -243,6 +245,37 @@ TEST(SectionAppearance, TheMenuButtonsOpenTheirMenusOnThePress)
     CQN_Color color;
     a->GetStrokeColor(color);
     EXPECT_EQ(Rgb(color), 0xBE1E2Du);
+}
+
+// A custom colour added in the colour picker shows in the Fill and Stroke
+// menus the next time they open, not only after a restart.
+TEST(SectionAppearance, TheCustomColorsMenuShowsTheColoursAsTheyAreNow)
+{
+    AppearanceFixture f;
+    f.AddSelectedRect(1, 1, 1, 1);
+    f.Section().UpdateControls();
+    const CQN_Color kept = CustomColors()[0];
+    CustomColors()[0] = CQN_Color::FromRgb(1, 0, 0);
+    for (const Item button : {Item::FillMenu, Item::StrokeMenu}) {
+        std::array<int, 3> swatch{};
+        SetPopupMenuResponder([&swatch](const CQN_Menu& shown) -> unsigned long {
+            const CQN_Menu::Item* item =
+                shown.FindCommand(CQN_VeskPropertiesSectionUI4Appearance::kFirstCustomColor);
+            CQN_DrawingContext surface;
+            if (item == nullptr || item->record == nullptr ||
+                !surface.CreateSurface(60, 20, DrawingSurfaceKind::Image))
+                return 0;
+            item->record->Draw(surface, {0, 0, 60, 20}, false, false);
+            const std::uint8_t* p = surface.GetData() + 10 * surface.GetStride() + 4 * 30;
+            swatch = {p[2], p[1], p[0]};
+            return 0; // closed without a choice
+        });
+        CQN_DialogDriver driver = f.Driver();
+        EXPECT_TRUE(driver.Click(static_cast<int>(button)));
+        SetPopupMenuResponder({});
+        EXPECT_EQ(swatch, (std::array<int, 3>{255, 0, 0})) << static_cast<int>(button);
+    }
+    CustomColors()[0] = kept;
 }
 
 // Clicking into the stroke width box and out again, without typing, leaves

@@ -314,8 +314,18 @@ bool CQN_VeskPropertiesSectionUI4Appearance::RefreshControls()
         box->enterHandler = true;
         box->valueEvent.ConnectOnly([this](CQN_ControlEditBox* changed) { OnControlNotify(0, changed); });
     }
+    // The custom colours change in the colour picker, so each opening builds
+    // its menu afresh.
     BuildColorMenu(fillMenu_, "Fill", M::SelectSameFill);
     BuildColorMenu(strokeMenu_, "Stroke", M::SelectSameStroke);
+    fillMenuButton_.preOpenHook = [this](CQN_VeskMenuButton*, void*) {
+        BuildColorMenu(fillMenu_, "Fill", M::SelectSameFill);
+        return false; // the menu opens
+    };
+    strokeMenuButton_.preOpenHook = [this](CQN_VeskMenuButton*, void*) {
+        BuildColorMenu(strokeMenu_, "Stroke", M::SelectSameStroke);
+        return false;
+    };
     fillMenuButton_.menu = &fillMenu_;
     fillMenuButton_.useFirstSubmenu = true;
     fillMenuButton_.commandEvent.ConnectOnly([this](unsigned long command) { OnFillMenuCommand(command); });
