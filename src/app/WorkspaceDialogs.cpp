@@ -14,6 +14,7 @@
 #include "app/WorkspacePrint.h"
 
 #include "panels/dialogs/GradientDialog.h"
+#include "panels/dialogs/LineStyleDialog.h"
 #include "panels/dialogs/PenColorDialog.h"
 
 void RegisterWorkspaceDialogTemplates()
@@ -32,6 +33,7 @@ void RegisterWorkspaceDialogTemplates()
     // holds them before one is first opened.
     RegisterPenColorDialogTemplates();
     RegisterGradientDialogTemplates();
+    RegisterLineStyleDialogTemplates();
 }
 
 int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)

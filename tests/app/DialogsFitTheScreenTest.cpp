@@ -22,6 +22,8 @@
 #include "foundation/system/SystemInfo.h"
 #include "model/TextFixtures.h"
 #include "model/text/ObjectGroupText.h"
+#include "panels/dialogs/LineStyleDialog.h"
+#include "panels/dialogs/PenColorDialog.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
@@ -74,6 +76,9 @@ TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
     RegisterGalleryTemplates();
     const std::vector<int> numbers = GetDialogTemplates().Numbers();
     ASSERT_GE(numbers.size(), 40u) << "the working area registers the panels' dialogs";
+    // The side bar's own dialogs are registered before one is first opened.
+    for (const int number : {CQN_VeskEditLineStyleDialog::kTemplate, CQN_VeskPenColorDialog::kTemplate})
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), number), numbers.end()) << number;
     // 1366 x 768 at scale 1, and 1920 x 1080 at scale 2 in logical pixels,
     // each without a 32-pixel panel.
     const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource({});

@@ -390,6 +390,29 @@ TEST_F(LineStyleDialogTest, BuiltInPatternsAreCopiedNotChanged)
     EXPECT_EQ(dialog.GetEditedPattern(), host.lineStyles.back().get());
 }
 
+// Each length box holds a whole number of up to four digits, and is as wide
+// as that: eight boxes of a line edit's usual width made the dialog about
+// 1050 pixels wide.
+TEST_F(LineStyleDialogTest, TheLengthBoxesAreAsWideAsTheirDigits)
+{
+    StrokeDash dashed({6, 3}, true);
+    CQN_VeskEditLineStyleDialog dialog(host, &dashed);
+    int boxWidth = 0, dialogWidth = 0, height = 0;
+    std::vector<std::string> problems;
+    RunModal(dialog, CQN_VeskEditLineStyleDialog::Template(), [&](CQN_DialogDriver& driver) {
+        driver.ClearText(CQN_VeskEditLineStyleDialog::FirstLength);
+        driver.Type(CQN_VeskEditLineStyleDialog::FirstLength, "9999");
+        problems = driver.CheckLayout();
+        (void)dialog.lengths[0].GetSize(boxWidth, height);
+        (void)dialog.GetClientSize(dialogWidth, height);
+        driver.Click(CQN_VeskEditLineStyleDialog::Cancel);
+    });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_GT(boxWidth, 0);
+    EXPECT_LE(boxWidth, 80);
+    EXPECT_LE(dialogWidth, 640);
+}
+
 class PenDialogTest : public DialogsTest
 {
 protected:

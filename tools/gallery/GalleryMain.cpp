@@ -21,6 +21,8 @@
 #include "cutui/dialogs/CutterDialogs.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
+#include "panels/dialogs/LineStyleDialog.h"
+#include "panels/dialogs/PenColorDialog.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
 #include "panels/options/ReplaceColorSection.h"
@@ -74,6 +76,14 @@ std::map<int, Maker> PanelClasses(CQN_VeskPanelHost& host, CQN_VeskFooterUI& foo
     section.operator()<CQN_VeskFooterSectionUI_ToolShapeArrow>();
     section.operator()<CQN_VeskFooterSectionUI_ToolStencilBridge>();
     section.operator()<CQN_VeskFooterSectionUI_ToolReplaceColor>();
+    // The side bar's dialogs as the Appearance section opens them.
+    static StrokeDash dashed({6, 3});
+    makers[CQN_VeskEditLineStyleDialog::kTemplate] = [&host] {
+        return std::make_unique<CQN_VeskEditLineStyleDialog>(host, &dashed);
+    };
+    makers[CQN_VeskPenColorDialog::kTemplate] = [&host] {
+        return std::make_unique<CQN_VeskPenColorDialog>(UserPenLibrary(), nullptr, host, nullptr);
+    };
     makers[CQN_VeskQuickbarUI::kTemplate] = [&host] { return std::make_unique<CQN_VeskQuickbarUI>(host); };
     makers[CQN_VeskStatusBarUI::kTemplate] = [&host] { return std::make_unique<CQN_VeskStatusBarUI>(host); };
     return makers;

@@ -2,6 +2,7 @@
 #include "panels/dialogs/LineStyleDialog.h"
 
 #include <cmath>
+#include <string>
 
 #include <cairo.h>
 
@@ -53,21 +54,31 @@ void CQN_VeskControlLineStylePreview::OnPaint(CQN_DrawingContext& context, int w
 CQN_VeskEditLineStyleDialog::CQN_VeskEditLineStyleDialog(CQN_VeskPanelHost& workspace, StrokeDash* pattern)
     : workspace_(workspace), edited_(pattern)
 {
-    GetDialogTemplates().Register(kTemplate, &Template);
+    RegisterLineStyleDialogTemplates();
     working_.Normalize();
+}
+
+void RegisterLineStyleDialogTemplates()
+{
+    GetDialogTemplates().Register(CQN_VeskEditLineStyleDialog::kTemplate,
+                                  &CQN_VeskEditLineStyleDialog::Template);
 }
 
 Layout CQN_VeskEditLineStyleDialog::Template()
 {
     Layout boxes = Row({});
-    for (int k = 0; k < kShownLengths; ++k)
-        boxes.children.push_back(Column({Edit(FirstLength + k).Chars(4).Fixed(), Label(k % 2 == 0 ? "dash" : "gap")}));
-    return Window("Line Style", Column({
-                                    Canvas(Preview, "line-style").MinSize(300, 24),
-                                    boxes,
-                                    Buttons({Button(Replace, "Replace"), Button(Add, "Add").Default(),
-                                             Button(Cancel, "Cancel")}),
-                                }));
+    for (int k = 0; k < kShownLengths; ++k) {
+        const char* kind = k % 2 == 0 ? "dash" : "gap";
+        const std::string name = std::string(k % 2 == 0 ? "Dash " : "Gap ") + std::to_string(k / 2 + 1);
+        boxes.children.push_back(Column({Edit(FirstLength + k).Chars(4).Fixed().Name(name), Label(kind)}));
+    }
+    return Window(
+        "Line Style",
+        Column({
+            Canvas(Preview, "line-style").MinSize(300, 24).Name("Line style preview"),
+            boxes,
+            Buttons({Button(Replace, "Replace"), Button(Add, "Add").Default(), Button(Cancel, "Cancel")}),
+        }));
 }
 
 bool CQN_VeskEditLineStyleDialog::OnInitDialog()

@@ -39,6 +39,9 @@ std::vector<std::pair<int, int>> DashSegments(const StrokeDash& pattern, int lef
 /// folders (no start-up ran) the set holds the built-in patterns alone.
 StrokeDashSet& UserStrokeDashSet();
 
+/// Registers the Line Style dialog's template.
+void RegisterLineStyleDialogTemplates();
+
 class CQN_VeskEditLineStyleDialog : public CQN_Dialog
 {
 public:

@@ -339,8 +339,14 @@ void Builder::Record(const Layout& node, QWidget* widget)
     // A list's width in characters is its contents length, which also makes
     // room for its arrow and frame; a smaller fixed minimum would let a
     // narrow window squeeze it below that.
-    if (node.chars > 0 && qobject_cast<QComboBox*>(widget) == nullptr)
-        widget->setMinimumWidth(metrics.averageCharWidth() * node.chars + 2 * metrics.height() / 2 + 8);
+    if (node.chars > 0 && qobject_cast<QComboBox*>(widget) == nullptr) {
+        const int width = metrics.averageCharWidth() * node.chars + 2 * metrics.height() / 2 + 8;
+        widget->setMinimumWidth(width);
+        // A fixed control measured in characters is that wide, not as wide
+        // as its own size hint (a line edit's holds some seventeen).
+        if (node.Has(Layout::kFixed))
+            widget->setMaximumWidth(width);
+    }
     if (node.lines > 0)
         widget->setMinimumHeight(metrics.lineSpacing() * node.lines + 2 * metrics.height() / 3 + 4);
     if (node.Has(Layout::kFixed))
