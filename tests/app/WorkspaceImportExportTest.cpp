@@ -13,6 +13,8 @@
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
+#include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "platform/settings/SettingsStore.h"
 #include "ui/core/Progress.h"
@@ -1174,4 +1176,40 @@ TEST_F(ImportExportTest, AnSvgWithAFrameLeavesItsMarginsOnThePage)
     // A file without marks says nothing of them: the page keeps its placement.
     EXPECT_EQ(Page().regmark, MarkPlacement::Relative);
     EXPECT_NEAR(Page().rreg_r, 2.0, 1e-6);
+}
+
+// A dash pattern shapes the outline alone: a picture export keeps the fill
+// of a dashed square, as the canvas shows it.
+TEST_F(ImportExportTest, APictureExportKeepsTheFillOfADashedShape)
+{
+    CQN_VeskObject* square = AddSquare(1, 1, 2); // 72 to 216 pixels at 72 dpi
+    square->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    square->SetFillType(FillType::Color);
+    Pen red;
+    red.color = CQN_Color::FromRgb(1, 0, 0);
+    square->SetStrokeType(StrokeType::Pen);
+    square->SetStrokePen(&red);
+    StrokeDash dashed({6, 3}, true);
+    square->SetStrokeDash(&dashed, true);
+    ASSERT_TRUE(square->HasStrokeDash());
+    const std::string path = TempPath("dashed.png");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(path)));
+    const std::optional<outside::InkMask> ink = outside::ReadInk(path);
+    ASSERT_TRUE(ink);
+    ASSERT_GE(ink->width, 217);
+    const auto rgb = [&ink](int x, int y) { return ink->rgb[static_cast<std::size_t>(y * ink->width + x)]; };
+    int red_inside = 0;
+    for (int y = 74; y < 214; ++y)
+        for (int x = 74; x < 214; ++x)
+            red_inside += rgb(x, y) == 0xFF0000u;
+    EXPECT_EQ(red_inside, 140 * 140);
+    EXPECT_EQ(rgb(36, 36), 0xFFFFFFu);
+    // The outline stays dashed: the row just above the top edge holds the
+    // outer part of the dashes and white in the gaps.
+    int inked = 0, white = 0;
+    for (int x = 80; x < 208; ++x)
+        (rgb(x, 71) == 0xFFFFFFu ? white : inked) += 1;
+    EXPECT_GT(inked, 0);
+    EXPECT_GT(white, 0);
+    square->SetStrokeDash(nullptr, false); // the pattern lives on this frame
 }
