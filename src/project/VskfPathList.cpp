@@ -207,6 +207,9 @@ bool CQN_VeskVskf::ReadPathList(CQN_VeskObject& object, CQN_XmlNode element)
     for (CQN_XmlNode child : Children(element))
         if (child.IsNamed(row_.pathElement))
             ReadPath(object, child, listKey);
+    // A last points text without its "Z" or ";" leaves its path unfinished;
+    // the list's end finishes it as the "M" of a further path would have.
+    object.path_list.EndPath(PathEndCloseIfEndsMeet);
     return true;
 }
 

@@ -209,8 +209,8 @@ bool CQN_VeskVskf::ReadGlyphChildren(CQN_VeskObjectHiliteBox& box, CQN_XmlNode e
 
 void CQN_VeskVskf::WriteFont(const FontRecord& font, CQN_XmlWriter& w)
 {
-    w.PutString("<font src=\"").PutString(WordOf<FontSourceKind>(kFontSources, font.GetSourceKind()));
-    Next(w, "name"), w.WriteTextString(font.GetFaceName());
+    w.PutString("<font src=\"").PutString(WordOf<FontSourceKind>(kFontSources, font.GetStoredSourceKind()));
+    Next(w, "name"), w.WriteTextString(font.GetStoredFaceName());
     Next(w, "bold"), w.PutBool(font.IsBold());
     Next(w, "italic"), w.PutBool(font.IsItalic());
     w.PutString("\" >\n</font>\n");
@@ -234,16 +234,21 @@ bool CQN_VeskVskf::ReadFont(FontRecord& font, CQN_XmlNode element)
             return nullptr;
         };
         found = find(name.View());
-        // Versions 2 and 3 take no stand-in for a face this computer lacks.
-        const bool standIn = GetVersion() >= 4;
-        if (!found && standIn)
-            found = find(u"Arial");
-        if (!found && standIn)
-            found = find(u"Helvetica");
-        if (!found && standIn && installed.size() >= 2)
-            found = installed[1].get();
-        if (found)
+        if (found) {
             font.CopyFrom(*found);
+        } else if (GetVersion() >= 4) {
+            // A face this computer lacks draws with the program's default
+            // text face (Arial, else Helvetica, else a sans face of their
+            // kind), never whatever font happens to stand second in the list,
+            // which may be a symbol face. The record keeps naming the font of
+            // the file, so a save does not replace it with the stand-in.
+            // Versions 2 and 3 take no stand-in.
+            found = fonts->GetDefaultFont();
+            if (found) {
+                font.CopyFrom(*found);
+                font.SetStoredFace(kind, name);
+            }
+        }
     }
     // With no font to stand in, the record keeps naming the font of the file
     // and the kind it gave, so that the next save does not forget which font

@@ -408,6 +408,7 @@ TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
     ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
     CQN_VeskObject* group = host.GetPage()->GetRoot()->GetChild(0);
     EXPECT_EQ(group->name.ToUtf8(), "<Text Path>");
+    EXPECT_TRUE(group->perm_group) << "the tool's text on a path is a permanent group";
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Text on path"});
     for (const char32_t c : U"abc")
         host.Current()->OnChar(c);

@@ -10,6 +10,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectPath.h"
+#include "model/font/FontSet.h"
 #include "model/object/ObjectShape.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
@@ -205,6 +206,29 @@ TEST(ProjectPathList, MalformedPointsDropThePathAndTheNextOneStillReads)
         EXPECT_EQ(format.State().detailCode, 1) << bad;
         ASSERT_EQ(object->path_list.GetCount(), 1u) << bad;
         EXPECT_DOUBLE_EQ(object->path_list.GetPath(0)->GetNode(1)->bx, 96) << bad;
+    }
+}
+
+// A points text that stops without its closing " ;" keeps its path, last in
+// its list or not. With emx, s and i all 0 the x offset of a node is its index.
+TEST(ProjectPathList, APathWithoutItsTerminatorIsKept)
+{
+    for (const char* rest : {"", "<pth i=\"0\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:1,5 ;\"/>"}) {
+        CQN_VeskVskfV6 format;
+        auto object =
+            ReadObjectXml(format, std::string("<shape><path_list emx=\"0\"><pth i=\"0\" t=\"e\" s=\"0\" "
+                                              "pts=\"Mp:0,0 Lp:11,0 Lp:12,10 \"/>") +
+                                      rest + "</path_list></shape>");
+        ASSERT_TRUE(object) << rest;
+        ASSERT_EQ(object->path_list.GetCount(), *rest ? 2u : 1u) << rest;
+        const CQN_VeskPath& path = *object->path_list.GetPath(0);
+        EXPECT_FALSE(path.closed) << rest;
+        ASSERT_EQ(path.GetNodeCount(), 3u) << rest;
+        const double expected[3][2] = {{0, 0}, {10, 0}, {10, 10}};
+        for (std::size_t n = 0; n < 3; ++n) {
+            EXPECT_DOUBLE_EQ(path.GetNode(n)->bx, expected[n][0]) << rest << " node " << n;
+            EXPECT_DOUBLE_EQ(path.GetNode(n)->by, expected[n][1]) << rest << " node " << n;
+        }
     }
 }
 
@@ -844,6 +868,47 @@ TEST(ProjectTexts, AFontNobodyHasKeepsItsNameAndKind)
         EXPECT_EQ(record.GetSourceKind(), kind) << font;
         EXPECT_EQ(record.GetFaceName().ToUtf8(), name) << font;
     }
+}
+
+// Where neither the file's face nor Arial nor Helvetica is installed, the
+// glyph draws with a text face, not the symbol face that happens to stand
+// second in the list, and a save still names the font the file gave.
+TEST(ProjectTexts, AMissingFontStandsInWithATextFaceAndKeepsItsName)
+{
+    FontSet fonts;
+    for (const char16_t* face : {u"C059", u"D050000L", u"Liberation Sans"}) {
+        auto record = std::make_unique<FontRecord>();
+        (void)record->SetFaceName(CQN_WideString(face));
+        fonts.AddInstalledFont(std::move(record));
+    }
+    SetProcessFontSet(&fonts);
+    struct Case
+    {
+        const char* font;
+        const char* drawnWith;
+        const char* written;
+    };
+    for (const auto& [font, drawnWith, written] : std::initializer_list<Case>{
+             {"<font src=\"sys\" name=\"NoSuchFace\" bold=\"true\" />", "Liberation Sans",
+              "<font src=\"sys\" name=\"NoSuchFace\" bold=\"true\" italic=\"false\" >"},
+             {"<font src=\"file\" name=\"Gone Sans\" />", "Liberation Sans",
+              "<font src=\"file\" name=\"Gone Sans\" bold=\"false\" italic=\"false\" >"},
+             {"<font src=\"sys\" name=\"C059\" />", "C059",
+              "<font src=\"sys\" name=\"C059\" bold=\"false\" italic=\"false\" >"}}) {
+        CQN_VeskVskfV6 format;
+        auto text = ReadObjectXml(format, std::string("<group_text><glyph glyph_id=\"65\">") + font +
+                                              "</glyph></group_text>");
+        ASSERT_TRUE(text && text->GetChildCount() == 1) << font;
+        auto& glyph = *static_cast<CQN_VeskObjectGlyph*>(text->GetChild(0));
+        EXPECT_EQ(glyph.Font().GetLogFont().faceName.ToUtf8(), drawnWith) << font;
+        const std::string xml = WriteObjectXml(format, *text);
+        EXPECT_NE(xml.find(written), std::string::npos) << xml;
+        // A copy of the glyph, as undo and the clipboard make, names it too.
+        auto copy = glyph.Clone();
+        ASSERT_TRUE(copy);
+        EXPECT_NE(WriteObjectXml(format, *copy).find(written), std::string::npos) << font << ": copy";
+    }
+    SetProcessFontSet(nullptr);
 }
 
 // A file's angle comes into -360..360 as the text keeps it, and a radius

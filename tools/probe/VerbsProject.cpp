@@ -40,6 +40,9 @@ void Describe(std::ostream& out, CQN_VeskObject& object, int depth)
         Describe(out, *child, depth + 1);
 }
 
+/// Opens a project as the window does. The caller holds the program's fonts
+/// (StartupFonts), so that a glyph's font is looked up, and stood in for,
+/// among the same fonts as there.
 int Open(ProbeContext& c, const std::string& path, CQN_VeskDocument& document)
 {
     CQN_VeskVskfReader reader;
@@ -71,6 +74,7 @@ int Show(ProbeContext& c)
         c.err << "vardeno-probe: project-show needs one project file\n";
         return 1;
     }
+    const StartupFonts fonts;
     CQN_VeskDocument document;
     if (Open(c, c.args[0], document))
         return 1;
@@ -92,6 +96,7 @@ int Copy(ProbeContext& c)
         c.err << "vardeno-probe: project-copy needs a project file and the copy's name\n";
         return 1;
     }
+    const StartupFonts fonts;
     CQN_VeskDocument document;
     if (Open(c, c.args[0], document))
         return 1;

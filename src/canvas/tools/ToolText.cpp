@@ -242,6 +242,7 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
     group->AddChild(std::move(carrier));
     group->ApplyLayerColor(object->layer_color);
     group->name = CQN_WideString("<Text Path>");
+    group->perm_group = true;
     (void)group->AttachTextToPath(offset);
     CQN_VeskObject* added = group.get();
     page->AddObject(std::move(group));

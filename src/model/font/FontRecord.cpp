@@ -66,6 +66,8 @@ bool FontRecord::ReleasePreview()
         cacheItem_->RemoveUser(*this);
     filePath_ = CQN_FilePath();
     sourceKind_ = FontSourceKind::None;
+    storedFaceName_ = CQN_WideString();
+    storedSourceKind_ = FontSourceKind::None;
     return true;
 }
 
@@ -279,6 +281,8 @@ void FontRecord::CopyFrom(const FontRecord& other)
         logFont_.weight = bold_ ? kFontWeightBold : kFontWeightNormal;
     }
     sourceKind_ = other.sourceKind_;
+    storedFaceName_ = other.storedFaceName_;
+    storedSourceKind_ = other.storedSourceKind_;
     ResetSize();
     glyphIndexMap_ = other.glyphIndexMap_;
 }
@@ -323,6 +327,8 @@ bool FontRecord::CopyFromWithSize(const FontRecord& other, std::int32_t size)
     italic_ = other.italic_;
     glyphIndexMap_ = other.glyphIndexMap_;
     sourceKind_ = other.sourceKind_;
+    storedFaceName_ = other.storedFaceName_;
+    storedSourceKind_ = other.storedSourceKind_;
     ApplyBoldItalic();
     return true;
 }

@@ -167,6 +167,25 @@ public:
         return sourceKind_ == FontSourceKind::File || sourceKind_ == FontSourceKind::Package;
     }
     [[nodiscard]] const CQN_WideString& GetFaceName() const { return faceName_; }
+    /// A project file may name a font this computer lacks: the record then
+    /// draws with a stand-in and remembers the kind and face the file gave,
+    /// so that the next save names them again. Copies keep them; becoming
+    /// another font forgets them.
+    void SetStoredFace(FontSourceKind kind, const CQN_WideString& name)
+    {
+        storedSourceKind_ = kind;
+        storedFaceName_ = name;
+    }
+    /// The kind and face a project file names: the remembered ones, else the
+    /// record's own.
+    [[nodiscard]] FontSourceKind GetStoredSourceKind() const
+    {
+        return storedFaceName_.IsEmpty() ? sourceKind_ : storedSourceKind_;
+    }
+    [[nodiscard]] const CQN_WideString& GetStoredFaceName() const
+    {
+        return storedFaceName_.IsEmpty() ? faceName_ : storedFaceName_;
+    }
     [[nodiscard]] const CQN_WideString& GetPostScriptName() const { return postScriptName_; }
     void SetPostScriptName(const CQN_WideString& name) { postScriptName_ = name; }
     [[nodiscard]] const SystemFontSpec& GetLogFont() const { return logFont_; }
@@ -219,6 +238,8 @@ private:
     double xFactor_ = 1.0;
     double yFactor_ = 1.0;
     CQN_WideString faceName_;
+    CQN_WideString storedFaceName_;
+    FontSourceKind storedSourceKind_ = FontSourceKind::None;
     CQN_WideString postScriptName_;
     double unitsPerEm_ = 96.0;
     double ascender_ = 0;
