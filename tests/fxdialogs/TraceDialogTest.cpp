@@ -672,6 +672,44 @@ TEST(TracePreview, ACropHandleDraggedPastTheOppositeEdgeIsPutBackInOrder)
     EXPECT_EQ(state.crop, (std::array<int, 4>{60, 20, 100, 60}));
 }
 
+// The prepared picture shows green wherever the tracer traces (bytes 0 to
+// 127, such as the 50 a painted mask stroke leaves) and white elsewhere
+// (128 up, such as the 240 of an erased stroke).
+TEST(TracePreview, TheOverlayShowsGreenWhatTheTracerTraces)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const std::uint8_t bands[] = {0, 50, 127, 128, 240, 255};
+    constexpr int kBand = 10;
+    const int width = kBand * static_cast<int>(std::size(bands));
+    CQN_Image prepared;
+    ASSERT_TRUE(prepared.Create(width, kBand, 8));
+    for (int y = 0; y < kBand; ++y)
+        for (int x = 0; x < width; ++x)
+            prepared.Pixels()[static_cast<std::size_t>(y) * prepared.RowBytes() + x] = bands[x / kBand];
+    CQN_VeskControlAutotrace4Preview preview;
+    preview.SetPicture(BlockPicture(width, kBand, 0, 0, 0, 0));
+    preview.SetSourceVisibility(0);
+    preview.SetOverlay(prepared, true);
+    const int viewWidth = width + 40, viewHeight = kBand + 40;
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(viewWidth, viewHeight, DrawingSurfaceKind::Image));
+    ASSERT_TRUE(preview.RenderTo(context, viewWidth, viewHeight, 1.0));
+    const CQN_DrawingPixels shown = context.CreateImage();
+    int ox = 0, oy = 0;
+    preview.Origin(ox, oy);
+    const double zoom = preview.GetZoom();
+    for (std::size_t band = 0; band < std::size(bands); ++band) {
+        const int x = ox + static_cast<int>((band * kBand + kBand / 2.0) * zoom);
+        const int y = oy + static_cast<int>(kBand / 2.0 * zoom);
+        ASSERT_TRUE(x >= 0 && x < viewWidth && y >= 0 && y < viewHeight);
+        const std::uint8_t* p = &shown.pixels[(static_cast<std::size_t>(y) * viewWidth + x) * 4];
+        const bool traced = bands[band] <= 127;
+        EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}),
+                  (traced ? std::array<int, 3>{0, 255, 0} : std::array<int, 3>{255, 255, 255}))
+            << "byte " << int(bands[band]);
+    }
+}
+
 // The dropper gives the picture's own colour (red low, blue high) at any
 // depth, also where a translucent pixel is drawn premultiplied, and always
 // that of the picture set last: one of the same size is drawn over the one

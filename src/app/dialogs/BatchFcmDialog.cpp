@@ -144,6 +144,7 @@ void CQN_VeskBatchFcmDialog::OnFolderChosen(const CQN_FilePath& folder)
 void CQN_VeskBatchFcmDialog::OnFileDropped(const CQN_FilePath& path, int /*x*/, int /*y*/)
 {
     files_.clear();
+    archiveFolders_.clear();
     if (path.IsFolder()) {
         rootFolder_ = path;
         AddFolder(path, includeSubfolders_.IsChecked());
@@ -226,7 +227,9 @@ void CQN_VeskBatchFcmDialog::AddArchive(const CQN_FilePath& archive)
     }
     if (!target.CreateFolder() || !UnzipArchive(archive, target, 0))
         return;
-    rootFolder_ = target;
+    // The archive's files keep their folders below the target; the files of
+    // the dropped folder keep theirs below the root.
+    archiveFolders_.push_back(target);
     AddFolder(target, true);
 }
 
@@ -245,6 +248,7 @@ bool CQN_VeskBatchFcmDialog::Convert()
     settings.userData = this;
     settings.preserveStructure = preserveStructure_.IsChecked();
     settings.rootFolder = rootFolder_;
+    settings.archiveFolders = archiveFolders_;
     FcmBatchConverter converter(settings, outputFolder_);
     running_ = &converter;
     (void)converter.ConvertAll(files_);

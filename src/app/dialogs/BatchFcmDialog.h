@@ -79,6 +79,7 @@ private:
     CQN_VeskWorkspaceUI& window_;
     CQN_FilePath outputFolder_;
     CQN_FilePath rootFolder_;
+    std::vector<CQN_FilePath> archiveFolders_; ///< unpacked by the latest drop
     std::vector<CQN_FilePath> files_;
     const FcmBatchConverter* running_ = nullptr;
     CQN_ControlButton chooseOutput_;

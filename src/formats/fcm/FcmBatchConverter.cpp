@@ -41,7 +41,7 @@ bool FcmBatchConverter::ConvertFileToFcm(const CQN_FilePath& source, std::size_t
     }
     CQN_FilePath output;
     if (settings_.preserveStructure)
-        MirrorOutputPath(settings_.rootFolder, source, output);
+        MirrorOutputPath(RootOf(source), source, output);
     else
         output.SetFolderAndName(source.GetFileName(), outputFolder_.GetPathUtf8());
     output.SetExtension("fcm");
@@ -50,6 +50,17 @@ bool FcmBatchConverter::ConvertFileToFcm(const CQN_FilePath& source, std::size_t
     if (!exporter.ExportObject(object.get(), output, options))
         ++failed_;
     return true;
+}
+
+const CQN_FilePath& FcmBatchConverter::RootOf(const CQN_FilePath& source) const
+{
+    for (const CQN_FilePath& folder : settings_.archiveFolders) {
+        std::string text = folder.GetPathUtf8();
+        AddTrailingSeparator(text);
+        if (source.GetPathUtf8().starts_with(text))
+            return folder;
+    }
+    return settings_.rootFolder;
 }
 
 void FcmBatchConverter::MirrorOutputPath(const CQN_FilePath& root, const CQN_FilePath& source,

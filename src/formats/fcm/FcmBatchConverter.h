@@ -18,6 +18,9 @@ struct FcmBatchSettings
     void* userData = nullptr;
     bool preserveStructure = false; ///< mirror the folders below the root folder
     CQN_FilePath rootFolder;
+    /// Folders that archives were unpacked into: a file below one of them
+    /// keeps its folders below that one instead of below the root folder.
+    std::vector<CQN_FilePath> archiveFolders;
 };
 
 /// "svg" or "svgz", in any case.
@@ -42,6 +45,9 @@ public:
     [[nodiscard]] std::size_t FailedCount() const { return failed_; }
 
 private:
+    /// The archive folder that holds the source, else the root folder.
+    [[nodiscard]] const CQN_FilePath& RootOf(const CQN_FilePath& source) const;
+
     FcmBatchSettings settings_;
     CQN_FilePath outputFolder_;
     std::size_t failed_ = 0;

@@ -44,8 +44,20 @@ bool WriteTraceSvg(const std::string& path, const TracePathList& tree, int width
     CQN_FilePath file;
     file.SetPath(path);
     CQN_OFStream out;
-    if (path.empty() || !out.Open(file, OpenMode::Text))
+    // An empty path names no file; clearing it would send the working folder
+    // to the trash.
+    if (path.empty())
         return false;
+    if (!out.Open(file, OpenMode::Text)) {
+        // Whatever stands at the path goes to the trash, where the user can
+        // still get it back, and the file is made once more. The upside-down
+        // writer's caller ignores a failure, so it gives up at once.
+        if (flip)
+            return false;
+        (void)file.MoveToRecycleBin();
+        if (!out.Open(file, OpenMode::Text))
+            return false;
+    }
     width = width == 0 ? 1 : width;
     height = height == 0 ? 1 : height;
     out << "<?xml version=\"1.0\" standalone=\"no\"?>\n"
@@ -314,7 +326,11 @@ int32_t CQN_TraceBitmap4Color::TraceImage(const CQN_Image& image, const std::str
         settings.distance = 0.0;
         settings.miterLimit = 8.0;
         settings.tolerance = 0.1;
-        settings.smooth = true;
+        // The silhouette of the earlier colours, without their holes: the
+        // last colour shows through those holes and must keep them.
+        settings.smooth = false;
+        settings.blackout = true;
+        settings.traceImages = false;
         settings.traceThreshold = 128;
         settings.traceSmooth = 75;
         settings.traceDetail = 2;

@@ -263,11 +263,15 @@ void CQN_VeskControlAutotrace4Preview::SetOverlay(const CQN_Image& prepared, boo
         std::uint8_t* data = cairo_image_surface_get_data(overlaySurface_);
         const int stride = cairo_image_surface_get_stride(overlaySurface_);
         const std::uint32_t green = pure ? 0xFF00FF00u : 0xFF5AFF5Au;
+        // Green marks what the tracer takes as foreground: every byte up to
+        // 127, so a painted mask stroke (50) shows as traced, an erased one
+        // (240) as not.
+        constexpr std::uint8_t kLastTracedByte = 127;
         for (int y = 0; y < prepared.Height(); ++y) {
             const std::uint8_t* in = prepared.Pixels() + static_cast<std::size_t>(y) * prepared.RowBytes();
             auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
             for (int x = 0; x < prepared.Width(); ++x)
-                out[x] = in[x] != 0 ? 0xFFFFFFFFu : green;
+                out[x] = in[x] > kLastTracedByte ? 0xFFFFFFFFu : green;
         }
         cairo_surface_mark_dirty(overlaySurface_);
     }

@@ -262,17 +262,24 @@ bool TraceColorLayers(const CQN_Image& image, const TRACE_PARAMS& params, std::v
         const CQN_ColorTableEntry& entry = (*palette)[i];
         TraceColorLayer layer;
         layer.color = entry.red | (entry.green << 8) | (entry.blue << 16);
+        bool present = false;
         for (int y = 0; y < area.height; ++y) {
             const uint8_t* row = image.Pixels() + static_cast<size_t>(area.top + y) * stride + static_cast<size_t>(area.left) * 3;
             for (int x = 0; x < area.width; ++x) {
                 const uint8_t* p = row + static_cast<size_t>(x) * 3;
-                if (p[0] == entry.red && p[1] == entry.green && p[2] == entry.blue)
+                if (p[0] == entry.red && p[1] == entry.green && p[2] == entry.blue) {
                     grid.Set(x, y, true);
-                else if (!params.keep_earlier_colors)
+                    present = true;
+                } else if (!params.keep_earlier_colors) {
                     grid.Set(x, y, false);
+                }
             }
         }
-        layer.failed = TraceBitmapCurves(grid, params, layer.paths) != 0;
+        // A colour found nowhere in the area traces to nothing, even where
+        // earlier colours are kept: otherwise its layer would repeat the
+        // one before it, and that outline would be cut twice.
+        if (present)
+            layer.failed = TraceBitmapCurves(grid, params, layer.paths) != 0;
         layers.push_back(std::move(layer));
     }
     return true;

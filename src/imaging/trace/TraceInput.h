@@ -42,5 +42,6 @@ struct TraceColorLayer
 
 /// Traces every enabled palette colour of a 24-bit picture with a colour
 /// table, in palette order. With keep_earlier_colors a pixel of an earlier
-/// layer stays in every later one. False when the picture has no palette.
+/// layer stays in every later one; a colour found nowhere in the area has
+/// no paths. False when the picture has no palette.
 [[nodiscard]] bool TraceColorLayers(const CQN_Image& image, const TRACE_PARAMS& params, std::vector<TraceColorLayer>& layers);

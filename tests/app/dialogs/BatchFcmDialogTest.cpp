@@ -215,3 +215,18 @@ TEST_F(BatchFcmDialogTest, AFolderLinkedToItselfIsWalkedOnce)
     DropAndClose({root / "in"}, true, false);
     EXPECT_EQ(listed, 2U);
 }
+
+// A shop archive among the dropped folder's files keeps its files below the
+// folder it is unpacked into, and the other files keep their folders below
+// the dropped one.
+TEST_F(BatchFcmDialogTest, AnArchiveInTheDroppedFolderLeavesTheOtherFilesInTheirFolders)
+{
+    WriteText(root / "pack/q.svg", kSquare);
+    WriteText(root / "in/sub/y.svg", kSquare);
+    ASSERT_TRUE(CreateZipFromFiles({CQN_FilePath((root / "pack/q.svg").string())},
+                                   CQN_FilePath((root / "in/myshopdesign.zip").string())));
+    DropAndClose({root / "in"}, true, true);
+    EXPECT_EQ(listed, 2U);
+    EXPECT_EQ(status, "Finished");
+    EXPECT_EQ(FilesBelow(root / "out"), (std::set<std::string>{"q.fcm", "sub/y.fcm"}));
+}

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -91,6 +94,34 @@ TEST(TraceBitmap, PictureThroughATemporaryBmp)
     EXPECT_NE(text.find("translate(0,30) scale(1.000000,-1.000000)"), std::string::npos) << text;
     CQN_Image empty;
     EXPECT_EQ(tracer.Trace(empty, svg, params), 1);
+}
+
+// When the SVG file cannot be opened, whatever stands in its way goes to the
+// trash and the file is made once more; only a second failure is an error.
+TEST(TraceBitmap, AnSvgPathThatCannotBeOpenedIsClearedToTheTrashAndTriedAgain)
+{
+    namespace fs = std::filesystem;
+    const auto pixels = Ring();
+    TRACE_PARAMS params = Defaults(30, 30);
+    params.write_svg = 1;
+
+    // A folder holding a file sits where the SVG file goes.
+    const fs::path occupied = Temp("occupied.svg");
+    fs::remove_all(occupied);
+    fs::create_directories(occupied);
+    std::ofstream(occupied / "inside.txt") << "kept";
+    CQN_TraceBitmap4 tracer;
+    EXPECT_EQ(tracer.TracePixels(pixels.data(), 30, 30, 8, 30, occupied.string(), params), 0);
+    EXPECT_TRUE(fs::is_regular_file(occupied));
+    EXPECT_NE(Read(occupied.string()).find("<path d=\"M"), std::string::npos);
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(Read((fs::path(data) / "Trash/files/occupied.svg/inside.txt").string()), "kept")
+        << "the folder can be restored from the trash";
+
+    // A missing folder cannot be cleared: the second attempt fails too.
+    EXPECT_EQ(tracer.TracePixels(pixels.data(), 30, 30, 8, 30, Temp("no-such-folder/ring.svg"), params), 4);
+    EXPECT_EQ(tracer.TracePixels(pixels.data(), 30, 30, 8, 30, "", params), 4);
 }
 
 TEST(TraceBitmap, HullModeAndEmptyInput)
@@ -219,6 +250,66 @@ TEST(TraceColorLayers, OneShapePerColourLastLayerFirst)
         CQN_Color fill;
         (void)group->Children().back()->GetFillColor(fill);
         EXPECT_DOUBLE_EQ(fill.red, 1) << "the first colour is the last child";
+    }
+}
+
+// A red square inside a green ring: with earlier colours kept, the red layer
+// covers the ring's whole square, and trimming it to the silhouette of the
+// green layer must keep the red centre, so that one path of 20 x 20 pixels
+// remains. The green ring keeps its outline and its 10 x 10 hole. A palette
+// colour found nowhere in the picture (yellow) adds no layer: kept earlier
+// colours alone would make it a second copy of the ring, cut twice.
+TEST(TraceColorLayers, TrimmingKeepsTheLastColourInsideAHoleOfTheOthers)
+{
+    const std::function<size_t(CQN_VeskObject&)> paths = [&](CQN_VeskObject& object) {
+        size_t count = object.GetPathList().GetCount();
+        for (const auto& child : object.Children())
+            count += paths(*child);
+        return count;
+    };
+    using Rgb = std::array<uint8_t, 3>;
+    const std::vector<Rgb> palettes[] = {
+        {{0, 255, 0}, {255, 0, 0}},
+        {{0, 255, 0}, {255, 255, 0}, {255, 0, 0}},
+    };
+    for (const auto& palette : palettes) {
+        SCOPED_TRACE(palette.size());
+        CQN_Image image;
+        ASSERT_TRUE(image.Create(40, 40, 24));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool inRed = x >= 15 && x < 25 && y >= 15 && y < 25;
+                const bool inGreen = !inRed && x >= 10 && x < 30 && y >= 10 && y < 30;
+                const uint8_t pixel[3] = {uint8_t(inRed ? 255 : 0), uint8_t(inGreen ? 255 : 0),
+                                          uint8_t(inRed || inGreen ? 0 : 255)};
+                std::memcpy(image.Pixels() + (static_cast<size_t>(y) * 40 + x) * 3, pixel, 3);
+            }
+        auto table = std::make_unique<CQN_ColorTable>();
+        for (const Rgb& c : palette)
+            AppendColorTableEntry(*table, c[0], c[1], c[2]);
+        image.SetColorTable(std::move(table));
+
+        TRACE_PARAMS params = Defaults(40, 40);
+        CQN_TraceBitmap4Color tracer;
+        ASSERT_EQ(tracer.TraceImage(image, "", params), 0);
+        auto group = tracer.TakeGroup();
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->Children().size(), 2u);
+        CQN_VeskObject& red = *group->Children()[0];
+        CQN_VeskObject& green = *group->Children()[1];
+        EXPECT_EQ(red.name.ToUtf8(), "1");
+        EXPECT_EQ(paths(red), 1u) << "the silhouette has no hole";
+        const CQN_VeskBounds box = red.GetBounds();
+        EXPECT_NEAR(box.x0, 10, 1e-6);
+        EXPECT_NEAR(box.y0, 10, 1e-6);
+        EXPECT_NEAR(box.Width(), 20, 1e-6);
+        EXPECT_NEAR(box.Height(), 20, 1e-6);
+        CQN_Color fill;
+        (void)red.GetFillColor(fill);
+        EXPECT_DOUBLE_EQ(fill.red, 1);
+        EXPECT_DOUBLE_EQ(fill.green, 0);
+        EXPECT_EQ(green.name.ToUtf8(), "2");
+        EXPECT_EQ(paths(green), 2u) << "the ring keeps its hole";
     }
 }
 
