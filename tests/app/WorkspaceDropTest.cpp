@@ -12,7 +12,10 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+std::string TempPath(const std::string& name)
+{
+    return std::string(std::getenv("TMPDIR")) + "/" + name;
+}
 
 std::string WriteFile(const std::string& name, const std::string& bytes)
 {
@@ -21,7 +24,8 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
-const char* kSquareSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="2in" viewBox="0 0 192 192">
+const char* kSquareSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="2in" viewBox="0 0 192 192">
 <rect x="10" y="10" width="100" height="100" fill="#000"/></svg>)";
 
 class DropTest : public WorkspaceFixture
@@ -34,7 +38,10 @@ protected:
         ASSERT_TRUE(window->CloseAllProjects());
         ASSERT_EQ(window->DocumentCount(), 0u);
     }
-    std::size_t TopObjects() { return Page().GetRoot()->children.empty() ? 0 : CountLeaves(*Page().GetRoot()); }
+    std::size_t TopObjects()
+    {
+        return Page().GetRoot()->children.empty() ? 0 : CountLeaves(*Page().GetRoot());
+    }
     static std::size_t CountLeaves(const CQN_VeskObject& object)
     {
         if (object.children.empty())
@@ -110,10 +117,13 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
     EXPECT_EQ(TopObjects(), 1u);
     EXPECT_TRUE(boxes.empty());
     // A stitch file goes to its importer, which reads past the end as zero
-    // bytes and so sews nothing: an empty design, which adds nothing.
+    // bytes and so sews nothing: no design, so the page gains no layer, not
+    // even an empty one, and the failure is told.
+    const std::size_t layers = Page().GetRoot()->children.size();
     Drop(WriteFile("stitches.dst", "not a design"));
+    EXPECT_EQ(Page().GetRoot()->children.size(), layers);
     EXPECT_EQ(TopObjects(), 1u);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
 }
 
 // A project dropped on the canvas opens as a project of its own once a

@@ -94,7 +94,7 @@ void EmbroideryBlockBuilder::Terminate(std::int32_t kind)
 }
 
 void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_EmbroideryCallbacks& c,
-                            std::int32_t stitchKind, bool repeatLastStitch)
+                            std::int32_t stitchKind)
 {
     void* context = c.context;
     // Asked once per batch of records, so that the check costs nothing next to the stitches.
@@ -121,9 +121,6 @@ void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_Emb
             if (report)
                 report(r.toX * kInchesPerStep, r.toY * kInchesPerStep, context);
         }
-        const CQN_EmbroideryStitch& last = records.back();
-        if (repeatLastStitch && last.kind == stitchKind && c.Stitch)
-            c.Stitch(last.toX * kInchesPerStep, last.toY * kInchesPerStep, context);
         if (c.EndBlock)
             c.EndBlock(context);
     }

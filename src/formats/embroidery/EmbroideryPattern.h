@@ -143,7 +143,8 @@ private:
 /// Reports blocks through the callbacks. A block of fewer than two records
 /// is skipped; the first record's from point is a jump; then every record,
 /// the first among them, is a stitch when its kind is `stitchKind` and a
-/// jump otherwise. With `repeatLastStitch` a block that ends in a stitch
-/// reports it once more. The report ends early when the cancel check asks.
+/// jump otherwise. Each record is reported once: the last stitch is not
+/// repeated, so a run ends in one node. The report ends early when the
+/// cancel check asks.
 void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_EmbroideryCallbacks& callbacks,
-                            std::int32_t stitchKind, bool repeatLastStitch);
+                            std::int32_t stitchKind);

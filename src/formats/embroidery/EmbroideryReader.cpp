@@ -84,6 +84,15 @@ std::uint32_t CQN_FileEmbroideryReader::CountThatFits(std::int64_t count, std::u
     return static_cast<std::uint32_t>(std::min<std::int64_t>(count, left / size));
 }
 
+bool CQN_FileEmbroideryReader::ReadPair(std::uint8_t& first, std::uint8_t& second)
+{
+    if (!Remains(2))
+        return false;
+    first = reader_.ReadByte();
+    second = reader_.ReadByte();
+    return true;
+}
+
 bool CQN_FileEmbroideryReader::ReportWithin(const EmbroideryBlockBuilder& blocks)
 {
     if (blocks.OutOfRange()) {
@@ -101,7 +110,7 @@ bool CQN_FileEmbroideryReader::ReportPattern()
 {
     if (pattern == nullptr)
         return false;
-    ReportEmbroideryBlocks(pattern->blocks, callbacks, Kind::Stitch, true);
+    ReportEmbroideryBlocks(pattern->blocks, callbacks, Kind::Stitch);
     return true;
 }
 
@@ -156,27 +165,28 @@ bool CQN_FileEmbroideryReader::ReadExp(const CQN_FilePath& path)
         return false;
     pattern->threadSet.ClearThreads();
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::None);
-    while (!AtEnd()) {
-        const std::uint8_t b1 = reader_.ReadByte(), b2 = reader_.ReadByte();
+    std::uint8_t b1 = 0, b2 = 0;
+    while (ReadPair(b1, b2)) {
         if (b1 != kEscape) {
             blocks.Add(static_cast<std::int8_t>(b1), static_cast<std::int8_t>(b2), Kind::Stitch);
-        } else if (b2 == kEscape) {
-            (void)reader_.ReadByte();
-            (void)reader_.ReadByte();
-            blocks.Terminate(Kind::Jump);
-            blocks.Add(0, 0, Kind::Jump);
-        } else if (b2 & 1) {
-            const std::int32_t dx = ReadSigned(), dy = ReadSigned();
-            blocks.Terminate(Kind::ColorChange);
-            blocks.Add(dx, dy, Kind::ColorChange);
-        } else if (b2 == 0x02 || b2 == 0x04 || b2 == 0x06) {
-            // Every jump starts a block of its own.
-            const std::int32_t dx = ReadSigned(), dy = ReadSigned();
-            blocks.Terminate(Kind::Jump);
-            blocks.Add(dx, dy, Kind::Jump);
-        } else {
-            blocks.Add(-128, static_cast<std::int8_t>(b2), Kind::Stitch);
+            continue;
         }
+        const bool change = b2 != kEscape && (b2 & 1) != 0;
+        const bool jump = b2 == kEscape || b2 == 0x02 || b2 == 0x04 || b2 == 0x06;
+        if (!change && !jump) {
+            blocks.Add(-128, static_cast<std::int8_t>(b2), Kind::Stitch);
+            continue;
+        }
+        // The two bytes after the escape: the displacement, or ignored after 80 80.
+        std::uint8_t dx = 0, dy = 0;
+        if (!ReadPair(dx, dy))
+            break;
+        if (b2 == kEscape)
+            dx = dy = 0;
+        // Every jump starts a block of its own.
+        blocks.Terminate(change ? Kind::ColorChange : Kind::Jump);
+        blocks.Add(static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy),
+                   change ? Kind::ColorChange : Kind::Jump);
     }
     reader_.CloseFile();
     return ReportWithin(blocks);
@@ -198,18 +208,8 @@ bool CQN_FileEmbroideryReader::ReadJef(const CQN_FilePath& path)
         set.indices.push_back(reader_.ReadUInt32() % kJefThreadModulus);
     (void)reader_.Seek(stitchOffset);
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::Index);
-    // A pair cut by the end of the data is not used.
-    const auto readPair = [this](std::uint8_t& a, std::uint8_t& b) {
-        if (AtEnd())
-            return false;
-        a = reader_.ReadByte();
-        if (AtEnd())
-            return false;
-        b = reader_.ReadByte();
-        return true;
-    };
     std::uint8_t b1 = 0, b2 = 0;
-    while (stitches > kJefNoStitches && readPair(b1, b2)) {
+    while (stitches > kJefNoStitches && ReadPair(b1, b2)) {
         if (b1 != kEscape) {
             blocks.Add(static_cast<std::int8_t>(b1), static_cast<std::int8_t>(b2), Kind::Stitch);
             continue;
@@ -219,7 +219,7 @@ bool CQN_FileEmbroideryReader::ReadJef(const CQN_FilePath& path)
         const bool change = (b2 & 1) != 0;
         if (change || b2 == 0x02 || b2 == 0x04 || b2 == 0x06) {
             std::uint8_t dx = 0, dy = 0;
-            if (!readPair(dx, dy))
+            if (!ReadPair(dx, dy))
                 break;
             if (change)
                 blocks.Terminate(Kind::ColorChange);
@@ -248,8 +248,8 @@ bool CQN_FileEmbroideryReader::ReadSew(const CQN_FilePath& path)
     (void)reader_.Seek(kSewStitches);
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::Sequence);
     bool nextIsJump = false;
-    while (!AtEnd()) {
-        const std::uint8_t b1 = reader_.ReadByte(), b2 = reader_.ReadByte();
+    std::uint8_t b1 = 0, b2 = 0;
+    while (ReadPair(b1, b2)) {
         std::int32_t kind = nextIsJump ? Kind::Jump : Kind::Stitch;
         nextIsJump = false;
         std::int32_t dx = static_cast<std::int8_t>(b1), dy = static_cast<std::int8_t>(b2);
@@ -257,8 +257,11 @@ bool CQN_FileEmbroideryReader::ReadSew(const CQN_FilePath& path)
             if (b2 == kEndOfStitches)
                 break;
             if (b2 == 0x01 || b2 == 0x02 || b2 == 0x04) {
-                dx = ReadSigned();
-                dy = ReadSigned();
+                std::uint8_t x = 0, y = 0;
+                if (!ReadPair(x, y))
+                    break;
+                dx = static_cast<std::int8_t>(x);
+                dy = static_cast<std::int8_t>(y);
                 if (b2 == 0x01) {
                     kind = Kind::ColorChange;
                     blocks.Terminate(Kind::ColorChange);
@@ -303,19 +306,23 @@ bool CQN_FileEmbroideryReader::ReadXxx(const CQN_FilePath& path)
     (void)reader_.Seek(kXxxStitches);
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::Table);
     bool nextIsJump = false;
-    while (!AtEnd() && reader_.GetBytePosition() < end) {
+    std::uint8_t b1 = 0, b2 = 0;
+    while (reader_.GetBytePosition() < end && ReadPair(b1, b2)) {
         const std::int32_t kind = nextIsJump ? Kind::Jump : Kind::Stitch;
         nextIsJump = false;
-        const std::uint8_t b1 = reader_.ReadByte(), b2 = reader_.ReadByte();
         if (b1 == 0x7D || b1 == 0x7E) {
+            if (!Remains(3))
+                break;
             const auto dx = static_cast<std::int16_t>(b2 | reader_.ReadByte() << 8);
             const auto dy = static_cast<std::int16_t>(reader_.ReadUInt16());
             blocks.Add(dx, dy, Kind::Jump);
         } else if (b1 == 0x7F && b2 == 0x01) {
             // A jump only moves the needle: it stays in the block and keeps its
             // thread, which changes only with a colour change.
-            const std::int32_t dx = ReadSigned(), dy = ReadSigned();
-            blocks.Add(dx, dy, Kind::Jump);
+            std::uint8_t dx = 0, dy = 0;
+            if (!ReadPair(dx, dy))
+                break;
+            blocks.Add(static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), Kind::Jump);
         } else if (b1 == 0x7F && (b2 == 0x17 || b2 == 0x46 || b2 < 8)) {
             // Control pairs that carry nothing for the outline.
         } else if (b1 == 0x7F) {

@@ -8,6 +8,7 @@
 #include "formats/embroidery/EmbroideryPattern.h"
 #include "foundation/bits/BitReader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -54,8 +55,14 @@ private:
     bool ReadCompressed(const CQN_FilePath& path, bool vip);
     /// The count, cut to what the bytes left can hold at `size` bytes each.
     [[nodiscard]] std::uint32_t CountThatFits(std::int64_t count, std::uint32_t size) const;
-    [[nodiscard]] bool AtEnd() const { return reader_.GetBytePosition() >= reader_.GetLength(); }
-    std::int8_t ReadSigned() { return static_cast<std::int8_t>(reader_.ReadByte()); }
+    /// True when `count` more bytes are there to read.
+    [[nodiscard]] bool Remains(std::uint32_t count) const
+    {
+        return reader_.GetLength() - std::min(reader_.GetLength(), reader_.GetBytePosition()) >= count;
+    }
+    /// The next two bytes; false, reading nothing, when the data ends before
+    /// both are there: a record cut by the end of the file is not used.
+    [[nodiscard]] bool ReadPair(std::uint8_t& first, std::uint8_t& second);
 
     CQN_BitReaderLittleEndian reader_;
 };

@@ -33,14 +33,29 @@ std::int32_t FlaggedKind(std::uint8_t b, std::int32_t kind)
     return kind;
 }
 
-/// Reads one coordinate starting with `first`; the long form takes one more byte.
-std::int32_t ReadCoordinate(CQN_BitReader& reader, std::uint8_t first, std::uint8_t second, bool secondGiven,
-                            std::int32_t& kind)
+/// The next byte; false, reading nothing, at the end of the data.
+bool Take(CQN_BitReader& reader, std::uint8_t& byte)
 {
-    if (!(first & 0x80))
-        return Short(first);
+    if (reader.GetBytePosition() >= reader.GetLength())
+        return false;
+    byte = reader.ReadByte();
+    return true;
+}
+
+/// One coordinate starting with `first`; the long form takes the next byte
+/// too, and false means the data ended before it.
+bool ReadCoordinate(CQN_BitReader& reader, std::uint8_t first, std::int32_t& value, std::int32_t& kind)
+{
+    if (!(first & 0x80)) {
+        value = Short(first);
+        return true;
+    }
+    std::uint8_t low = 0;
+    if (!Take(reader, low))
+        return false;
     kind = FlaggedKind(first, kind);
-    return Long(first, secondGiven ? second : reader.ReadByte());
+    value = Long(first, low);
+    return true;
 }
 
 } // namespace
@@ -79,7 +94,9 @@ bool CQN_FileBrotherPes_PecCodeBlock::Read(CQN_BitReader& reader)
     // follows for every colour block, the last included.
     const std::uint8_t count = reader.ReadByte();
     colourIndices = reader.ReadBytes(count + 1u);
-    (void)reader.Seek(start + kStitchesAt);
+    // A section that ends before its stitch data holds no stitch: what lies
+    // before that offset is header, never stitches.
+    const bool hasStitches = reader.Seek(start + kStitchesAt);
 
     // Block k takes the palette colour of index byte k; an index past the
     // palette, or a block without an index byte, stays black.
@@ -90,19 +107,30 @@ bool CQN_FileBrotherPes_PecCodeBlock::Read(CQN_BitReader& reader)
         pattern.threadSet.threads.push_back({index < palette.size() ? palette[index] : 0u, {}, 0});
     EmbroideryBlockBuilder blocks(pattern, EmbroideryColourRule::Table);
     decoded = true;
-    while (reader.GetBytePosition() < reader.GetLength()) {
-        const std::uint8_t b1 = reader.ReadByte(), b2 = reader.ReadByte();
+    // A record cut by the end of the data is not used.
+    std::uint8_t b1 = 0, b2 = 0;
+    while (hasStitches && Take(reader, b1) && Take(reader, b2)) {
         if (b1 == 0xFF && b2 == 0x00)
             break;
         if (b1 == 0xFE && b2 == 0xB0) {
-            (void)reader.ReadByte();
+            std::uint8_t ignored = 0;
+            if (!Take(reader, ignored))
+                break;
             blocks.Terminate(PecKind::ColourChangeEnd);
             continue;
         }
-        std::int32_t kind = PecKind::Stitch;
-        const std::int32_t x = ReadCoordinate(reader, b1, b2, true, kind);
-        const std::uint8_t c = (b1 & 0x80) ? reader.ReadByte() : b2;
-        const std::int32_t y = ReadCoordinate(reader, c, 0, false, kind);
+        std::int32_t kind = PecKind::Stitch, x = 0, y = 0;
+        std::uint8_t c = b2;
+        if (b1 & 0x80) {
+            kind = FlaggedKind(b1, kind);
+            x = Long(b1, b2);
+            if (!Take(reader, c))
+                break;
+        } else {
+            x = Short(b1);
+        }
+        if (!ReadCoordinate(reader, c, y, kind))
+            break;
         blocks.Add(x, y, kind);
     }
     blocks.Terminate(PecKind::LastBlockEnd);
@@ -174,6 +202,6 @@ bool CQN_FileBrotherPes::ReportPattern()
 {
     if (pecCode == nullptr || !pecCode->decoded)
         return false;
-    ReportEmbroideryBlocks(pecCode->pattern.blocks, callbacks, PecKind::Stitch, false);
+    ReportEmbroideryBlocks(pecCode->pattern.blocks, callbacks, PecKind::Stitch);
     return true;
 }

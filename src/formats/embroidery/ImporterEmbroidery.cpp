@@ -95,8 +95,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
         importStatus = kImportTooLarge;
     folder_ = nullptr;
     shape_ = nullptr;
-    // A file that reads well but sews nothing comes in as an empty layer.
     if (!read || ImportCancelled())
+        return nullptr;
+    // A file that sews nothing is no design, as for the other importers: an
+    // empty layer would be added to the page without a word.
+    if (layer->Children().empty())
         return nullptr;
     // The nodes were placed mirrored as they were made (`OnStitch`), so the
     // mirror is only recorded in each shape's transform: the stitches of a
@@ -144,6 +147,9 @@ void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
     if (shape_ == nullptr) {
         auto shape = std::make_unique<CQN_VeskObjectShape>();
         shape->GetPathList().SetHold(true); // the bounds follow once, when the import ends
+        // Stitches are thread lines: a closed run is drawn in its thread's
+        // colour, not filled over.
+        shape->SetFillType(FillType::None);
         if (blockColoured_) {
             CQN_Color stroke;
             stroke.SetFromColorRef(blockColour_);

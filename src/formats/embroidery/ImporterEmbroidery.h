@@ -38,10 +38,9 @@ class CQN_VeskObjectImporterEmbroidery : public CQN_VeskObjectImporter
 public:
     explicit CQN_VeskObjectImporterEmbroidery(const EmbroideryFormat& format) : format_(format) {}
 
-    /// The layer, or null when the reader fails; a pattern past the
-    /// import's budget leaves the status `kImportTooLarge`. A block of jumps
-    /// only gives no shape, and a file with no stitches an empty layer.
-    /// Flags are not used.
+    /// The layer, or null when the reader fails or the file sews nothing; a
+    /// pattern past the import's budget leaves the status `kImportTooLarge`.
+    /// A block of jumps only gives no shape. Flags are not used.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
 
     // What the reader reports, positions in inches.

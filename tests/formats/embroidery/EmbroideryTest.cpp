@@ -16,6 +16,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
+#include <tuple>
 
 using fixture::Bits;
 using fixture::Bytes;
@@ -138,27 +139,25 @@ TEST_F(Embroidery, DstRecordsDecodeAndBuildBlocks)
         const char* expected;
     };
     for (const Case& c : std::initializer_list<Case>{
-             // Every record is reported, the first among them; the last stitch twice.
+             // Every record is reported once, the first among them.
              {"x + 1 and + 3",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x01, 0x03}},
-              "[c000000 j0,0 s1,0 s2,0 s5,0 s5,0 ]"},
-             {"+9 and -9 cancel",
-              {{0x0C, 0x00, 0x03}, {0x00, 0x00, 0x07}},
-              "[c000000 j0,0 s0,0 s81,0 s81,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 s5,0 ]"},
+             {"+9 and -9 cancel", {{0x0C, 0x00, 0x03}, {0x00, 0x00, 0x07}}, "[c000000 j0,0 s0,0 s81,0 ]"},
              {"y bits",
               {{0x80, 0x00, 0x03}, {0x00, 0x80, 0x03}, {0x00, 0x20, 0x03}, {0x00, 0x00, 0x23}},
-              "[c000000 j0,0 s0,1 s0,4 s0,31 s0,112 s0,112 ]"},
+              "[c000000 j0,0 s0,1 s0,4 s0,31 s0,112 ]"},
              {"end record",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xF3}, {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s1,0 s2,0 s2,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 ]"},
              // A jump ends a run; the stitch after it starts one.
              {"jump",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x04, 0x00, 0x83}, {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s1,0 s2,0 j11,0 s12,0 s12,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j11,0 s12,0 ]"},
              // A colour change closes the block with a terminator reported as a jump to (0, 0).
              {"colour change",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s1,0 s2,0 j0,0 ][c000000 j2,0 j2,0 s3,0 s3,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ][c000000 j2,0 j2,0 s3,0 ]"},
              // Two changes in a row: a block of the first change and its terminator, no stitch.
              {"two changes",
               {{0x01, 0x00, 0x03},
@@ -166,7 +165,7 @@ TEST_F(Embroidery, DstRecordsDecodeAndBuildBlocks)
                {0x00, 0x00, 0xC3},
                {0x00, 0x00, 0xC3},
                {0x01, 0x00, 0x03}},
-              "[c000000 j0,0 s1,0 s2,0 j0,0 ][c000000 j2,0 j2,0 j0,0 ][c000000 j2,0 j2,0 s3,0 s3,0 ]"},
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ][c000000 j2,0 j2,0 j0,0 ][c000000 j2,0 j2,0 s3,0 ]"},
              // A block of one record is skipped.
              {"last block of one record",
               {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}},
@@ -205,17 +204,110 @@ TEST_F(Embroidery, EmptyAndMissingFiles)
     CQN_FileEmbroideryReader reader;
     EXPECT_FALSE(reader.ReadExp(CQN_FilePath((folder / "none.exp").string())));
     EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusCannotOpen);
-    // A file that reads but sews nothing, an empty one or a block of jumps
-    // only, comes in as an empty layer named after it.
-    for (const auto& [name, bytes] :
-         {std::pair{"none.dst", Bytes{}},
-          std::pair{"jumps.dst", Dst({{0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}})}}) {
-        auto layer = Import("dst", name, bytes);
-        ASSERT_NE(layer, nullptr) << name;
-        EXPECT_EQ(layer->kind, ObjectKind::Layer) << name;
-        EXPECT_EQ(layer->name.ToUtf8(), name);
-        EXPECT_TRUE(layer->Children().empty()) << name;
+    // A file that reads but sews nothing (an empty one, a block of jumps
+    // only, a JEF whose stitch count says none) is no design: the import
+    // gives nothing, with no status of its own, so the failure is told.
+    Bytes noStitches;
+    noStitches.u32(116).zeros(20).u32(0).u32(static_cast<std::uint32_t>(-100)).padTo(116).u8({10, 0, 0, 10});
+    for (const auto& [key, name, bytes] :
+         {std::tuple{"dst", "none.dst", Bytes{}},
+          std::tuple{"dst", "jumps.dst", Dst({{0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}})},
+          std::tuple{"jef", "none.jef", noStitches}}) {
+        CQN_VeskObjectImporterEmbroidery importer(*FindEmbroideryFormat(key));
+        EXPECT_EQ(importer.Import(CQN_FilePath(Write(name, bytes)), 0), nullptr) << name;
+        EXPECT_EQ(importer.importStatus, 0) << name;
     }
+}
+
+// Every record is reported once, so a run's last stitch is one node: from
+// the start (0, 0) the stitches (10, 0), (0, 10) and (-10, 0), 0.1 mm each,
+// give four nodes 10 x 96 / 254 = 3.780 units apart, y mirrored.
+TEST_F(Embroidery, ARunEndsInOneNodeAtItsLastStitch)
+{
+    for (const auto& [key, bytes] :
+         {std::pair{"dst", Dst({{0x05, 0x00, 0x03}, {0xA0, 0x00, 0x03}, {0x0A, 0x00, 0x03}})},
+          std::pair{"exp", Bytes().u8({10, 0, 0, 10, 0xF6, 0})}}) {
+        auto layer = Import(key, std::string("run.") + key, bytes);
+        ASSERT_NE(layer, nullptr) << key;
+        layer->ApplyIdentity(TransformBake);
+        ASSERT_EQ(layer->Children().size(), 1u) << key;
+        const CQN_VeskPathList& paths = layer->Children()[0]->GetPathList();
+        ASSERT_EQ(paths.GetCount(), 1u) << key;
+        EXPECT_EQ(paths.GetPath(0)->Nodes().size(), 4u) << key;
+        EXPECT_EQ(Anchors(*paths.GetPath(0)), "0.000,0.000 3.780,0.000 3.780,-3.780 0.000,-3.780 ") << key;
+        EXPECT_FALSE(paths.GetPath(0)->IsClosedOrEndsMeet()) << key;
+    }
+}
+
+// A record that the end of the file cuts short is not used: a lone last
+// byte, or an escape whose displacement is missing, adds no stitch.
+TEST_F(Embroidery, ARecordCutByTheEndOfAFileIsNotUsed)
+{
+    using Read = bool (CQN_FileEmbroideryReader::*)(const CQN_FilePath&);
+    const std::initializer_list<int> cut{10, 0, 0, 10, 100};
+    Bytes jef, sew, xxx;
+    jef.u32(116).padTo(116).u8(cut);
+    sew.padTo(7544).u8(cut);
+    xxx.padTo(252).u32(100'000).padTo(256).u8(cut); // the stitch data would end far past the file
+    struct Case
+    {
+        const char* name;
+        Read read;
+        Bytes bytes;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"a.exp", &CQN_FileEmbroideryReader::ReadExp, Bytes().u8(cut), "[c000000 j0,0 s10,0 s10,10 ]"},
+             {"b.exp", &CQN_FileEmbroideryReader::ReadExp, Bytes().u8({10, 0, 10, 0, 0x80, 0x01, 5}),
+              "[c000000 j0,0 s10,0 s20,0 ]"},
+             {"a.sew", &CQN_FileEmbroideryReader::ReadSew, sew, "[c000000 j0,0 s10,0 s10,10 ]"},
+             {"a.xxx", &CQN_FileEmbroideryReader::ReadXxx, xxx, "[c000000 j0,0 s10,0 s10,10 ]"},
+             {"a.jef", &CQN_FileEmbroideryReader::ReadJef, jef, "[c000000 j0,0 s10,0 s10,10 ]"},
+             {"a.dst", &CQN_FileEmbroideryReader::ReadDst,
+              Dst({{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}}).u8({1, 0}), "[c000000 j0,0 s1,0 s2,0 ]"},
+         }) {
+        Trace trace;
+        CQN_FileEmbroideryReader reader;
+        reader.callbacks = trace.Callbacks();
+        EXPECT_TRUE((reader.*c.read)(CQN_FilePath(Write(c.name, c.bytes)))) << c.name;
+        EXPECT_EQ(trace.text, c.expected) << c.name;
+    }
+}
+
+// PEC stitch data cut by the end of the file keeps its whole records only,
+// and a section that ends before its stitch data holds none.
+TEST_F(Embroidery, ACutPecSectionKeepsOnlyItsWholeRecords)
+{
+    const auto pec = [](std::initializer_list<int> stitches) {
+        Bytes b;
+        b.text("#PEC0001").text("LA:").padTo(8 + 48).u8({0, 0}).padTo(8 + 532).u8(stitches);
+        return b;
+    };
+    for (const auto& [what, bytes, expected] : {
+             // 0x85 begins a long-form x of +1280 steps: its second byte is missing.
+             std::tuple{"long x cut", pec({0x0A, 0x00, 0x00, 0x0A, 0x85}),
+                        "[c000000 j0,0 s10,0 s10,10 j0,0 ]"},
+             std::tuple{"long x without its y", pec({0x0A, 0x00, 0x85, 0x00}), "[c000000 j0,0 s10,0 j0,0 ]"},
+             std::tuple{"long y cut", pec({0x0A, 0x00, 0x0A, 0x85}), "[c000000 j0,0 s10,0 j0,0 ]"},
+             std::tuple{"lone short byte", pec({0x0A, 0x00, 0x0A}), "[c000000 j0,0 s10,0 j0,0 ]"},
+         }) {
+        Trace trace;
+        CQN_FileBrotherPes reader;
+        reader.callbacks = trace.Callbacks();
+        EXPECT_TRUE(reader.Read(CQN_FilePath(Write("cut.pec", bytes)))) << what;
+        EXPECT_EQ(trace.text, expected) << what;
+    }
+
+    // Cut at 300 bytes, the section ends before its stitch data: the header's
+    // padding is no stitch, nothing is reported and the import gives nothing.
+    Bytes shortFile = pec({0x0A, 0x00, 0xFF, 0x00});
+    shortFile.data.resize(300);
+    Trace trace;
+    CQN_FileBrotherPes reader;
+    reader.callbacks = trace.Callbacks();
+    EXPECT_TRUE(reader.Read(CQN_FilePath(Write("short.pec", shortFile))));
+    EXPECT_EQ(trace.text, "");
+    EXPECT_EQ(Import("pes", "short.pec", shortFile), nullptr);
 }
 
 TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
@@ -223,7 +315,7 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     // EXP: stitch, the jump 80 04 with displacement 05 05, stitch: the jump opens a block.
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadExp>("a.exp",
                                                          Bytes().u8({10, 0, 10, 0, 0x80, 0x04, 5, 5, 1, 1})),
-              "[c000000 j0,0 s10,0 s20,0 j0,0 ][c000000 j20,0 j25,5 s26,6 s26,6 ]");
+              "[c000000 j0,0 s10,0 s20,0 j0,0 ][c000000 j20,0 j25,5 s26,6 ]");
     CQN_FileEmbroideryReader exp;
     ASSERT_TRUE(exp.ReadExp(CQN_FilePath(Write("b.exp", Bytes().u8({10, 0, 0x80, 0x04, 5, 5, 1, 1})))));
     ASSERT_EQ(exp.pattern->blocks.size(), 2u);
@@ -238,13 +330,13 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     jef.u32(124).zeros(20).u32(2).u32(5).padTo(116).u32(80).u32(81);
     jef.u8({1, 0, 1, 0, 0x80, 0x03, 0, 0, 2, 0, 2, 0, 0x80, 0x10, 9, 9});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadJef>("a.jef", jef),
-              "[c000000 j0,0 s1,0 s2,0 j0,0 ][cF0F0F0 j2,0 j2,0 s4,0 s6,0 s6,0 ]");
+              "[c000000 j0,0 s1,0 s2,0 j0,0 ][cF0F0F0 j2,0 j2,0 s4,0 s6,0 ]");
 
     // SEW: the pair (127, 5) is dropped and the pair after it is a jump.
     Bytes sew;
     sew.u16(1).u16(42).padTo(7544).u8({1, 0, 1, 0, 127, 5, 3, 0, 1, 0});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadSew>("a.sew", sew),
-              "[c0000FF j0,0 s1,0 s2,0 j5,0 s6,0 s6,0 ]");
+              "[c0000FF j0,0 s1,0 s2,0 j5,0 s6,0 ]");
 
     // XXX: 7F 17 makes no record; 7F 01 is a jump in the same block; colours come from the file.
     Bytes xxx;
@@ -252,7 +344,7 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     xxx.padTo(39).u16(2).padTo(252).u32(end).padTo(256).u8({1, 0, 0x7F, 0x17, 1, 0, 0x7F, 0x01, 4, 0, 1, 0});
     xxx.padTo(end + 6).u8({0, 255, 0, 0, 0, 0, 0, 255});
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadXxx>("a.xxx", xxx),
-              "[c0000FF j0,0 s1,0 s2,0 j6,0 s7,0 s7,0 ]");
+              "[c0000FF j0,0 s1,0 s2,0 j6,0 s7,0 ]");
 }
 
 TEST_F(Embroidery, ThreadTables)
@@ -325,7 +417,7 @@ TEST_F(Embroidery, HusAndVipFiles)
     const std::vector<std::array<int, 3>> stitches{{0x80, 0, 0}, {0x80, 2, 0}, {0x80, 1, 1},
                                                    {0x84, 0, 0}, {0x80, 3, 0}, {0x80, 3, 0}};
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadHus>("a.hus", Compressed(stitches, husColours, 2, 42)),
-              "[c0000FF j0,0 s0,0 s2,0 s3,1 j0,0 ][c000000 j3,1 j3,1 s6,1 s9,1 s9,1 ]");
+              "[c0000FF j0,0 s0,0 s2,0 s3,1 j0,0 ][c000000 j3,1 j3,1 s6,1 s9,1 ]");
 
     // VIP colours are scrambled with the format's table and the byte before.
     const std::uint8_t key[8] = {0x2E, 0x82, 0xE4, 0x6F, 0x38, 0xA9, 0xDC, 0xC6};
@@ -338,7 +430,7 @@ TEST_F(Embroidery, HusAndVipFiles)
         vipColours.u8({previous});
     }
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadVip>("a.vip", Compressed(stitches, vipColours, 3, 42)),
-              "[c00FF00 j0,0 s0,0 s2,0 s3,1 j0,0 ][c1E140A j3,1 j3,1 s6,1 s9,1 s9,1 ]");
+              "[c00FF00 j0,0 s0,0 s2,0 s3,1 j0,0 ][c1E140A j3,1 j3,1 s6,1 s9,1 ]");
 
     // A stream of no bytes fails the read; the importer answers null.
     Bytes empty = Compressed(stitches, husColours, 2, 42);
@@ -468,7 +560,7 @@ TEST_F(Embroidery, MirrorIsRecordedInEachShapeAsImported)
         };
         if (mirrored)
             EXPECT_EQ(nodes, node(0, 0) + node(9, 0) + node(18, 1) + node(27, 1) + "| " + node(36, 1) +
-                                 node(45, 1) + node(54, 1) + node(54, 1) + "| ");
+                                 node(45, 1) + node(54, 1) + "| ");
         else
             EXPECT_EQ(nodes, node(0, 0) + node(9, 0) + node(18, 1) + node(27, 1) + "| ");
         const double right = (mirrored ? 54 : 27) * u;
@@ -481,7 +573,7 @@ TEST_F(Embroidery, MirrorIsRecordedInEachShapeAsImported)
     }
 }
 
-TEST_F(Embroidery, ASquareOfStitchesComesInClosed)
+TEST_F(Embroidery, ASquareOfStitchesComesInClosedAndUnfilled)
 {
     // A 40 mm square of 2 mm stitches, written from the formats' byte
     // layouts: DST's balanced-ternary bits (+20 is +27 - 9 + 3 - 1), EXP's
@@ -509,6 +601,10 @@ TEST_F(Embroidery, ASquareOfStitchesComesInClosed)
         const CQN_VeskPathList& paths = layer->Children()[0]->GetPathList();
         ASSERT_EQ(paths.GetCount(), 1u) << key;
         EXPECT_TRUE(paths.GetPath(0)->IsClosedOrEndsMeet()) << key;
+        // A closed run is a thread line too: drawn, not filled.
+        FillType fill = FillType::Color;
+        (void)layer->Children()[0]->GetFillType(fill);
+        EXPECT_EQ(fill, FillType::None) << key;
         const CQN_VeskBounds box = layer->GetBounds();
         EXPECT_NEAR(box.Width(), side, 1e-9) << key;
         EXPECT_NEAR(box.Height(), side, 1e-9) << key;
@@ -567,7 +663,7 @@ TEST_F(Embroidery, APatternPastTheImportBudgetIsRefused)
 
 TEST_F(Embroidery, ImportedShapes)
 {
-    // Stitches to A, B, C: one subpath from the start through A, B, C and C,
+    // Stitches to A, B, C: one subpath from the start through A, B and C,
     // y mirrored.
     auto layer =
         Import("dst", "a.dst",
@@ -580,7 +676,7 @@ TEST_F(Embroidery, ImportedShapes)
     CQN_VeskObject& shape = *layer->Children()[0];
     ASSERT_EQ(shape.GetPathList().GetCount(), 1u);
     EXPECT_EQ(Anchors(*shape.GetPathList().GetPath(0)),
-              "0.000,0.000 30.614,0.000 61.228,0.000 91.843,0.000 91.843,0.000 ");
+              "0.000,0.000 30.614,0.000 61.228,0.000 91.843,0.000 ");
     double width = 0, miter = 0;
     (void)shape.GetStrokeWidth(width);
     (void)shape.GetMiterLimit(miter);
@@ -590,7 +686,7 @@ TEST_F(Embroidery, ImportedShapes)
     (void)shape.GetStrokeColor(stroke);
     EXPECT_EQ(stroke.ToColorRef(), 0u);
 
-    // A, B, C, a jump to D, then E, F: the subpaths 0-A-B-C and D-E-F-F; y up in the
+    // A, B, C, a jump to D, then E, F: the subpaths 0-A-B-C and D-E-F; y up in the
     // file is y down on the mat, so the DST y of +1 lands at -96/254. A run
     // whose ends lie within half a unit would close; these lie 9 steps apart.
     auto jumps = Import("dst", "b.dst",
@@ -609,11 +705,11 @@ TEST_F(Embroidery, ImportedShapes)
     EXPECT_EQ(Anchors(*two.GetPathList().GetPath(0)),
               point(0, 0) + point(9 * u, 0) + point(18 * u, -u) + point(27 * u, -u));
     EXPECT_EQ(Anchors(*two.GetPathList().GetPath(1)),
-              point(36 * u, -u) + point(45 * u, -u) + point(54 * u, -u) + point(54 * u, -u));
+              point(36 * u, -u) + point(45 * u, -u) + point(54 * u, -u));
     EXPECT_FALSE(two.GetPathList().GetPath(0)->IsClosedOrEndsMeet());
 
     // A PEC section with the DST case's stitches, x + 81 three times in the
-    // long form, gives the same path: not mirrored, and its last point once.
+    // long form, gives the same path, not mirrored.
     Bytes same;
     same.text("#PEC0001").text("LA:").padTo(8 + 48).u8({0, 0}).padTo(8 + 532);
     same.u8({0x80, 0x51, 0x00, 0x80, 0x51, 0x00, 0x80, 0x51, 0x00, 0xFF, 0x00});
