@@ -104,12 +104,12 @@ bool CQN_FileFuntimeWpc::Holds(std::uint64_t count, std::uint64_t size) const
 void CQN_FileFuntimeWpc::SkipU32(int count)
 {
     for (int i = 0; i < count; ++i)
-        (void)reader.ReadUInt32();
+        (void)U32();
 }
 
 CQN_WideString CQN_FileFuntimeWpc::String8()
 {
-    const std::vector<std::uint8_t> bytes = reader.ReadBytes(reader.ReadByte());
+    const std::vector<std::uint8_t> bytes = Bytes(U8());
     return CQN_WideString::FromAnsi(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -117,6 +117,7 @@ CQN_WideString CQN_FileFuntimeWpc::String8()
 bool CQN_FileFuntimeWpc::Read(const CQN_FilePath& path)
 {
     status = 0;
+    ranOut_ = false;
     if (!reader.OpenFile(path, BitReaderOpen::WholeFile)) {
         status = kStatusCannotOpen;
         return false;
@@ -127,6 +128,12 @@ bool CQN_FileFuntimeWpc::Read(const CQN_FilePath& path)
     (void)U32();
     const bool read = ReadDocument();
     reader.CloseFile();
+    // Past the end every read gives zeros, which a cut file can take for
+    // whole objects: what it holds is not the design.
+    if (read && ranOut_) {
+        status = kStatusTruncated;
+        return false;
+    }
     return read;
 }
 
@@ -190,7 +197,7 @@ bool CQN_FileFuntimeWpc::ReadObject(CQN_FileFuntimeWpc_ETagBase* parent)
     WpcKind kind = WpcKind::None;
     if (tag == kNewClass) {
         const std::uint16_t schema = U16();
-        const std::vector<std::uint8_t> name = reader.ReadBytes(U16());
+        const std::vector<std::uint8_t> name = Bytes(U16());
         const std::string_view text(reinterpret_cast<const char*>(name.data()), name.size());
         for (const ClassName& c : kClasses)
             if (c.name == text)

@@ -165,11 +165,14 @@ public:
     static constexpr std::int32_t kStatusCannotOpen = 2;
     static constexpr std::int32_t kStatusUnknownSegment = 3;
     static constexpr std::int32_t kStatusOutOfPoints = 4;
+    /// The data ends before the object stream does: the file is cut short.
+    static constexpr std::int32_t kStatusTruncated = 5;
     /// Picture groups nest at most this deep.
     static constexpr int kMaxGroupDepth = 64;
 
     /// True when the whole object stream was read; false when the file
-    /// cannot be opened or reading fails (the calls made before stay made).
+    /// cannot be opened, reading fails or the data ends before the stream
+    /// does (the calls made before stay made).
     [[nodiscard]] bool Read(const CQN_FilePath& path);
     /// The document block and the top-level objects.
     bool ReadDocument();
@@ -183,10 +186,33 @@ public:
 
     /// True when `count` items of `size` bytes each can still be read.
     [[nodiscard]] bool Holds(std::uint64_t count, std::uint64_t size) const;
-    std::uint32_t U32() { return reader.ReadUInt32(); }
-    std::uint16_t U16() { return reader.ReadUInt16(); }
-    std::uint8_t U8() { return reader.ReadByte(); }
-    double F64() { return reader.ReadDouble(); }
+    // Each read notes when the data ends before its bytes: it then answers 0.
+    std::uint32_t U32()
+    {
+        Want(4);
+        return reader.ReadUInt32();
+    }
+    std::uint16_t U16()
+    {
+        Want(2);
+        return reader.ReadUInt16();
+    }
+    std::uint8_t U8()
+    {
+        Want(1);
+        return reader.ReadByte();
+    }
+    double F64()
+    {
+        Want(8);
+        return reader.ReadDouble();
+    }
+    /// Up to `count` bytes, fewer where the data ends.
+    std::vector<std::uint8_t> Bytes(std::uint32_t count)
+    {
+        Want(count);
+        return reader.ReadBytes(count);
+    }
     void SkipU32(int count);
     /// A length byte and that many bytes of text.
     CQN_WideString String8();
@@ -204,7 +230,14 @@ public:
     int depth = 0; ///< picture groups open while reading
 
 private:
+    void Want(std::uint64_t count)
+    {
+        if (!Holds(count, 1))
+            ranOut_ = true;
+    }
+
     std::array<std::uint32_t, 8> schemas_{};
+    bool ranOut_ = false; ///< a read wanted bytes past the end of the data
     std::uint32_t objectCounter_ = 0;
     std::map<std::uint32_t, WpcKind> classMap_;
 };

@@ -292,6 +292,29 @@ TEST_F(WpcFiles, PictureGroupsNestAndAreBounded)
     EXPECT_EQ(Import(nested(5000)), nullptr);
 }
 
+// Past the end every read gives zeros, which a cut file could take for whole
+// objects (a figure of no points, children passed over): a file cut
+// anywhere is refused, and no empty shape comes in.
+TEST_F(WpcFiles, AFileCutShortIsRefused)
+{
+    Bytes figures;
+    figures.append(NewClass("EPath")).append(Square(0, 0, 1)).u16(0x8003).append(Square(2, 0, 1));
+    Bytes picture;
+    picture.append(NewClass("EPicture")).zeros(8).u32(2).append(figures).zeros(20).u8({0}).zeros(32).u8({0});
+    const Bytes whole = Wpc(1, picture);
+    ASSERT_NE(Import(whole), nullptr);
+    for (std::size_t length = 1; length < whole.size(); ++length) {
+        Bytes cut = whole;
+        cut.data.resize(length);
+        EXPECT_EQ(Import(cut), nullptr) << length << " of " << whole.size() << " bytes";
+    }
+    Bytes cut = whole;
+    cut.data.resize(whole.size() - 200); // inside the second square
+    CQN_FileFuntimeWpc reader;
+    EXPECT_FALSE(reader.Read(CQN_FilePath(Write("cut.wpc", cut))));
+    EXPECT_EQ(reader.status, CQN_FileFuntimeWpc::kStatusTruncated);
+}
+
 TEST_F(WpcFiles, PicturesAndPictureFillsComeInMemory)
 {
     // A bitmap of 2 x 1 pixels (blue, green, red as stored) in the frame
