@@ -33,15 +33,20 @@
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
 #include "fxdialogs/effects/NestDialog.h"
+#include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
+#include "model/path/Path.h"
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "pathops/nest/ObjectUtilsNest.h"
 #include "platform/time/Clock.h"
 #include "project/ProjectPageCodec.h"
 #include "ui/core/Keys.h"
+
+#include <clipper.hpp>
 
 namespace {
 
@@ -925,6 +930,182 @@ TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)
             found = true;
     }
     EXPECT_TRUE(found) << "the unselected shape stays";
+}
+
+/// An L of arms 120 by 32 units with its corner at (x, y), in internal
+/// units, closed by the path's flag alone as some drawings store it.
+std::unique_ptr<CQN_VeskObjectShape> NestL(double x, double y)
+{
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(x, y);
+    for (auto [dx, dy] : {std::pair{120.0, 0.0}, {120.0, 32.0}, {32.0, 32.0}, {32.0, 120.0}, {0.0, 120.0}})
+        path->LineTo(x + dx, y + dy);
+    path->closed = true;
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().AddPath(std::move(path));
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+/// The largest area, in square units, that two of the objects share, by Clipper.
+double LargestOverlap(const std::vector<CQN_VeskObject*>& objects)
+{
+    constexpr double kScale = 100;
+    std::vector<ClipperLib::Paths> shapes;
+    for (CQN_VeskObject* object : objects) {
+        auto copy = object->ConvertToShapeCopy(0, EffectivePaths::All);
+        copy->ApplyIdentity(0);
+        ClipperLib::Paths& paths = shapes.emplace_back();
+        const CQN_VeskPathList& list = copy->GetPathList();
+        for (std::size_t i = 0; i < list.GetCount(); ++i) {
+            std::vector<CQN_Point> points;
+            list.GetPath(i)->SamplePoints(points, 0.5, kScale);
+            ClipperLib::Path& path = paths.emplace_back();
+            for (const CQN_Point& p : points)
+                path.emplace_back(ClipperLib::cInt(std::lround(p.x)), ClipperLib::cInt(std::lround(p.y)));
+        }
+    }
+    double largest = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(shapes[i], ClipperLib::ptSubject, true);
+            clipper.AddPaths(shapes[j], ClipperLib::ptClip, true);
+            ClipperLib::Paths common;
+            clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero,
+                            ClipperLib::pftNonZero);
+            double area = 0;
+            for (const ClipperLib::Path& piece : common)
+                area += std::abs(ClipperLib::Area(piece)) / (kScale * kScale);
+            largest = std::max(largest, area);
+        }
+    return largest;
+}
+
+/// Selects only the objects given, so that Selection Only leaves the
+/// fixture's rectangles out of the nest.
+void SelectOnly(CQN_VeskSelection& selection, const std::vector<CQN_VeskObject*>& objects)
+{
+    selection.Clear();
+    for (CQN_VeskObject* object : objects)
+        selection.Add(object);
+}
+
+// A group of eight L's nested as imported drawings are, each member on its
+// own, at Fit Threshold 90: the L's may interlock but never overlap.
+TEST_F(EffectDialogsTest, NestAtAHighFitThresholdNeverOverlapsTheMembersOfAGroup)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    std::vector<CQN_VeskObject*> ls;
+    for (int i = 0; i < 8; ++i) {
+        auto l = NestL(100 + 250 * (i % 4), 100 + 300 * (i / 4));
+        ls.push_back(l.get());
+        group->AddChild(std::move(l));
+    }
+    Page().GetSelection().Clear();
+    for (CQN_VeskObject* rect : Leaves(*Page().root))
+        ASSERT_TRUE(Page().DeleteObject(rect));
+    ASSERT_TRUE(Page().AddObject(std::move(group)));
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskFxDialog_Nest::Spacing, "0.02");
+        Enter(driver, CQN_VeskFxDialog_Nest::FitThreshold, "90");
+        driver.Click(CQN_VeskFxDialog_Nest::Ungroup);
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kOk);
+    EXPECT_TRUE(boxes.empty()) << "eight L's fit a 12 in mat";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"});
+    EXPECT_LT(LargestOverlap(ls), 0.5);
+}
+
+// Two L's fit a 160-unit square only when one sits in the other's corner,
+// which the convex outline of Fit Threshold 10 does not allow and the
+// concave one of 90 does. A new threshold after a preview must be used.
+TEST_F(EffectDialogsTest, NestUsesAFitThresholdChangedAfterAPreview)
+{
+    std::vector<CQN_VeskObject*> ls;
+    for (double x : {300.0, 600.0}) {
+        auto l = NestL(x, 600);
+        ls.push_back(l.get());
+        ASSERT_TRUE(Page().AddObject(std::move(l)));
+    }
+    SelectOnly(Page().GetSelection(), ls);
+    std::size_t boxesAtTen = 0, boxesAtNinety = 0;
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        const std::string side = std::to_string(160 / UnitsPerInch);
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, side.c_str());
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, side.c_str());
+        Enter(driver, CQN_VeskFxDialog_Nest::Spacing, "0.01");
+        Enter(driver, CQN_VeskFxDialog_Nest::MaxRotations, "1");
+        driver.Click(CQN_VeskFxDialog_Nest::SelectionOnly);
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        boxesAtTen = boxes.size();
+        Enter(driver, CQN_VeskFxDialog_Nest::FitThreshold, "90");
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        boxesAtNinety = boxes.size() - boxesAtTen;
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kOk);
+    EXPECT_EQ(boxesAtTen, 1u) << "the convex outlines cannot share the square";
+    EXPECT_EQ(boxesAtNinety, 0u) << "the concave outlines interlock";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"});
+    for (CQN_VeskObject* l : ls) {
+        const CQN_VeskBounds b = l->GetBounds();
+        EXPECT_GE(b.x0, -1e-6);
+        EXPECT_GE(b.y0, -1e-6);
+        EXPECT_LE(b.x1, 160 + 1e-6);
+        EXPECT_LE(b.y1, 160 + 1e-6);
+    }
+    EXPECT_LT(LargestOverlap(ls), 0.5);
+}
+
+// A preview that the user stopped is not a result: the preview is left as
+// it was, and OK then runs the nest once more before it commits, as it does
+// without any preview.
+TEST_F(EffectDialogsTest, NestOkAfterAStoppedPreviewNestsTheDesign)
+{
+    std::vector<CQN_VeskObject*> rects = Leaves(*Page().root);
+    ASSERT_EQ(rects.size(), 2u);
+    ASSERT_GT(LargestOverlap(rects), 1000.0) << "the fixture's rectangles overlap";
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    int passes = 0;
+    dialog.afterPass = [&] {
+        if (++passes != 1)
+            return;
+        std::promise<void> pressed;
+        std::function<void()> press = [&] {
+            CQN_ProgressHUD* progress = dialog.RunProgress();
+            CQN_PleaseWaitDialog* window = progress != nullptr ? progress->GetDialog() : nullptr;
+            if (window == nullptr) {
+                PostToInterfaceThread(press);
+                return;
+            }
+            CQN_DialogDriver(*window).Click(CQN_PleaseWaitDialog::Cancel);
+            pressed.set_value();
+        };
+        PostToInterfaceThread(press);
+        pressed.get_future().wait();
+    };
+    bool stoppedPreview = false;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        stoppedPreview = dialog.GetEngine().IsStopped();
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kOk);
+    EXPECT_TRUE(stoppedPreview);
+    EXPECT_EQ(passes, 2) << "OK nests again";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"});
+    EXPECT_LT(LargestOverlap(rects), 0.5) << "the rectangles are nested apart";
+    // The first part goes to the mat's corner, half the 0.1 in spacing in.
+    EXPECT_NEAR(std::min(rects[0]->GetBounds().x0, rects[1]->GetBounds().x0), 4.8, 1e-6);
+    EXPECT_NEAR(std::min(rects[0]->GetBounds().y0, rects[1]->GetBounds().y0), 4.8, 1e-6);
 }
 
 // In a document in millimetres an area width of 0 is corrected to 0.100 mm,

@@ -607,6 +607,55 @@ TEST(Nest, HullDetailAboveNineteenFollowsIndentations)
     EXPECT_GE(areas[2], lArea - 1);
 }
 
+// Nesting places parts by their outlines, so a part must lie wholly inside
+// its own: the area of the L outside the outline, measured by Clipper, is 0
+// whether the path ends on its closing flag or on a line back to the start.
+TEST(Nest, TheConcaveOutlineEnclosesTheWholePart)
+{
+    const std::vector<std::pair<double, double>> corners{{100, 100}, {220, 100}, {220, 132},
+                                                         {132, 132}, {132, 220}, {100, 220}};
+    constexpr double kScale = 1000;
+    ClipperLib::Path part;
+    for (auto [x, y] : corners)
+        part.emplace_back(ClipperLib::cInt(x * kScale), ClipperLib::cInt(y * kScale));
+    for (bool explicitClose : {false, true}) {
+        auto l = std::make_unique<CQN_VeskObjectShape>();
+        auto path = std::make_unique<CQN_VeskPath>();
+        path->MoveTo(corners[0].first, corners[0].second);
+        for (std::size_t i = 1; i < corners.size(); ++i)
+            path->LineTo(corners[i].first, corners[i].second);
+        if (explicitClose)
+            path->LineTo(corners[0].first, corners[0].second);
+        path->closed = true;
+        l->GetPathList().AddPath(std::move(path));
+        for (int detail : {20, 50, 90}) {
+            NestSettings settings;
+            settings.hullDetail = detail;
+            CQN_VeskObjectUtilsNest nest;
+            nest.Prepare(settings);
+            auto outline = nest.BuildOutline(l.get(), true);
+            ASSERT_TRUE(outline);
+            ASSERT_EQ(outline->GetPathList().GetCount(), 1u);
+            const CQN_VeskPath* path = outline->GetPathList().GetPath(0);
+            ClipperLib::Path hull;
+            for (std::size_t i = 0; i < path->GetNodeCount(); ++i)
+                hull.emplace_back(ClipperLib::cInt(std::lround(path->GetNode(i)->x * kScale)),
+                                  ClipperLib::cInt(std::lround(path->GetNode(i)->y * kScale)));
+            ClipperLib::Clipper clipper;
+            clipper.AddPath(part, ClipperLib::ptSubject, true);
+            clipper.AddPath(hull, ClipperLib::ptClip, true);
+            ClipperLib::Paths outside;
+            clipper.Execute(ClipperLib::ctDifference, outside, ClipperLib::pftNonZero,
+                            ClipperLib::pftNonZero);
+            double area = 0;
+            for (const ClipperLib::Path& piece : outside)
+                area += std::abs(ClipperLib::Area(piece)) / (kScale * kScale);
+            EXPECT_LT(area, 0.01) << "detail " << detail
+                                  << (explicitClose ? ", closing line" : ", closing flag");
+        }
+    }
+}
+
 TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
 {
     // A plain text becomes one-letter texts in a "<Text Folder>"; an arch

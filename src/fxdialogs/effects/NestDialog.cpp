@@ -98,12 +98,7 @@ bool CQN_VeskFxDialog_Nest::AttachControls()
 bool CQN_VeskFxDialog_Nest::LoadControls()
 {
     preview_.SetDocument(host_.GetCurrentDocument());
-    if (CQN_VeskPage* page = host_.GetCurrentPage()) {
-        preview_.nestedObjects.clear();
-        for (const auto& layer : page->root->Children())
-            preview_.nestedObjects.push_back(layer.get());
-        preview_.Render(0);
-    }
+    ShowDesign(0);
     auto prepare = [this](CQN_ControlEditBox& box, EditInputMode mode, double minimum, double maximum, double step) {
         box.SetInputMode(mode);
         box.AddSpinArrows(minimum, maximum, step);
@@ -275,11 +270,15 @@ bool CQN_VeskFxDialog_Nest::OnCommand(int id, const CQN_CommandInfo& info)
 
 void CQN_VeskFxDialog_Nest::PrepareIfNeeded()
 {
-    if (nest_.IsPrepared() && preparedUngroup_ == params_.ungroup && preparedSelectionOnly_ == params_.selectionOnly)
+    // The outlines are built when preparing, so a new Fit Threshold needs a
+    // new preparation as well.
+    if (nest_.IsPrepared() && preparedUngroup_ == params_.ungroup &&
+        preparedSelectionOnly_ == params_.selectionOnly && preparedHullDetail_ == params_.hullDetail)
         return;
     nest_.Prepare(params_);
     preparedUngroup_ = params_.ungroup;
     preparedSelectionOnly_ = params_.selectionOnly;
+    preparedHullDetail_ = params_.hullDetail;
 }
 
 void CQN_VeskFxDialog_Nest::ShowPreview()
@@ -288,8 +287,22 @@ void CQN_VeskFxDialog_Nest::ShowPreview()
     RunNest(Mode::Preview);
 }
 
+void CQN_VeskFxDialog_Nest::ShowDesign(unsigned renderMode)
+{
+    CQN_VeskPage* page = host_.GetCurrentPage();
+    if (page == nullptr)
+        return;
+    preview_.nestedObjects.clear();
+    for (const auto& layer : page->root->Children())
+        preview_.nestedObjects.push_back(layer.get());
+    preview_.Render(renderMode);
+}
+
 void CQN_VeskFxDialog_Nest::RunNest(Mode mode)
 {
+    // The job frees the objects of the last result while the window may
+    // still paint: the preview shows the design itself until a new result.
+    ShowDesign(CQN_VeskControlFxNestPreview::kKeepZoom);
     worker_.dialog = this;
     worker_.jobKind = static_cast<int>(mode);
     ProgressHudParams hud;
@@ -333,9 +346,11 @@ void CQN_VeskFxDialog_Nest::OnWorkDone(CQN_DialogWorkerThreadParams& params)
         (void)ShowErrorBoxFormatted(this, CQN_WideString("Error"),
                                     CQN_WideString("Unable to fit all shapes within the boundaries"));
     if (params.jobKind == static_cast<int>(Mode::Preview)) {
-        if (!nest_.IsStopped())
+        // A stopped preview shows nothing and leaves no result to commit:
+        // OK then nests afresh.
+        noResult_ = nest_.IsStopped();
+        if (!noResult_)
             ShowNestResult();
-        noResult_ = false;
         return;
     }
     Commit();

@@ -79,6 +79,8 @@ private:
     void PrepareIfNeeded();
     void RunNest(Mode mode);
     void ShowNestResult();
+    /// Points the preview at the page's own layers.
+    void ShowDesign(unsigned renderMode);
     void Commit();
     void SetUnits(int unit);
     void Store(double& field, double value);
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<CQN_UndoAction_Vesk> undo_;
     bool noResult_ = true;
     bool preparedUngroup_ = false, preparedSelectionOnly_ = false;
+    std::int32_t preparedHullDetail_ = 0;
     int passes_ = 0;
     double unitFactor_ = 1.0;
 };

@@ -3,7 +3,17 @@
 #include "foundation/geometry/Hulls.h"
 #include "model/path/PathList.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+/// A path whose ends lie closer than this is closed by its own last side.
+constexpr double kClosingGap = 0.01;
+/// Bounds the points of one closing side whatever its length.
+constexpr int kMaxClosingSteps = 100000;
+
+} // namespace
 
 void CQN_VeskObjectUtilsHull::SampleHullPoints(CQN_VeskObject* object)
 {
@@ -16,8 +26,25 @@ void CQN_VeskObjectUtilsHull::SampleHullPoints(CQN_VeskObject* object)
     const double step = (box.x1 - box.x0) * (box.y1 - box.y0) < 100 ? 2.0 : 5.0;
     for (std::size_t i = 0; i < list->GetCount(); ++i) {
         auto flat = list->GetPath(i)->CreateFlattened(step, 1.0, true);
-        for (std::size_t n = 0; flat && n < flat->GetNodeCount(); ++n)
+        if (!flat)
+            continue;
+        const std::size_t first = sample.size();
+        for (std::size_t n = 0; n < flat->GetNodeCount(); ++n)
             sample.emplace_back(flat->GetNode(n)->x, flat->GetNode(n)->y);
+        // A closed path may end away from its start, its last side drawn by
+        // the closed flag alone. That side is sampled at the step as well:
+        // without points along it the concave outline cuts across the part.
+        if (!flat->closed || sample.size() - first < 2)
+            continue;
+        const CQN_Point from = sample.back(), to = sample[first];
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        if (!(length > kClosingGap))
+            continue;
+        const int steps = static_cast<int>(std::min(length / step, double(kMaxClosingSteps)));
+        for (int k = 1; k < steps; ++k) {
+            const double t = double(k) / steps;
+            sample.emplace_back(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        }
     }
 }
 
