@@ -127,6 +127,8 @@ public:
     [[nodiscard]] virtual double StepsToUnitsY(double value, LengthUnit unit) const;
     /// The speed the machine is sent for a chosen speed.
     [[nodiscard]] virtual int ConvertSpeed(int speed) const { return speed; }
+    /// The force the machine is sent for a chosen force.
+    [[nodiscard]] virtual int ConvertForce(int force) const { return force; }
     [[nodiscard]] virtual double GetBladeOffsetMm(const CQN_VeskCutterSettingsToolData& data) const;
     [[nodiscard]] virtual double BladeOffsetCodeToMm(int) const { return 0.0; }
     virtual void SetBladeOffsetMm(double mm, CQN_VeskCutterSettingsToolData& data) const;

@@ -417,6 +417,8 @@ TEST(LaterAdditions, VimmerChoosesItsMarkSetAndScalesSpeeds)
     EXPECT_EQ(m.GetRegMarks(), m.MarkSet(1));
     for (const auto& [speed, sent] : std::initializer_list<std::pair<int, int>>{{5, 10}, {10, 10}, {11, 8}, {55, 40}})
         EXPECT_EQ(m.ConvertSpeed(speed), sent) << speed;
+    for (const auto& [force, sent] : std::initializer_list<std::pair<int, int>>{{10, 10}, {11, 8}, {40, 29}})
+        EXPECT_EQ(m.ConvertForce(force), sent) << force;
     EXPECT_TRUE(m.MatchesDeviceName(CQN_WideString("xxRT_GA01yy")));
     EXPECT_FALSE(m.MatchesDeviceName(CQN_WideString("RT_GA0")));
     EXPECT_EQ(m.rtox, 1092);
@@ -437,6 +439,10 @@ TEST(LaterAdditions, VimmerOrbelHasOnlyItsTable)
     CQN_VeskCutterSettings& m = orbel.Model();
     EXPECT_EQ(m.GetKey().ToUtf8(), "orbel");
     EXPECT_EQ(m.ConvertSpeed(7), 70);
+    // The force keeps the scale of the other Vimmer model.
+    for (const auto& [force, sent] :
+         std::initializer_list<std::pair<int, int>>{{5, 10}, {11, 8}, {40, 29}, {110, 80}})
+        EXPECT_EQ(m.ConvertForce(force), sent) << force;
     CQN_VeskCutMaterialPresetManager& presets = m.OwnMaterialPresets();
     EXPECT_EQ(presets.InitialCut()->name.ToUtf8(), "Copy Paper");
     EXPECT_EQ(presets.Current()->name.ToUtf8(), "Pen");

@@ -181,7 +181,7 @@ protected:
 constexpr int kCutSettings = CQN_VeskCutSettings2Dialog::kTemplate;
 constexpr int kCut = static_cast<int>(CutSettingsItem::Cut);
 /// The caption of the general pane's cut mode list.
-constexpr int kCutModeLabel = 30107;
+constexpr int kCutModeLabel = 30107, kModelLabel = 30108, kConnectionLabel = 30109;
 
 TEST_F(CutFlow, ARectangleReachesTheMachineAtItsSizeAndTheSessionEnds)
 {
@@ -870,7 +870,8 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
                                                                     {"Craftwell eCraft", "eCraft"},
                                                                     {"KNK Force", "Force"},
                                                                     {"Silhouette CAMEO 5", "CAMEO 5"},
-                                                                    {"DORSK Orbel", "Orbel"}}) {
+                                                                    {"DORSK Orbel", "Orbel"},
+                                                                    {"PEMMICK", "PEMMICK (Manual)"}}) {
         CQN_VeskCutter& brand = Brand(company, model);
         AddRect(1, 1, 2, 1);
         auto flow = MakeFlow();
@@ -882,9 +883,16 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
                     problems.push_back(problem);
                 // A label shows only beside its list: the cut mode of the
                 // eCraft pane, among others, is hidden with its caption.
-                const int cutModeList = static_cast<int>(GeneralItem::CutModeList);
-                if (paneDriver.IsShown(cutModeList) != paneDriver.IsShown(kCutModeLabel))
-                    problems.emplace_back("the \"Cut Mode:\" label and its list differ in being shown");
+                // A model without the model and connection lists (PEMMICK
+                // Manual) shows neither their lists nor their captions.
+                for (const auto& [list, label, caption] :
+                     std::initializer_list<std::tuple<GeneralItem, int, const char*>>{
+                         {GeneralItem::CutModeList, kCutModeLabel, "Cut Mode:"},
+                         {GeneralItem::ModelList, kModelLabel, "Model:"},
+                         {GeneralItem::ConnectionList, kConnectionLabel, "Connection:"}})
+                    if (paneDriver.IsShown(static_cast<int>(list)) != paneDriver.IsShown(label))
+                        problems.push_back(std::string("the \"") + caption +
+                                           "\" label and its list differ in being shown");
                 // The Silhouette machines are told the mat they carry.
                 const int carrier = static_cast<int>(GeneralItem::CarrierSheet);
                 const bool silhouette = std::string(company).rfind("Silhouette", 0) == 0;

@@ -62,6 +62,34 @@ TEST_F(AnsweringMachines, VimmerCutsLineByLineAfterHoming)
     EXPECT_EQ(CountOf(r, "M2\nTE\n"), 1);
 }
 
+TEST_F(AnsweringMachines, VimmerBladeDepthIsTheForceScaledToTenthsOfAMillimetre)
+{
+    // Both Vimmer models give 10 for a force up to 10 and 8/11 of it,
+    // truncated, above; the depth is that value in tenths of a millimetre.
+    struct Case
+    {
+        const char* model;
+        int force;
+        const char* bladeDown;
+    };
+    for (const auto& [model, force, bladeDown] : std::initializer_list<Case>{{"Telvo1", 40, "G0Z-2.9\n"},
+                                                                             {"orbel", 40, "G0Z-2.9\n"},
+                                                                             {"orbel", 11, "G0Z-0.8\n"},
+                                                                             {"orbel", 10, "G0Z-1.0\n"},
+                                                                             {"orbel", 110, "G0Z-8.0\n"}}) {
+        std::unique_ptr<CQN_VeskCutter> vimmer = MakeBrand(rows::CQN_VeskCutter_Vimmer);
+        ASSERT_TRUE(vimmer->SelectModelByName(CQN_WideString(model))) << model;
+        vimmer->GetCurrentSettings()->ToolData().BuildToolData();
+        PlainTool(*vimmer->GetCurrentSettings())->prs = force;
+        machine.received.clear();
+        AnswerAsVimmer(machine);
+        CQN_VeskDeviceVimmer driver(*vimmer, clock, machine);
+        ASSERT_TRUE(driver.Cut(context, &progress)) << model;
+        EXPECT_NE(machine.received.find(std::string("G0X101.60Y0.00\n") + bladeDown), std::string::npos)
+            << model << " force " << force << ": " << ::testing::PrintToString(machine.received);
+    }
+}
+
 TEST_F(AnsweringMachines, VimmerWritesItsStepsToTheDebugLog)
 {
     const CQN_FilePath path((std::filesystem::temp_directory_path() / "vimmer-debug.log").string());

@@ -275,11 +275,14 @@ TEST_F(ReplyMarks, KnkEndOfJobKeepsTheHeadPosition)
     ASSERT_TRUE(driver.Connect(context, &progress));
     driver.initialised = true;
     driver.posX = 321, driver.posY = 654;
+    brand.model->box = 7, brand.model->boy = 8; // the user's saved blade origin offset
     machine.received.clear();
     driver.SendEndOfJob(513);
     EXPECT_EQ(machine.received, "SLF;U0,0; !PG;");
-    EXPECT_EQ(brand.model->box, 321);
-    EXPECT_EQ(brand.model->boy, 654);
+    EXPECT_EQ(brand.model->originShiftX, 321);
+    EXPECT_EQ(brand.model->originShiftY, 654);
+    EXPECT_EQ(brand.model->box, 7) << "the head position leaves the saved offset alone";
+    EXPECT_EQ(brand.model->boy, 8);
     machine.received.clear();
     driver.SendEndOfJob(1);
     EXPECT_TRUE(machine.received.empty()) << "a second end of job sends nothing";

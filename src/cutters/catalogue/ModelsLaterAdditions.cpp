@@ -190,17 +190,21 @@ constexpr MarkSetRow kMarksVevorSmart[] = {{.kind = MarkSetKind::AutoScanVevorSm
 
 // --- models with behaviour of their own ----------------------------------------------------
 
-/// The Vimmer model: two mark sets chosen by the layout, its own speed scale.
+/// The Vimmer scale: values up to 10 give 10; above, 8/11 of the value, truncated.
+int VimmerScale(int value)
+{
+    return value <= 10 ? 10 : static_cast<int>(value * 0.7272727272727273);
+}
+
+/// The Vimmer model: two mark sets chosen by the layout, its own speed and
+/// force scales.
 class VimmerModel : public CQN_VeskCutterSettingsRow
 {
 public:
     using CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow;
     CQN_VeskRegMarksBase* GetRegMarks() override { return MarkSet(p2c_regmark != 0 ? 1 : 0); }
-    /// Steps up to 10 give 10; above, 8/11 of the speed, truncated.
-    int ConvertSpeed(int speed) const override
-    {
-        return speed <= 10 ? 10 : static_cast<int>(speed * 0.7272727272727273);
-    }
+    int ConvertSpeed(int speed) const override { return VimmerScale(speed); }
+    int ConvertForce(int force) const override { return VimmerScale(force); }
     bool MatchesDeviceName(const CQN_WideString& name) const override
     {
         return name.ToUtf8().find("RT_GA01") != std::string::npos;
@@ -212,6 +216,8 @@ class VimmerorbelModel : public CQN_VeskCutterSettingsRow
 public:
     using CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow;
     int ConvertSpeed(int speed) const override { return speed * 10; }
+    /// The force keeps the scale of the other Vimmer model.
+    int ConvertForce(int force) const override { return VimmerScale(force); }
     bool MatchesDeviceName(const CQN_WideString& name) const override
     {
         return name.ToUtf8().find("ZQ_orbel") != std::string::npos;

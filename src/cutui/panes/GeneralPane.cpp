@@ -32,13 +32,19 @@ using P = CQN_VeskCutSettings2Pane_General4;
 
 /// Labels of the pane's own beside lists of the controls.
 constexpr int kMaterialLabel = 30101, kBladeLabel = 30102, kCutSpeedLabel = 30103, kZUpSpeedLabel = 30104,
-              kLiftSpeedLabel = 30105, kPlungeSpeedLabel = 30106, kCutModeLabel = 30107;
+              kLiftSpeedLabel = 30105, kPlungeSpeedLabel = 30106, kCutModeLabel = 30107, kModelLabel = 30108,
+              kConnectionLabel = 30109;
 /// Each such label and the list it names: the label shows only with its list.
 constexpr std::pair<int, int> kListLabels[] = {
-    {kMaterialLabel, Id(MaterialItem::PresetList)},     {kBladeLabel, Id(MaterialItem::HolderList)},
-    {kCutSpeedLabel, Id(MaterialItem::CutSpeedList)},   {kZUpSpeedLabel, Id(MaterialItem::ZUpSpeedList)},
-    {kLiftSpeedLabel, Id(MaterialItem::LiftSpeedList)}, {kPlungeSpeedLabel, Id(MaterialItem::PlungeSpeedList)},
+    {kMaterialLabel, Id(MaterialItem::PresetList)},
+    {kBladeLabel, Id(MaterialItem::HolderList)},
+    {kCutSpeedLabel, Id(MaterialItem::CutSpeedList)},
+    {kZUpSpeedLabel, Id(MaterialItem::ZUpSpeedList)},
+    {kLiftSpeedLabel, Id(MaterialItem::LiftSpeedList)},
+    {kPlungeSpeedLabel, Id(MaterialItem::PlungeSpeedList)},
     {kCutModeLabel, Id(GeneralItem::CutModeList)},
+    {kModelLabel, Id(GeneralItem::ModelList)},
+    {kConnectionLabel, Id(GeneralItem::ConnectionList)},
 };
 /// The frames around the pane's sections.
 constexpr int kCutterGroup = 30111, kMaterialGroup = 30112, kOptionsGroup = 30113;
@@ -92,10 +98,11 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         Row({Label(Id(GeneralItem::CutterBox), "Cutter brand name here"), Stretch(),
              Button(Id(GeneralItem::Settings), "Settings...").Tip("Settings of the cutter model")}),
         Form({
-            {"Model:", DropDown(Id(GeneralItem::ModelList)).Chars(22)},
-            {"Connection:", DropDown(Id(GeneralItem::ConnectionList)).Chars(22)},
+            {"Model:", DropDown(Id(GeneralItem::ModelList)).Chars(22), kModelLabel},
+            {"Connection:", DropDown(Id(GeneralItem::ConnectionList)).Chars(22), kConnectionLabel},
         }),
-        Row({Label(Id(GeneralItem::PortLabel), "Port:"), ComboEdit(Id(GeneralItem::PortList)).Chars(18).Name("Port").Grow(1),
+        Row({Label(Id(GeneralItem::PortLabel), "Port:"),
+             ComboEdit(Id(GeneralItem::PortList)).Chars(18).Name("Port").Grow(1),
              Edit(Id(GeneralItem::IpEdit)).Chars(14).Name("Network address"),
              Button(Id(GeneralItem::Rescan), "Rescan").Tip("Look for the ports again")}),
         // The machine's own operations and the cut mode share a row.

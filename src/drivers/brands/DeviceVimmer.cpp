@@ -321,7 +321,7 @@ std::string CQN_VeskDeviceVimmer::BladeDown() const
 {
     const CQN_VeskCutterSettings* model = Model();
     // The model's force conversion gives the depth in tenths of a millimetre.
-    const double depth = (model ? model->ConvertSpeed(force) : force) / 10.0;
+    const double depth = (model ? model->ConvertForce(force) : force) / 10.0;
     return holderNumber == 0 ? fmt::format("G0Z-{:.1f}\n", depth) : fmt::format("G0Z{:.1f}\n", depth);
 }
 

@@ -87,7 +87,7 @@ void CQN_VeskDeviceKnk::SendEndOfJob(std::int32_t flags)
         SetText("SLF;");
     if (flags & kEndOfJobRememberHead) {
         if (CQN_VeskCutterSettings* model = Model())
-            model->box = posX, model->boy = posY;
+            model->originShiftX = posX, model->originShiftY = posY;
     }
     if (flags & kEndJobHome)
         text += HomeText();
