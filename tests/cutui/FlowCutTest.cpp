@@ -2364,6 +2364,37 @@ TEST_F(CutSettingsLayout, TheJogPadOpensTheMachinesPortBeforeItsFirstMove)
     }
 }
 
+// A serial line typed into the port box serves the jog pad at once, as it
+// serves the cut: no cut has to run first.
+TEST_F(CutSettingsLayout, TheJogPadMovesOverATypedSerialPortInAFreshDialog)
+{
+    CQN_VeskCutter& brand = Brand("Kaspel-Marlo", "Marlo");
+    AddRect(1, 1, 2, 1);
+    machine.onlyAt = TransportPlace::ComPort;
+    machine.received.clear();
+    host.notFound = 0;
+    std::string chosen, storedPort;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        constexpr int connection = static_cast<int>(GeneralItem::ConnectionList);
+        constexpr int port = static_cast<int>(GeneralItem::PortList);
+        for (int i = 0; i < 12 && pane.Text(connection).ToUtf8().rfind("Serial", 0) != 0; ++i)
+            pane.Choose(connection, i);
+        chosen = pane.Text(connection).ToUtf8();
+        pane.Retype(port, "/dev/pts/77");
+        pane.LeaveItem(port);
+        storedPort = brand.GetCurrentSettings()->GetCurrentPort().path.ToUtf8();
+        driver.PressKey(kCut, kKeyDown, 0);
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    ASSERT_EQ(chosen.rfind("Serial", 0), 0u) << chosen;
+    EXPECT_EQ(storedPort, "/dev/pts/77") << "the typed line is the one the jog opens";
+    EXPECT_EQ(host.notFound, 0);
+    EXPECT_EQ(machine.received, "THCH3;@;");
+}
+
 // The Silhouette test cut lets the user place the blade first: its pad's
 // moves reach the machine over the port the pane opened, which closes again
 // with the dialog.

@@ -425,7 +425,9 @@ bool CQN_VeskCutSettingsGeneralControls4::OnControlCommand(int id, CommandCode c
             OnEndActionSelected();
         return true;
     case GeneralItem::PortList:
-        if (selection)
+        // A typed line counts once its typing ends, so that the jog pad and
+        // the connection test open it before any cut has stored it.
+        if (selection || code == CommandCode::KillFocus)
             OnPortSelected();
         return true;
     case GeneralItem::TestCut:

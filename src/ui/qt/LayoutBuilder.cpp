@@ -472,6 +472,9 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
         combo->setMinimumContentsLength(node.chars > 0 ? node.chars : 12);
         QObject::connect(combo, &QComboBox::activated, combo,
                          [w = &window_, id] { Command(w, id, CommandCode::SelectionChanged); });
+        // A typed entry ends, as in a text box, when the focus leaves it.
+        if (combo->isEditable() && id != 0)
+            combo->installEventFilter(new FocusOutFilter(&window_, id, combo)); // owned by the list
         widget = combo;
         break;
     }
