@@ -46,13 +46,12 @@ CQN_VeskLatticeSettings Bars(int direction, double width, double gap, bool inver
 }
 
 // On a 1-inch square with bars 0.1 wide at a pitch of 0.25, five bars of each
-// direction are laid from the left-top, over 1.1 inch across and 1 inch along,
-// and the grid is centred: the outer bars keep half their width, 2 x 4.8 +
-// 3 x 9.6 = 38.4 units of 96. Both directions centre their union (1.1 x 1.1
-// inch), so the bars of each end 4.8 units short of the far side, and the
-// square keeps 4 x 4 holes of 14.4 and the bare corner of 4.8 x 4.8.
+// direction are laid from the left-top, over 1.1 inch across, and the grid is
+// centred: the outer bars keep half their width, 2 x 4.8 + 3 x 9.6 = 38.4
+// units of 96. Both directions together reach across each other's 1.1 inch,
+// so the square keeps just its 4 x 4 holes of 14.4.
 constexpr double kBarsArea = 38.4 * 96;
-constexpr double kGridArea = 96 * 96 - 16 * 14.4 * 14.4 - 4.8 * 4.8;
+constexpr double kGridArea = 96 * 96 - 16 * 14.4 * 14.4;
 
 TEST(Lattice, BarsAreClippedToTheObjectOrCutOutOfIt)
 {
@@ -77,6 +76,70 @@ TEST(Lattice, BarsAreClippedToTheObjectOrCutOutOfIt)
         CQN_Color fill;
         lattice->GetFillColor(fill);
         EXPECT_EQ(fill.ToColorRef(), CQN_Color(kRed).ToColorRef()) << c.what;
+    }
+}
+
+// Bars and gaps of 0.1 inch on a 1-inch square: five bars each way, centred
+// over 1.1 inch, so x = -0.05 .. 0.05, 0.15 .. 0.25, ... 0.95 .. 1.05. Inside
+// the square they keep 0.5 inch of each inch: the grid covers 1 - 0.5 x 0.5
+// of it, 6912 square units, with its four corners covered, and cut out of
+// the square it leaves 5 x 5 holes of 9.6 units and no stub in a corner.
+TEST(Lattice, AnUnturnedSquareGridReachesEveryCornerOfTheObject)
+{
+    auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
+    struct Case
+    {
+        bool inverse;
+        double area;
+        std::size_t paths;
+    } cases[] = {{false, 6912, 26}, {true, 25 * 9.6 * 9.6, 25}};
+    for (const Case& c : cases) {
+        auto lattice = BuildLatticeShape(Bars(3, 0.1, 0.1, c.inverse), square.get());
+        ASSERT_TRUE(lattice) << c.inverse;
+        EXPECT_NEAR(SignedArea(*lattice), c.area, 0.5) << c.inverse;
+        EXPECT_EQ(lattice->GetPathList().GetCount(), c.paths) << c.inverse;
+        const CQN_VeskBounds b = lattice->GetPathList().GetBounds();
+        const double edge = c.inverse ? 4.8 : 0;
+        EXPECT_NEAR(b.x0, edge, 1e-6) << c.inverse;
+        EXPECT_NEAR(b.y0, edge, 1e-6) << c.inverse;
+        EXPECT_NEAR(b.x1, 96 - edge, 1e-6) << c.inverse;
+        EXPECT_NEAR(b.y1, 96 - edge, 1e-6) << c.inverse;
+    }
+}
+
+// The angle turns the vertical bars and the rotation the whole grid the way
+// every object turns: counter-clockwise on the mat, where y runs down. By a
+// quarter turn about the centre the left-most bar becomes the bottom one and
+// the top-most bar the left one. Over a 1-inch area the turned grid covers
+// 1 + 2 x 1.41421354 (the diagonal in single precision) = 3.82842708 inches.
+TEST(Lattice, AngleAndRotationTurnCounterClockwiseOnTheMat)
+{
+    constexpr double side = 1 + 2 * 1.41421354;
+    struct Case
+    {
+        const char* what;
+        bool vertical;
+        double angle, rotate;
+        CQN_VeskBounds first;
+    } cases[] = {
+        {"angle turns the left bar to the bottom", true, 90, 0, {0, (side - 0.1) * 96, side * 96, side * 96}},
+        {"rotation turns the top bar to the left", false, 0, 90, {0, 0, 0.1 * 96, side * 96}},
+        {"both add up to a half turn", true, 90, 90, {(side - 0.1) * 96, 0, side * 96, side * 96}},
+    };
+    for (const Case& c : cases) {
+        CQN_VeskLatticeSettings s = Bars(c.vertical ? 2 : 1, 0.1, 0.9);
+        s.angle = c.angle;
+        s.offset = c.rotate;
+        auto bars = BuildLatticeBars(s, 0, 0, 1, 1, c.vertical);
+        ASSERT_TRUE(bars) << c.what;
+        ASSERT_EQ(bars->GetPathList().GetCount(), 4u) << c.what;
+        CQN_VeskPath* first = bars->GetPathList().GetPath(0);
+        first->RecomputeBounds();
+        const CQN_VeskBounds b = first->GetBounds();
+        EXPECT_NEAR(b.x0, c.first.x0, 1e-4) << c.what;
+        EXPECT_NEAR(b.y0, c.first.y0, 1e-4) << c.what;
+        EXPECT_NEAR(b.x1, c.first.x1, 1e-4) << c.what;
+        EXPECT_NEAR(b.y1, c.first.y1, 1e-4) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -60,7 +61,8 @@ std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSetti
     // A pitch of zero would lay bars for ever; project files can hold one.
     if (!(pitch > 0) || !(s.width > 0) || !(W > 0) || !(H > 0))
         return nullptr;
-    if (s.angle != 0 || s.offset != 0) {
+    const bool turned = s.angle != 0 || s.offset != 0;
+    if (turned) {
         const double d = static_cast<float>(std::sqrt(W * W + H * H));
         W += 2 * d;
         H += 2 * d;
@@ -69,15 +71,23 @@ std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSetti
     if (!(count <= kMaxBars))
         return nullptr;
     const double cx = x + W / 2, cy = y + H / 2;
-    // Vertical bars take their own angle before the whole grid turns.
-    const Turn turn(cx, cy, s.offset + (vertical ? s.angle : 0.0));
+    // The bars of a square grid reach across the other direction's bars,
+    // which span up to a bar width more than the area; shorter, they would
+    // leave the far corner bare once the grid is centred. A turned grid's
+    // grown area already reaches far past the object.
+    double length = vertical ? H : W;
+    if (!turned && (s.direction & 3) == 3)
+        length = std::max(length, std::floor((vertical ? H : W) / pitch) * pitch + s.width);
+    // Vertical bars take their own angle before the whole grid turns. Angles
+    // turn counter-clockwise on the mat, as the objects' own rotation does.
+    const Turn turn(cx, cy, -(s.offset + (vertical ? s.angle : 0.0)));
     auto bars = std::make_unique<CQN_VeskObjectShape>();
     if (vertical) {
         for (int i = 0; i < static_cast<int>(count); ++i)
-            AddBar(*bars, turn, x + i * pitch, y, s.width, H);
+            AddBar(*bars, turn, x + i * pitch, y, s.width, length);
     } else {
         for (int j = 0; j < static_cast<int>(count); ++j)
-            AddBar(*bars, turn, x, y + j * pitch, W, s.width);
+            AddBar(*bars, turn, x, y + j * pitch, length, s.width);
     }
     bars->SetReferencePoint(cx, cy);
     bars->GetPathList().RecomputeBounds();
