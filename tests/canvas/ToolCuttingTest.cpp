@@ -293,6 +293,46 @@ TEST(ToolCutting, StencilBridgeLeavesAGapOfTheBridgeWidth)
     EXPECT_EQ(host.UndoNames().size(), 0u);
 }
 
+// A bridge without area, a click that does not drag or a drag at width 0,
+// cuts or welds nothing: a ring, the disc (1, 1)-(3, 3) round a hole of
+// half its size, stays the very object it was, with its outlines, and no
+// step is made.
+TEST(ToolCutting, StencilBridgeWithoutAreaLeavesTheObjectAndMakesNoStep)
+{
+    struct Case
+    {
+        const char* what;
+        double x0, y0, x1, y1, width;
+    } cases[] = {{"click", 2, 2, 2, 2, 0.1}, {"width 0", 2, 0.5, 2, 3.5, 0}};
+    for (const bool cutMode : {true, false})
+        for (const Case& c : cases) {
+            FakeToolHost host;
+            auto made = std::make_unique<CQN_VeskObjectShape>();
+            made->GetPathList().AddRoundedRect({96, 96, 288, 288}, 96, 96);
+            made->GetPathList().AddRoundedRect({144, 144, 240, 240}, 48, 48);
+            made->GetPathList().RecomputeBounds();
+            made->UpdateVisualBounds();
+            CQN_VeskObject* ring = made.get();
+            const std::size_t nodes = ring->GetPathList().GetPath(0)->GetNodeCount();
+            ASSERT_TRUE(host.GetPage()->AddObject(std::move(made)));
+            CQN_VeskObject* layer = ring->GetParent();
+            GetAppOptions().stencil_width = c.width;
+            GetAppOptions().stencil_neg = cutMode;
+            host.SetCurrentTool(ToolId::Stencil);
+            host.Press(c.x0, c.y0);
+            host.Release(c.x1, c.y1);
+            EXPECT_TRUE(host.UndoNames().empty()) << c.what << " " << cutMode;
+            ASSERT_EQ(layer->GetChildCount(), 1u) << c.what << " " << cutMode;
+            EXPECT_EQ(layer->GetChild(0), ring) << c.what << " " << cutMode;
+            if (layer->GetChild(0) != ring)
+                continue; // the ring was replaced and is gone
+            ASSERT_EQ(ring->GetPathList().GetCount(), 2u) << c.what << " " << cutMode;
+            EXPECT_EQ(ring->GetPathList().GetPath(0)->GetNodeCount(), nodes) << c.what << " " << cutMode;
+        }
+    GetAppOptions().stencil_width = 0.1;
+    GetAppOptions().stencil_neg = true;
+}
+
 TEST(ToolCutting, StencilBridgeOverATextTakesOnlyTheLetterItCrosses)
 {
     // "ABC" of box letters half an inch wide; the bridge crosses B alone.

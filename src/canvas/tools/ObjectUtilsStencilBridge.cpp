@@ -171,6 +171,10 @@ int CQN_VeskObjectUtilsStencilBridge::ApplyBridge(CQN_VeskPage& page, const CQN_
     count_ = 0;
     targets_.clear();
     detached_.clear();
+    // A click without a drag, or a bridge of no width, has no area to cut or
+    // weld; the booleans would still refit every object it touches.
+    if (!(std::fabs(width) > 0) || !(std::hypot(p1.x - p0.x, p1.y - p0.y) > 0))
+        return 0;
     std::unique_ptr<CQN_VeskObjectShape> bridge = MakeBridge(p0, p1, width);
     const std::vector<CQN_VeskObject*> objects = Sources();
     if (cutMode) {

@@ -29,7 +29,8 @@ public:
                                                                          const CQN_Point& p1, double width);
     /// Applies the strip to every source (cut mode) or welds it into the
     /// touched sources (weld mode); answers the number of objects replaced
-    /// or taken into the weld.
+    /// or taken into the weld. A strip without area (coinciding points or
+    /// no width) changes nothing and answers 0.
     int ApplyBridge(CQN_VeskPage& page, const CQN_Point& p0, const CQN_Point& p1, double width, bool cutMode);
     /// Replaces the object, or its touched parts, by copies without (cut
     /// mode) or with (weld mode) the strip.
