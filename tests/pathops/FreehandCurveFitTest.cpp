@@ -96,6 +96,38 @@ TEST(FreehandCurveFit, EveryPointLiesWithinTheSquareRootOfTheTolerance)
     }
 }
 
+// The first tooth of a thinned zig-zag: up to the peak and down again, the
+// stroke's start tangent along the first leg and the next split's tangent,
+// (-1, 0), at its end. The one cubic through the three points runs through
+// the peak but swings 36 units past it; the run is split at the peak instead,
+// into two two-point cubics with handles a third of each leg (228.573 / 3 =
+// 76.191) along the tangents, the peak's shared tangent being (-1, 0).
+TEST(FreehandCurveFit, ACubicThatLeavesTheStrokeBetweenItsPointsIsSplit)
+{
+    const std::vector<CQN_Point> points{{0, 0}, {117.6, -196}, {235.2, 0}};
+    const double leg = std::hypot(117.6, 196);
+    CQN_VeskPath path;
+    path.MoveTo(0, 0);
+    FitBezierRange(path, points, 0, 2, {117.6 / leg, -196 / leg}, {-1, 0}, 20);
+    const auto cubics = Cubics(path);
+    ASSERT_EQ(cubics.size(), 2u);
+    const CQN_Cubic expected[] = {
+        {CQN_Point{0, 0}, {39.2, -196.0 / 3}, {117.6 - leg / 3, -196}, {117.6, -196}},
+        {CQN_Point{117.6, -196}, {117.6 + leg / 3, -196}, {235.2 - leg / 3, 0}, {235.2, 0}}};
+    for (std::size_t i = 0; i < 2; ++i)
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_NEAR(cubics[i][k].x, expected[i][k].x, 1e-9) << i << " " << k;
+            EXPECT_NEAR(cubics[i][k].y, expected[i][k].y, 1e-9) << i << " " << k;
+        }
+    std::vector<CQN_Point> along;
+    path.SamplePoints(along, 0.5);
+    for (const CQN_Point& p : along) {
+        EXPECT_GE(p.y, -196 - 1e-6) << "past the peak at x " << p.x;
+        EXPECT_GE(p.x, -1e-6);
+        EXPECT_LE(p.x, 235.2 + 1e-6);
+    }
+}
+
 TEST(FreehandCurveFit, NoPointsOnePointAndCoincidingPoints)
 {
     std::unique_ptr<CQN_VeskPath> path = std::make_unique<CQN_VeskPath>();

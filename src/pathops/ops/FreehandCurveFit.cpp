@@ -1,5 +1,6 @@
 #include "pathops/ops/FreehandCurveFit.h"
 
+#include "foundation/geometry/Polyline.h"
 #include "model/path/Path.h"
 
 #include <cmath>
@@ -62,8 +63,15 @@ struct WorstPoint
     std::size_t index = 0;
 };
 
+/// The cubic's worst squared distance from the run's interior points. A
+/// cubic that passes close enough to every point is also measured halfway
+/// between neighbouring points, from the chord that joins them: with few
+/// points the handles can swing the curve far from the stroke while it still
+/// runs through each point. Such a miss counts at the interior point of its
+/// chord, where the run is then split; a cubic already too far from a point
+/// keeps that point as its worst.
 WorstPoint MaxError(const std::vector<CQN_Point>& points, std::size_t first, std::size_t last,
-                    const std::vector<double>& u, const CQN_Cubic& cubic)
+                    const std::vector<double>& u, const CQN_Cubic& cubic, double tolerance)
 {
     WorstPoint worst{0, (first + last) / 2};
     for (std::size_t i = first + 1; i < last; ++i) {
@@ -72,7 +80,16 @@ WorstPoint MaxError(const std::vector<CQN_Point>& points, std::size_t first, std
         if (squared >= worst.squaredDistance)
             worst = {squared, i};
     }
-    return worst;
+    if (!(tolerance > worst.squaredDistance))
+        return worst;
+    WorstPoint between{0, worst.index};
+    for (std::size_t i = first; i < last; ++i) {
+        const CQN_Point halfway = Evaluate(cubic, (u[i - first] + u[i + 1 - first]) / 2);
+        const double miss = DistanceToSegment(halfway, points[i], points[i + 1]);
+        if (miss * miss > between.squaredDistance)
+            between = {miss * miss, i == first ? i + 1 : i};
+    }
+    return tolerance > between.squaredDistance ? worst : between;
 }
 
 void CurveTo(CQN_VeskPath& path, const CQN_Cubic& cubic)
@@ -111,7 +128,7 @@ void FitBezierRange(CQN_VeskPath& path, const std::vector<CQN_Point>& points, st
     }
     std::vector<double> u = ChordParameters(points, first, last);
     CQN_Cubic cubic = SolveBezierHandles(points, first, last, u, t1, t2);
-    WorstPoint worst = MaxError(points, first, last, u, cubic);
+    WorstPoint worst = MaxError(points, first, last, u, cubic, tolerance);
     if (tolerance > worst.squaredDistance) {
         CurveTo(path, cubic);
         return;
@@ -121,7 +138,7 @@ void FitBezierRange(CQN_VeskPath& path, const std::vector<CQN_Point>& points, st
         for (int i = 0; i < kRefinements; ++i) {
             u = RefineParameters(points, first, last, u, cubic);
             cubic = SolveBezierHandles(points, first, last, u, t1, t2);
-            worst = MaxError(points, first, last, u, cubic);
+            worst = MaxError(points, first, last, u, cubic, tolerance);
             if (tolerance > worst.squaredDistance) {
                 CurveTo(path, cubic);
                 return;
