@@ -189,7 +189,7 @@ bool CQN_VeskPuzzleGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& /*i
 
 bool CQN_VeskPuzzleGeneratorDialog::OnControlNotify(int code, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost || (sender != &width_ && sender != &height_))
+    if (code != kNotifyFocusLost || (sender != &width_ && sender != &height_ && sender != &radius_))
         return false;
     auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
     if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))

@@ -164,8 +164,9 @@ TEST_F(PuzzleGeneratorDialogTest, EveryOpeningDrawsOtherPiecesAndAFixedSeedTheSa
     EXPECT_EQ(ShownNodes(seeded), ShownNodes(again));
 }
 
-// Width and height are shown with two decimals, also after the user leaves
-// either box, so the two boxes read alike after a mere click through them.
+// Width, height and corner radius are shown with two decimals and the unit,
+// also after the user leaves a box, so the boxes read alike after a mere
+// click through them or a number typed without its unit.
 TEST_F(PuzzleGeneratorDialogTest, LeavingTheSizeBoxesKeepsTwoDecimals)
 {
     CQN_VeskDocument& document = *host.GetCurrentDocument();
@@ -179,9 +180,11 @@ TEST_F(PuzzleGeneratorDialogTest, LeavingTheSizeBoxesKeepsTwoDecimals)
             driver.LeaveItem(box);
             EXPECT_EQ(driver.Text(box).ToUtf8String(), "12.00 in") << "box " << box;
         }
-        driver.Retype(D::WidthBox, "7.5");
-        driver.LeaveItem(D::WidthBox);
-        EXPECT_EQ(driver.Text(D::WidthBox).ToUtf8String(), "7.50 in");
+        for (const int box : {D::WidthBox, D::RadiusBox}) {
+            driver.Retype(box, "0.25");
+            driver.LeaveItem(box);
+            EXPECT_EQ(driver.Text(box).ToUtf8String(), "0.25 in") << "box " << box;
+        }
         driver.Click(D::Cancel);
     });
 }
