@@ -612,7 +612,9 @@ TEST_F(ArrangeTest, AlignCarriesTheDerivedContentAlong)
     Run(Command::AlignRight);
     ASSERT_NEAR(Left(*square), 10, 1e-9);
     ASSERT_NE(square->side.Get().lattice_shape, nullptr);
-    EXPECT_NEAR(square->side.Get().lattice_shape->GetBounds().x0 - before, 5.5 * 96, 1e-6);
+    // The lattice is simplified to a tenth of a unit, so its edge may settle
+    // that much differently where it is built anew.
+    EXPECT_NEAR(square->side.Get().lattice_shape->GetBounds().x0 - before, 5.5 * 96, 0.1);
 }
 
 TEST_F(ArrangeTest, FlipFitAndDuplicateLeaveALatticeOnItsObject)
