@@ -1027,7 +1027,8 @@ TEST(Object, ThumbnailsDrawOncePerChange)
         drawn = list;
         EXPECT_EQ(r.left, 2);
         EXPECT_EQ(r.right, 24);
-        EXPECT_EQ(flags, 0x10027u);
+        EXPECT_EQ(flags, 0x11027u)
+            << "stroke, fill, members, workspace opacity, hidden too, one-pixel outlines";
     };
 
     CQN_VeskObjectGroupFolder layer;

@@ -6,14 +6,21 @@
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
+#include "foundation/draw/DrawingContext.h"
+#include "generators/stones/StoneLibrary.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/text/ObjectGroupText.h"
 #include "panels/FakePanelHost.h"
 #include "panels/layers/LayerPropertiesDialog.h"
 #include "panels/layers/LayersList.h"
 #include "panels/layers/LayersUI.h"
-#include "foundation/draw/DrawingContext.h"
+#include "pathops/stones/RhinestoneLayouts.h"
+#include "project/ProjectStones.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -454,6 +461,61 @@ TEST_F(LayersPreviews, RowsWithoutANameShowOneAndEveryRowItsThumbnail)
     // The name area right of the kind icon holds text, the thumbnail the black square.
     EXPECT_GT(darkPixels(G::kNameLeft, 4, 300, G::kRowHeight - 4), 20);
     EXPECT_GT(darkPixels(G::kPreviewLeft + 6, 9, G::kPreviewLeft + 20, 23), 100);
+}
+
+// A thumbnail is 26 pixels across, so an outline drawn at its own width in
+// units would fade to nothing on a large object. A shape with rhinestones is
+// outlined, not filled, and its stones are not drawn in its place.
+TEST_F(LayersPreviews, LargeOutlinesAndRhinestoneShapesShowTheirOutline)
+{
+    documentfixtures::CodecGuard codec;
+    RegisterStoneLibrary();
+    const auto builder = DerivedBuilders().rhinestones;
+    const CQN_VeskRhinestonePlacement placement = RhinestonePlacement();
+    RegisterRhinestonePlacement();
+    const RhinestoneShapeLibrary* stones = RhinestoneShapeLibrary::GetMain();
+    ASSERT_TRUE(stones != nullptr && stones->GetDefault() != nullptr);
+    for (const bool withStones : {false, true}) {
+        SCOPED_TRACE(withStones ? "filled, with rhinestones" : "unfilled");
+        FakePanelHost host;
+        auto shape = documentfixtures::MakeRect(0, 0, 3, 1.5);
+        shape->stroke_type = StrokeType::Color;
+        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+        shape->SetFillType(withStones ? FillType::Color : FillType::None);
+        shape->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+        if (withStones) {
+            RhinestoneSettings settings;
+            settings.stone = stones->GetDefault();
+            settings.fill = true;
+            ASSERT_TRUE(shape->SetRhinestoneSettings(&settings, true));
+            ASSERT_GT(RhinestoneLayoutOf(*shape)->GetFillStoneCount(), 10);
+        }
+        host.GetCurrentPage()->GetRoot()->AddChild(std::move(shape));
+        ScrolledHost layers(host);
+        PaintedList list(host, layers);
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
+        list.PaintInto(context, 300, G::kRowHeight);
+        const CQN_DrawingPixels image = context.CreateImage();
+        // Thumbnail pixel (x, y) of the first row; its darkest channel.
+        auto value = [&](int x, int y) {
+            const std::uint8_t* p =
+                &image.pixels[(static_cast<std::size_t>(3 + y) * 300 + G::kPreviewLeft + x) * 4];
+            return std::min({p[0], p[1], p[2]});
+        };
+        // Fitted into the square from (2, 2) to (24, 24), the 2:1 outline
+        // spans x 2 to 24 and y 7.5 to 18.5: its top edge covers row 7.
+        int edge = 0, inside = 0;
+        for (int x = 4; x < 22; ++x) {
+            edge += value(x, 7) < 128 ? 1 : 0;
+            inside += value(x, 13) < 230 ? 1 : 0;
+        }
+        EXPECT_EQ(edge, 18) << "the top edge shows";
+        EXPECT_EQ(inside, 0) << "nothing inside is painted";
+    }
+    RhinestonePlacement() = placement;
+    DerivedBuilders().rhinestones = builder;
+    SetProjectStones(nullptr);
 }
 
 TEST_F(LayersPreviews, BelowTheRowsAndWhenEmptyTheListIsDarkGrey)

@@ -1,5 +1,7 @@
 #include "model/object/Object.h"
 
+#include "model/object/DrawFlags.h"
+
 #include "foundation/draw/DrawingContext.h"
 
 #include <cairo.h>
@@ -8,7 +10,11 @@ namespace {
 constexpr int kThumbnailSize = 26;
 constexpr std::uint32_t kWhite = 0xffffff;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr unsigned kPreviewDrawFlags = 0x10027;
+/// Stroke, fill, members, workspace opacity, hidden objects too; outlines one
+/// pixel wide, since at a few pixels across a stroke of its own width in
+/// units fades to nothing on all but the smallest objects.
+constexpr unsigned kPreviewDrawFlags =
+    DrawStroke | DrawFill | DrawChildren | DrawWorkspaceOpacity | DrawHidden | DrawHairline;
 } // namespace
 
 CQN_VeskPreviewDrawing& PreviewDrawing()
