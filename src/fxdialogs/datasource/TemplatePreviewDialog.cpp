@@ -24,6 +24,8 @@ bool ReadInt(const CQN_ControlEditBox& box, int& value)
 }
 
 constexpr double kZoomStep = 0.1;
+/// Logical pixels of the source list's Name, Type and Data columns.
+constexpr int kSourceColumnWidths[] = {100, 80, 200};
 
 } // namespace
 
@@ -128,6 +130,9 @@ bool CQN_VeskTemplatePreviewSettingsDialog::LoadControls()
     for (const char* mode : {"All", "Page", "From"})
         (void)mode_.AddString(CQN_WideString(mode));
     (void)sources_.SetColumns({CQN_WideString("Name"), CQN_WideString("Type"), CQN_WideString("Data")});
+    for (int column = 0; column < 3; ++column)
+        (void)sources_.SetColumnWidth(column, kSourceColumnWidths[column]);
+    (void)sources_.FitWidthToColumns();
     end_.Show(false);
 
     // The values.

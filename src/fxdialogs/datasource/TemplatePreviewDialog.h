@@ -83,6 +83,7 @@ public:
     [[nodiscard]] int HighestPreviewPage() const { return highestPage_; }
     /// The page the preview shows, or null.
     [[nodiscard]] const CQN_VeskPage* PreviewPage() const { return previewPage_.get(); }
+    [[nodiscard]] CQN_ControlListView& Sources() { return sources_; }
 
 private:
     void SetUnits(int unitCode);

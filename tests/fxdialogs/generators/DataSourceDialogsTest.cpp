@@ -432,6 +432,21 @@ protected:
     CQN_VeskTemplateDataSource* serial = nullptr;
 };
 
+TEST_F(CopiesPreviewTest, TheSourceListHasItsColumnWidthsAndShowsThemWhole)
+{
+    P dialog(host, Document());
+    std::vector<int> widths;
+    int shown = 0;
+    RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+        for (int column = 0; column < 3; ++column)
+            widths.push_back(dialog.Sources().GetColumnWidth(column));
+        shown = dialog.Sources().GetRowAreaWidth();
+        driver.Click(P::Ok);
+    });
+    EXPECT_EQ(widths, (std::vector<int>{100, 80, 200})) << "Name, Type, Data";
+    EXPECT_GE(shown, 100 + 80 + 200) << "the rows show without scrolling sideways";
+}
+
 TEST_F(CopiesPreviewTest, TheGridLimitsTheCopiesAndNoPagesPreviewsNothing)
 {
     P dialog(host, Document());
