@@ -203,6 +203,11 @@ public:
             return;
         CQN_VeskDocument* document = GetCurrentDocument();
         CQN_VeskSelection* selection = GetSelection();
+        // The font is current before the step is committed: the commit
+        // refreshes the sections, and the Text section shows the current font.
+        GlyphAttributes& current = ProcessGlyphAttributes();
+        current.font.CopyFrom(*font);
+        current.mixed[static_cast<int>(GlyphAttribute::Font)] = 0;
         bool textsOnly = false;
         if (selection != nullptr && selection->AllTexts()) {
             textsOnly = true;
@@ -228,9 +233,6 @@ public:
         CQN_VeskControlMat* canvas = window_.GetMatCanvas();
         if (canvas != nullptr)
             canvas->fontJustChosen = textsOnly && document != nullptr && document->tool_id == 2;
-        GlyphAttributes& current = ProcessGlyphAttributes();
-        current.font.CopyFrom(*font);
-        current.mixed[static_cast<int>(GlyphAttribute::Font)] = 0;
         const auto markInLibrary = [&](bool held) {
             if (auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window_.GetLibraryBrowser()))
                 if (CQN_VeskMyLibraryView_Fonts* view = browser->GetFontView()) {

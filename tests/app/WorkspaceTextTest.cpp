@@ -540,6 +540,48 @@ TEST(TextFontTest, TheChosenFontIsNamedByTheSectionAndProjectInfoAlsoAfterSaveAn
     ProcessGlyphAttributes().SetDefaults();
 }
 
+// Picking a font for selected texts shows it in the Font box at once, both
+// for the whole text (selection tool) and for the characters being typed.
+TEST(TextFontTest, AFontPickedForSelectedTextIsShownInTheFontBoxAtOnce)
+{
+    ASSERT_TRUE(EnsureInterface());
+    ProgramFonts program;
+    const FontSet& fonts = program.fonts;
+    ASSERT_GE(fonts.Installed().size(), 4u);
+    program.Use();
+    auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_TRUE(window->NewDefaultProject());
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    const int font = static_cast<int>(Section::Item::Font);
+    CQN_DialogDriver driver(section);
+    ASSERT_TRUE(window->AddGlyph(u'a', 2));
+    ASSERT_TRUE(window->AddGlyph(u'b', 2));
+    CQN_VeskObjectGroupText* text = window->GetCurrentPage()->GetSelection().GetSingleText();
+    ASSERT_NE(text, nullptr);
+    for (const int tool : {0, 2}) {
+        SCOPED_TRACE(tool == 0 ? "selection tool" : "typing");
+        window->SetTool(tool, 0);
+        window->GetCurrentDocument()->tool_id = tool;
+        window->GetCurrentPage()->GetSelection().Clear();
+        window->GetCurrentPage()->GetSelection().Add(text);
+        window->OnSelectionChanged();
+        section.UpdateControls();
+        const std::size_t pick = tool == 0 ? 2 : 3; // the third, then the fourth font of the list
+        const std::string expected = fonts.Installed()[pick]->GetFaceName().ToUtf8();
+        ASSERT_NE(driver.Text(font).ToUtf8(), expected);
+        ASSERT_TRUE(driver.Choose(font, static_cast<int>(pick) + (section.HasBlankEntry() ? 1 : 0)));
+        EXPECT_EQ(driver.Text(font).ToUtf8(), expected) << "the box names the font just picked";
+        EXPECT_EQ(ProcessGlyphAttributes().font.GetFaceName().ToUtf8(), expected);
+        if (tool == 0)
+            EXPECT_EQ(text->GlyphAt(0)->Font().GetFaceName().ToUtf8(), expected) << "the text takes it";
+    }
+    window.reset();
+    SetProcessFontSet(nullptr);
+    ProcessGlyphAttributes().SetDefaults();
+}
+
 TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
 {
     using Section = CQN_VeskPropertiesSectionUI4Text;
