@@ -74,7 +74,6 @@ bool CQN_VeskControlMatUI::Subclass()
         return false;
     TakeAllKeys();
     AcceptTouch();
-    rulersVisible_ = true;
     int width = 0, height = 0;
     if (GetSize(width, height))
         SetClientSize(width, height, GetDevicePixelRatio());

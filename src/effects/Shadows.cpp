@@ -1,5 +1,6 @@
 #include "effects/Shadows.h"
 
+#include "document/selection/Selection.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/PathList.h"
@@ -8,6 +9,7 @@
 #include "pathops/ObjectUtilsOffset.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -188,7 +190,24 @@ bool CQN_VeskFxDropShadow::Apply()
 
 std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxDropShadow::BuildResultGroup(unsigned)
 {
-    return GroupWithCopyOf(shadow.get());
+    std::unique_ptr<CQN_VeskObjectGroup> group = GroupWithCopyOf(shadow.get());
+    if (!settings.preview || selection == nullptr)
+        return group;
+    // The mat draws a preview in place of the selected objects, so the
+    // preview carries copies of them over the shadow: the design stays in
+    // sight. Each selected object is copied whole (a clip group keeps its
+    // clip), in the drawing order of its first leaf.
+    const std::unordered_set<const CQN_VeskObject*> selected(selection->Objects().begin(),
+                                                             selection->Objects().end());
+    std::unordered_set<const CQN_VeskObject*> copied;
+    for (const auto& [leaf, entry] : EntriesInDrawingOrder()) {
+        const CQN_VeskObject* member = leaf;
+        while (member != nullptr && selected.count(member) == 0)
+            member = member->GetParent();
+        if (member != nullptr && copied.insert(member).second)
+            group->AddChild(member->Clone(CloneGeometry, AttrAll));
+    }
+    return group;
 }
 
 bool CQN_VeskFxDropShadow::CommitToObjects(CQN_UndoAction_Vesk*)

@@ -94,7 +94,8 @@ public:
     bool SetSource(CQN_VeskSelection* selection, unsigned flags) override;
     /// Builds the shadow; false without a foreground outline.
     bool Apply() override;
-    /// A group holding a copy of the shadow, for the preview.
+    /// A group holding a copy of the shadow; while previewing, copies of the
+    /// selected objects over it.
     std::unique_ptr<CQN_VeskObjectGroup> BuildResultGroup(unsigned flags) override;
     bool CommitToObjects(CQN_UndoAction_Vesk* undo) override;
 

@@ -250,6 +250,23 @@ TEST_F(CanvasWindowTest, TheEyedropperAppliesAsOneStepAndGivesNewShapesThePicked
 
 } // namespace
 
+// Rulers hidden in the last run stay hidden when the next start shows its
+// first project, and the context menu's check agrees with the view.
+TEST(RulersAtStartTest, HiddenRulersStayHiddenInTheNextRun)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const KeptSettings kept;
+    for (const bool shown : {false, true}) {
+        GetAppOptions().show_rulers = shown;
+        auto window = MakeMainWindow();
+        ASSERT_TRUE(window->CreateMainWindow());
+        AnswerDialogsWithOk(*window);
+        ASSERT_TRUE(window->NewProject());
+        EXPECT_EQ(window->GetMatCanvas()->AreRulersVisible(), shown);
+        EXPECT_EQ(window->IsCommandChecked(Id(Command::ToggleRulers)), shown);
+    }
+}
+
 TEST_F(CanvasWindowTest, ShowRulersAndShowMatCakeCirclesFlipTheirOptionsAndTheCanvas)
 {
     CQN_VeskAppOptions& options = GetAppOptions();

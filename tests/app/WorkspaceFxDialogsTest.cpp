@@ -3,15 +3,19 @@
 #include "WorkspaceFixture.h"
 
 #include "app/WorkspaceLibrary.h"
+#include "canvas/ControlMatUI.h"
 #include "document/page/Page.h"
+#include "foundation/draw/DrawingContext.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/system/SystemInfo.h"
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "generators/MonogramFixtures.h"
+#include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,6 +88,94 @@ TEST_F(WorkspaceFixture, ExtrudeAddsOneShapeBelowTheLowerSelectedObject)
     Run(Command::Undo);
     EXPECT_EQ(parent->GetChildCount(), children);
     GetAppOptions().fx_auto_update = shared;
+}
+
+namespace {
+
+/// The colour (r, g, b) the mat canvas shows at the mat point (x, y), inches.
+std::array<int, 3> ShownAt(CQN_VeskControlMat& canvas, double x, double y)
+{
+    double dx = 0, dy = 0;
+    canvas.MatToDevice(x, y, dx, dy);
+    CQN_DrawingContext& surface = canvas.GetDocumentSurface();
+    const std::uint8_t* p =
+        surface.GetData() + static_cast<int>(dy) * surface.GetStride() + 4 * static_cast<int>(dx);
+    return {p[2], p[1], p[0]};
+}
+
+CQN_VeskObject* MakeRed(CQN_VeskObject* object)
+{
+    object->SetFillType(FillType::Color);
+    object->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    return object;
+}
+
+constexpr std::array<int, 3> kRed{255, 0, 0};
+
+} // namespace
+
+// The drop shadow's preview lies under the design: the selected square stays
+// drawn over its shadow, with "Remove foreground" ticked too.
+TEST_F(WorkspaceFixture, TheDropShadowPreviewKeepsTheDesignOverTheShadow)
+{
+    MakeRed(AddSquare(1, 1));
+    ScriptDialogs();
+    std::vector<std::array<int, 3>> centre, shadowOnly;
+    scripts[941].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        for (const bool remove : {false, true}) {
+            if (remove)
+                driver.Click(2305);
+            driver.Click(1947); // Update Preview
+            EXPECT_FALSE(Page().pending[1].empty()) << remove;
+            centre.push_back(ShownAt(*window->GetMatCanvas(), 1.5, 1.5));
+            // Beyond the square's lower right corner only the shadow shows.
+            shadowOnly.push_back(ShownAt(*window->GetMatCanvas(), 2.05, 2.05));
+        }
+        driver.Click(kIdCancel);
+    });
+    Run(Command::ShowDropShadowDialog);
+    ASSERT_EQ(centre.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(centre[i], kRed) << "remove foreground " << i;
+        for (const int channel : shadowOnly[i])
+            EXPECT_NEAR(channel, 128, 1) << "the grey shadow, remove foreground " << i;
+    }
+}
+
+// An OK refused for an empty box takes the extrude preview off the mat: the
+// design shows again at once, not at the next repaint.
+TEST_F(WorkspaceFixture, ARefusedExtrudeOkTakesThePreviewOffTheMat)
+{
+    MakeRed(AddSquare(1, 1));
+    ScriptDialogs();
+    std::array<int, 3> previewed{}, refused{};
+    bool open = false;
+    scripts[497].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        previewed = ShownAt(*window->GetMatCanvas(), 1.5, 1.5);
+        driver.ClearText(1511);
+        driver.Click(kIdOk);
+        open = !dialog.HasEnded();
+        refused = ShownAt(*window->GetMatCanvas(), 1.5, 1.5);
+        driver.Click(kIdCancel);
+    });
+    Run(Command::Show3dExtrudeDialog);
+    ASSERT_TRUE(open);
+    EXPECT_NE(previewed, kRed) << "the preview stands for the design while it shows";
+    EXPECT_TRUE(Page().pending[1].empty());
+    EXPECT_EQ(refused, kRed);
+}
+
+// When the maker builds nothing, OK closes and still records the step.
+TEST_F(WorkspaceFixture, AnExtrudeOkThatBuildsNothingStillRecordsItsStep)
+{
+    Selection().Clear();
+    const std::size_t before = UndoCount();
+    ScriptDialogs();
+    scripts[497].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdOk); });
+    Run(Command::Show3dExtrudeDialog);
+    ASSERT_EQ(shown, std::vector<int>{497});
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(UndoText(), "Undo (3D Extrude)");
 }
 
 TEST_F(WorkspaceFixture, MonogramDialogTellsOfABundleRefusedForEntriesThatShareBytes)

@@ -54,7 +54,35 @@ TEST(AppFolders, CreatesTheFoldersInOrder)
     for (const AppFolder slot : {AppFolder::Logs, AppFolder::Recovery, AppFolder::Spool,
                                  AppFolder::ProcessAssets, AppFolder::FirstDesignShop, AppFolder::Test})
         EXPECT_TRUE(folders.Get(slot).IsFolder()) << static_cast<int>(slot);
-    EXPECT_FALSE(folders.Get(AppFolder::Palettes).Exists()); // not created here
+    // Every folder of the record exists after a first start, the shared root
+    // beside the user's tree included.
+    const fs::path user = fs::path(std::getenv("XDG_DOCUMENTS_DIR")) / "Holmvik";
+    EXPECT_TRUE(fs::is_directory(fs::path(std::getenv("XDG_DATA_HOME")) / "Holmvik"));
+    for (const char* name : {"My Projects",
+                             "My Designs",
+                             "My Fonts",
+                             "My Patterns",
+                             "My Mats",
+                             "Design Downloads",
+                             "Font Downloads",
+                             "Pattern Downloads",
+                             "Project Downloads",
+                             "KWD Shapes",
+                             "KWD Projects",
+                             "Data",
+                             "Data/Favorites",
+                             "Data/ORMSTAD6",
+                             "Data/ORMSTAD6/Prefs",
+                             "Data/ORMSTAD6/Recovery",
+                             "Data/ORMSTAD6/Spool",
+                             "Pens",
+                             "Palettes",
+                             "Mats",
+                             "Gradients",
+                             "Line Styles",
+                             "Presets",
+                             "CutPlugins"})
+        EXPECT_TRUE(fs::is_directory(user / name)) << name;
     EXPECT_FALSE(folders.LoadConfig());
 
     // When user data cannot be made, nothing inside it is attempted.

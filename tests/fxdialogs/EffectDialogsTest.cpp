@@ -528,6 +528,17 @@ TEST_F(EffectDialogsTest, ShadowPreviewsShowHalfOpacityAndKeepTheForeground)
     EXPECT_TRUE(removeAtOk) << "the applied shadow honours the box";
 }
 
+// With no outline to drop a shadow from, OK adds no object but still records
+// its step.
+TEST_F(EffectDialogsTest, AnOkThatAddsNoShadowStillRecordsItsStep)
+{
+    const std::string before = Describe();
+    Page().GetSelection().Clear();
+    EXPECT_EQ(Run(7, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { driver.Click(kOk); }), kOk);
+    EXPECT_EQ(Describe(), before);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
+}
+
 TEST_F(EffectDialogsTest, WrapperTakesSizesInEveryMeasureAndRemembersThem)
 {
     CQN_VeskAppOptions& o = GetAppOptions();

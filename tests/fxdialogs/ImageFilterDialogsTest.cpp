@@ -116,16 +116,17 @@ TEST_F(ImageFilterDialogs, PreviewsAndCancelLeaveThePageAndOkFiltersEveryPicture
     }
 }
 
-TEST_F(ImageFilterDialogs, AnOkThatChangedNothingKeepsNoStep)
+TEST_F(ImageFilterDialogs, AnOkOverNoPicturesStillRecordsItsStep)
 {
     Selection().Clear(); // nothing to filter
     EXPECT_EQ(Run(kFilters[0], [](CQN_VeskImageFxDialog&, CQN_DialogDriver& driver) { driver.Click(kIdOk); }), kIdOk);
-    EXPECT_TRUE(host.UndoNames().empty());
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
 }
 
-TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheStoredValue)
+TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRange)
 {
-    // Grayscale shades: 300 is refused; the count and the slider stay.
+    // Grayscale shades: 400 is refused and the count stays; the slider goes
+    // to the end of its range nearest the number.
     Run(kFilters[1], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
         auto& settings = static_cast<CQN_VeskImageFxDialog_Grayscale&>(dialog).Settings();
         auto* slider = dynamic_cast<CQN_ControlSlider*>(dialog.FindRegisteredControl(2121));
@@ -135,12 +136,12 @@ TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheS
         EXPECT_EQ(slider->GetPos(), 40);
         driver.Type(2122, "0"); // 400, refused as it is typed
         EXPECT_EQ(settings.shades, 40);
-        EXPECT_EQ(slider->GetPos(), 40);
+        EXPECT_EQ(slider->GetPos(), 255);
         driver.LeaveItem(2122);
         EXPECT_EQ(settings.shades, 40);
         Enter(driver, 2122, "1");
         EXPECT_EQ(settings.shades, 40);
-        EXPECT_EQ(slider->GetPos(), 40);
+        EXPECT_EQ(slider->GetPos(), 2);
         driver.Click(kIdCancel);
     });
     // Brightness: -101 puts the previous value back in the box and the slider.
@@ -178,8 +179,11 @@ TEST_F(ImageFilterDialogs, ARefusedNumberTypedAfreshKeepsTheFormerValue)
     });
     Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
         auto& settings = static_cast<CQN_VeskImageFxDialog_BlackWhite&>(dialog).Settings();
+        auto* slider = dynamic_cast<CQN_ControlSlider*>(dialog.FindRegisteredControl(1805));
+        ASSERT_NE(slider, nullptr);
         Enter(driver, 1599, "300");
         EXPECT_EQ(settings.threshold, 128) << "300 is refused; the threshold stays";
+        EXPECT_EQ(slider->GetPos(), 255) << "the slider keeps the number inside its range";
         driver.Click(kIdCancel);
     });
     // The value of the edit before, not the dialog's first one, comes back;

@@ -176,6 +176,11 @@ bool CQN_AppFolders::CreateFolders()
     }
     ok = make(AppFolder::ProcessAssets) && ok;
     ok = make(AppFolder::Test) && ok;
+    // The shared root does not depend on the user's folders; a failure is
+    // only recorded, as for the optional folders below.
+    const std::size_t beforeShared = unmade_.size();
+    (void)make(AppFolder::SharedData);
+    unmade_.resize(beforeShared);
 
     if (!make(AppFolder::UserData))
         return false;
@@ -192,12 +197,16 @@ bool CQN_AppFolders::CreateFolders()
                                  AppFolder::ProjectDownloads,
                                  AppFolder::FirstDesignShop,
                                  AppFolder::SecondDesignShop,
+                                 AppFolder::Shapes,
+                                 AppFolder::ShapeProjects,
                                  AppFolder::Data,
                                  AppFolder::Favourites,
                                  AppFolder::ProductData,
                                  AppFolder::Preferences,
                                  AppFolder::Recovery,
                                  AppFolder::Pens,
+                                 AppFolder::Palettes,
+                                 AppFolder::MatsLibrary,
                                  AppFolder::Gradients,
                                  AppFolder::LineStyles,
                                  AppFolder::Presets})

@@ -169,8 +169,13 @@ void CQN_VeskFxExtrudeDialog::ShowExtrudePreview()
 bool CQN_VeskFxExtrudeDialog::ApplyExtrude()
 {
     ClearPreview();
-    if (!ReadSettings(false))
+    // A refused OK leaves the dialog open with the preview gone from the mat.
+    const auto refuse = [this] {
+        host_.RefreshCanvas(CanvasRepaint);
         return false;
+    };
+    if (!ReadSettings(false))
+        return refuse();
     settings_.removeForeground = removeForeground_.IsChecked();
     CQN_VeskSelection& selection = page_.GetSelection();
     CQN_VeskFxExtrudeMaker maker;
@@ -184,7 +189,7 @@ bool CQN_VeskFxExtrudeDialog::ApplyExtrude()
         CQN_VeskObject* inserted = shape.get();
         // Directly below the lowest selected object, in its parent.
         if (!page_.InsertBeforeObject(std::move(shape), reference))
-            return false;
+            return refuse();
         if (undo_ != nullptr)
             undo_->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddLayer>(*inserted));
     }
@@ -197,8 +202,8 @@ void CQN_VeskFxExtrudeDialog::EndWithResult(int result)
     if (result == kIdOk && undo_ != nullptr) {
         undo_->FlushItems();
         (void)undo_->SaveRedoState(0);
-        if (DocumentChangeCounter != 0)
-            host_.CommitUndoAction(std::move(undo_));
+        // An OK whose maker built nothing still counts as a step.
+        host_.CommitUndoAction(std::move(undo_));
     }
     undo_.reset();
     host_.RefreshCanvas(CanvasRepaint);

@@ -36,8 +36,8 @@ public:
             if (undo_ != nullptr) {
                 undo_->FlushItems();
                 (void)undo_->SaveRedoState(0);
-                if (DocumentChangeCounter != 0)
-                    GetHost().CommitUndoAction(std::move(undo_));
+                // An OK that found no shadow to add still counts as a step.
+                GetHost().CommitUndoAction(std::move(undo_));
             }
         } else {
             // The page never changed: the step goes without restoring it.
@@ -281,8 +281,8 @@ public:
         OnColorPicked(fx_->settings.color, color_);
         return true;
     }
-    /// The preview shadow is never cut by the foreground: the canvas draws it
-    /// in place of the selected objects, so the whole shadow shows.
+    /// The preview shadow is never cut by the foreground: the canvas draws it,
+    /// with copies of the selected objects over it, in place of them.
     void ShowPreview() override
     {
         const bool remove = fx_->settings.removeForeground;

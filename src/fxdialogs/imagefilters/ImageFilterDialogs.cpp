@@ -2,6 +2,7 @@
 
 #include "effects/ImageFx.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -96,14 +97,15 @@ bool CQN_VeskImageFxValueBox::OnTyped(int& value, bool ending)
     if (!box_.TryGetInt(typed)) {
         // an empty box, or a sign alone, stores nothing
     } else if (typed < minimum_ || typed > maximum_) {
-        // Signed boxes show the restored value; the others leave the typing
-        // as it stands. Either way the slider shows what is stored.
+        // The value goes back to where the edit began. Signed boxes show it
+        // again, box and slider; the others leave the typing as it stands and
+        // move the slider to the end of its range nearest the number.
         const int start = *editStart_;
         changed = value != start;
         value = start;
         if (signed_)
             (void)box_.SetInt(start, true);
-        (void)slider_.SetPos(start);
+        (void)slider_.SetPos(signed_ ? start : std::clamp(typed, minimum_, maximum_));
     } else {
         (void)slider_.SetPos(typed);
         changed = typed != value;

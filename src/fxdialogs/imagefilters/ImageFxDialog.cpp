@@ -148,9 +148,8 @@ bool CQN_VeskImageFxDialog::ApplyEffect()
 void CQN_VeskImageFxDialog::EndWithResult(int result)
 {
     if (result == kIdOk) {
-        // A step that changed nothing is not kept.
-        if (ChangeCounter != 0)
-            host_.CommitUndoAction(std::move(action_));
+        // An OK over no pictures still counts as a step.
+        host_.CommitUndoAction(std::move(action_));
         action_.reset();
     } else if (action_ != nullptr) {
         (void)action_->Undo();
