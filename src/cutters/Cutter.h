@@ -147,6 +147,14 @@ public:
     [[nodiscard]] virtual CQN_WideString FormatForce(int value);
     [[nodiscard]] virtual int ForceStepToValue(int step) { return step; }
     [[nodiscard]] virtual int ForceValueToStep(int value) { return value; }
+    /// The slider position of a stored speed or force, and the stored number
+    /// of a position. Tool data and presets hold the brand's speed and force
+    /// steps, which the sliders show as they stand; FormatSpeed and
+    /// FormatForce convert a position for display.
+    [[nodiscard]] virtual int SpeedToPosition(int speed) { return speed; }
+    [[nodiscard]] virtual int PositionToSpeed(int position) { return position; }
+    [[nodiscard]] virtual int ForceToPosition(int force) { return force; }
+    [[nodiscard]] virtual int PositionToForce(int position) { return position; }
     /// The machine's speed value for a speed in millimetres per second, and
     /// back; the identity unless a brand's machines count otherwise.
     [[nodiscard]] virtual int MmPerSecToSpeed(int mmPerSecond) { return mmPerSecond; }

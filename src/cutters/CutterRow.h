@@ -56,6 +56,18 @@ public:
     CQN_WideString FormatForce(int value) override;
     int ForceStepToValue(int step) override { return step * row_->forceValueScale; }
     int ForceValueToStep(int value) override { return value / row_->forceValueScale; }
+    /// The brands of the Houston scale keep their machines' own speeds and
+    /// forces (millimetres per second, grams), which the sliders show as steps.
+    int SpeedToPosition(int speed) override { return HoldsValues() ? SpeedValueToStep(speed) : speed; }
+    int PositionToSpeed(int position) override
+    {
+        return HoldsValues() ? SpeedStepToValue(position) : position;
+    }
+    int ForceToPosition(int force) override { return HoldsValues() ? ForceValueToStep(force) : force; }
+    int PositionToForce(int position) override
+    {
+        return HoldsValues() ? ForceStepToValue(position) : position;
+    }
 
     double StepsToUnitsX(double steps) override;
     double UnitsToStepsX(double units) override;
@@ -67,6 +79,7 @@ protected:
     void BuildModels() override;
 
 private:
+    [[nodiscard]] bool HoldsValues() const { return row_->speedScale == SpeedScale::Houston; }
     /// Whether the current model index lies in the list (or the index map).
     [[nodiscard]] bool IndexInList() const;
     /// The entry whose per-model answers the brand gives now; null when the

@@ -169,7 +169,18 @@ TEST(ModelValuesHtoK, ModelsOfTheRange)
             << row->className;
     }
     EXPECT_TRUE(MakeBrand(rows::CQN_VeskCutter_Katana)->Models()[0]->has_second_pressure);
-    EXPECT_NE(MakeBrand(rows::CQN_VeskCutter_Katana)->GetModelRegMarks(), nullptr);
+}
+
+// The Katana's one mark set, the plain set of layout 1, belongs to its brand:
+// the model itself answers none.
+TEST(ModelValuesHtoK, KatanaModelAnswersNoMarkSetOfItsOwn)
+{
+    RegisterMarkSets();
+    auto katana = MakeBrand(rows::CQN_VeskCutter_Katana);
+    CQN_VeskRegMarksBase* marks = katana->GetModelRegMarks();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->GetLayoutType(), 1);
+    EXPECT_EQ(katana->GetCurrentSettings()->GetRegMarks(), nullptr);
 }
 
 TEST(ModelValuesHtoK, KnkModels)

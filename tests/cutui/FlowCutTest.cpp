@@ -597,6 +597,119 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
     }
 }
 
+// Brands that keep their speeds as steps: the pane shows a preset's step in
+// the brand's millimetres per second (the KNK Zing the bare step), a slider
+// moved there and back leaves the preset's step as it was, and the machine
+// gets the step the slider shows once it is moved.
+TEST_F(CutFlow, PresetSpeedStepsAreShownInTheBrandsUnitAndSentAsTheyStand)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        const char* preset;
+        int step;
+        const char* shown;  // the step, converted by hand from the brand's table
+        const char* stepUp; // one step more
+        const char* sent;   // the speed command of the step one up
+    };
+    for (const auto& [company, model, preset, step, shown, stepUp, sent] : std::initializer_list<Case>{
+             {"KNK", "Maxx", "Cardstock (Thin)", 4, "200mm/s", "250mm/s", "VS5;"},      // 50 to the step
+             {"KNK", "MaxxAir", "Cardstock (Thin)", 68, "300mm/s", "305mm/s", "VS69;"}, // 5 x step - 40
+             {"KNK", "Zing", "Cardstock (Thin)", 10, "10", "11", "VS11;"},              // the bare step
+             {"Silver Bullet", "Professional", "Copy Paper", 67, "300mm/s", "305mm/s",
+              "VS68;"}, // 5 x (step - 7)
+         }) {
+        if (page->IsEmpty())
+            AddRect(1, 1, 2, 1);
+        CQN_VeskCutter& brand = Brand(company, model);
+        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+            continue;
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        machine.received.clear();
+        CQN_VeskCutterSettings& settings = *brand.GetCurrentSettings();
+        settings.use_softsp = true;
+        CQN_VeskCutMaterialPresetManager& presets = *settings.GetMaterialPresetManager();
+        CQN_VeskCutMaterialPreset* card = presets.FindMachineOrCustomByName(CQN_WideString(preset), nullptr);
+        ASSERT_NE(card, nullptr) << model;
+        ASSERT_EQ(card->speed, step) << model << ": the catalogue's step";
+        const CQN_VeskCutterSettingsToolData& tool = *settings.GetCutToolData(0);
+        std::string shownText, upText;
+        int position = -1, upStored = -1, backStored = -1, backPreset = -1;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            CQN_Dialog& paneDialog = *static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front();
+            CQN_DialogDriver pane(paneDialog);
+            constexpr int slider = static_cast<int>(MaterialItem::SpeedSlider);
+            constexpr int text = static_cast<int>(MaterialItem::SpeedText);
+            EXPECT_TRUE(pane.Choose(static_cast<int>(MaterialItem::PresetList), presets.IndexOf(card)));
+            shownText = pane.Text(text).ToUtf8();
+            CQN_ControlSlider speed;
+            if (speed.AttachToDialogItem(slider, paneDialog))
+                position = speed.GetPos();
+            EXPECT_TRUE(pane.PressKey(slider, kKeyRight));
+            upText = pane.Text(text).ToUtf8();
+            upStored = tool.spc;
+            EXPECT_TRUE(pane.PressKey(slider, kKeyLeft));
+            backStored = tool.spc;
+            backPreset = card->speed;
+            EXPECT_TRUE(pane.PressKey(slider, kKeyRight));
+            EXPECT_TRUE(driver.Click(kCut));
+        });
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0)) << model;
+        EXPECT_EQ(shownText, shown) << model;
+        EXPECT_EQ(position, step) << model << ": the slider sits at the stored step";
+        EXPECT_EQ(upText, stepUp) << model;
+        EXPECT_EQ(upStored, step + 1) << model;
+        EXPECT_EQ(backStored, step) << model;
+        EXPECT_EQ(backPreset, step) << model << ": the preset keeps its step";
+        EXPECT_EQ(card->speed, step + 1) << model << ": the touched preset holds the step shown";
+        EXPECT_NE(machine.received.find(sent), std::string::npos)
+            << model << ": " << machine.received.substr(0, 80);
+    }
+}
+
+// Each speed and force box reads as the number the machine is sent, also
+// where that number lies beyond the slider's range (the slider then stands at
+// its end) and for the up speed of a model that shows the bare step.
+TEST_F(CutFlow, TheSpeedAndForceBoxesReadAsTheNumbersSent)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        MaterialItem box;
+        const char* shown; // the sent number as the brand's table converts it, by hand
+        const char* sent;
+    };
+    for (const auto& [company, model, box, shown, sent] : std::initializer_list<Case>{
+             {"KNK", "Zing", MaterialItem::UpSpeedText, "10", "US10;"},
+             {"Ystrom", "Marrek", MaterialItem::SpeedText, "1000mm/s", "VS20;"}, // step 20 of 1..19, 50 each
+             {"UKCutter", "C-series", MaterialItem::ForceText, "50", "!FS50;"},  // 50 of 1..10
+         }) {
+        if (page->IsEmpty())
+            AddRect(1, 1, 2, 1);
+        CQN_VeskCutter& brand = Brand(company, model);
+        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+            continue;
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        machine.received.clear();
+        brand.GetCurrentSettings()->use_softsp = true;
+        std::string text;
+        Script(kCutSettings, [&, box = box](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+            EXPECT_TRUE(pane.IsShown(static_cast<int>(box))) << company;
+            text = pane.Text(static_cast<int>(box)).ToUtf8();
+            EXPECT_TRUE(driver.Click(kCut));
+        });
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0)) << company;
+        EXPECT_EQ(text, shown) << company << " " << model;
+        EXPECT_NE(machine.received.find(sent), std::string::npos)
+            << company << ": " << machine.received.substr(0, 80);
+    }
+}
+
 TEST_F(CutFlow, DrawPenCutsWithThePenValuesShownAndIsStillChosenNextTime)
 {
     // "Draw (Pen)" makes the holder a pen holder: the machine gets the speed

@@ -305,6 +305,7 @@ constexpr ModelRow CQN_VeskCutterSettings_Katana{
                .options = ModelOption::SecondPressure},
     .reset = kResetKatana,
     .markSets = kMarksKatana,
+    .marksForBrand = true,
     .marks = MarkReading::None,
     .materials = kMaterialsKatana,
 };

@@ -587,7 +587,8 @@ void CQN_VeskCutSettingsGeneralControls4::StoreModelSelection()
 void CQN_VeskCutSettingsGeneralControls4::RefreshSpeedText()
 {
     if (featuresA_.Has(kMaterialSection))
-        speedText_.SetText(brand_.FormatSpeed(speedSlider_.GetPos()));
+        speedText_.SetText(
+            SliderText(speedSlider_, current_ != nullptr ? &current_->spc : nullptr, speedRange_, true));
 }
 
 void CQN_VeskCutSettingsGeneralControls4::UpdateRangesForModel(int /*modelIndex*/)
@@ -604,13 +605,15 @@ void CQN_VeskCutSettingsGeneralControls4::UpdateRangesForModel(int /*modelIndex*
         slider.SetPos(std::max(position, range.low));
     };
     refit(speedSlider_, speed);
-    speedText_.SetText(brand_.FormatSpeed(speedSlider_.GetPos()));
+    speedText_.SetText(SliderText(speedSlider_, current_ != nullptr ? &current_->spc : nullptr, speed, true));
     if (brand_.GetModelFeatureFlagsB().Has(FeatureB::UpSpeedSlider)) {
         refit(upSpeedSlider_, speed);
-        upSpeedText_.SetText(brand_.FormatSpeed(upSpeedSlider_.GetPos()));
+        upSpeedText_.SetText(
+            SliderText(upSpeedSlider_, current_ != nullptr ? &current_->spu : nullptr, speed, true));
     }
     refit(forceSlider_, force);
-    forceText_.SetText(brand_.FormatForce(forceSlider_.GetPos()));
+    forceText_.SetText(
+        SliderText(forceSlider_, current_ != nullptr ? &current_->prs : nullptr, force, false));
     RefreshSpeedText();
 }
 

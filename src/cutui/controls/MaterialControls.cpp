@@ -568,10 +568,23 @@ CQN_VeskCutterSettingsToolData* CQN_VeskCutSettingsMaterialControls4::ToolDataFo
     return record != nullptr ? record : (draw ? model->GetDrawToolData(0) : model->GetCutToolData(0));
 }
 
+CQN_WideString CQN_VeskCutSettingsMaterialControls4::SliderText(const CQN_ControlSlider& slider,
+                                                                const std::int32_t* stored, StepRange range,
+                                                                bool speed)
+{
+    int position = slider.GetPos();
+    if (stored != nullptr) {
+        const int own = speed ? brand_.SpeedToPosition(*stored) : brand_.ForceToPosition(*stored);
+        if (std::clamp(own, range.low, std::max(range.low, range.high)) == position)
+            position = own;
+    }
+    return speed ? brand_.FormatSpeed(position) : brand_.FormatForce(position);
+}
+
 void CQN_VeskCutSettingsMaterialControls4::ShowSlider(CQN_ControlSlider& slider, CQN_ControlStaticText& text,
                                                       int value, bool speed)
 {
-    const int position = speed ? brand_.SpeedValueToStep(value) : brand_.ForceValueToStep(value);
+    const int position = speed ? brand_.SpeedToPosition(value) : brand_.ForceToPosition(value);
     suppressSliders_ = true;
     slider.SetPos(position);
     suppressSliders_ = false;
@@ -890,7 +903,7 @@ bool CQN_VeskCutSettingsMaterialControls4::TakeSliderStep(CQN_ControlSlider& sli
 {
     const int position = slider.GetPos();
     text.SetText(force ? brand_.FormatForce(position) : brand_.FormatSpeed(position));
-    const int value = force ? brand_.ForceStepToValue(position) : brand_.SpeedStepToValue(position);
+    const int value = force ? brand_.PositionToForce(position) : brand_.PositionToSpeed(position);
     if (value == field)
         return false;
     field = value;
@@ -1212,19 +1225,19 @@ void CQN_VeskCutSettingsMaterialControls4::AddMaterialPreset()
     const auto hold = [&holds](MF flag) { holds |= Bit(flag); };
     const FeaturesB b = featuresB_;
     if (featuresA_.Has(kSpeedGroup)) {
-        preset.speed = brand_.SpeedStepToValue(speedSlider_.GetPos());
+        preset.speed = brand_.PositionToSpeed(speedSlider_.GetPos());
         hold(MF::Speed);
     }
     if (b.Has(kUpSpeedGroup)) {
-        preset.upSpeed = brand_.SpeedStepToValue(upSpeedSlider_.GetPos());
+        preset.upSpeed = brand_.PositionToSpeed(upSpeedSlider_.GetPos());
         hold(MF::UpSpeed);
     }
     if (featuresA_.Has(kForceGroup)) {
-        preset.pressure = brand_.ForceStepToValue(forceSlider_.GetPos());
+        preset.pressure = brand_.PositionToForce(forceSlider_.GetPos());
         hold(MF::Pressure);
     }
     if (b.Has(kScoreGroup)) {
-        preset.secondPressure = brand_.ForceStepToValue(scoreSlider_.GetPos());
+        preset.secondPressure = brand_.PositionToForce(scoreSlider_.GetPos());
         hold(MF::SecondPressure);
     }
     if (featuresA_.Has(kHolderControls)) {

@@ -323,6 +323,12 @@ protected:
     bool modified_ = false;
     bool presetShown_ = false;
 
+    /// The text beside a speed or force slider: the stored number's while the
+    /// slider stands where that number puts it, so a number beyond the range
+    /// still reads as what the machine gets; otherwise the position's.
+    [[nodiscard]] CQN_WideString SliderText(const CQN_ControlSlider& slider, const std::int32_t* stored,
+                                            StepRange range, bool speed);
+
 private:
     void ShowSlider(CQN_ControlSlider& slider, CQN_ControlStaticText& text, int value, bool speed);
     /// The blade offset and overcut of the record, as edits or lists.
