@@ -113,6 +113,13 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
     EXPECT_EQ(panther->GetModelIndex(), 11);
     EXPECT_EQ(panther->GetCurrentSettings()->GetKey().ToUtf8(), "Panther");
     EXPECT_EQ(panther->FormatSpeed(51).ToUtf8(), "153 cm/s");
+    // Its one list row is 0; choosing that row keeps the DORSK index 11, its
+    // driver model and that index's ranges.
+    panther->SetModelIndex(0);
+    EXPECT_EQ(panther->GetModelIndex(), 11);
+    EXPECT_EQ(panther->GetDriverModelIndex(), 11);
+    EXPECT_EQ(panther->GetSpeedRange().high, 51);
+    EXPECT_EQ(panther->GetForceRange().high, 120);
 }
 
 TEST(CatalogueTtoX, KaspelAndBrondelModels)

@@ -15,6 +15,7 @@
 #include "ui/core/Keys.h"
 #include "ui/files/FileDialog.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -258,6 +259,30 @@ TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
     ASSERT_EQ(mine.Brands().size(), 1u);
     EXPECT_EQ(mine.Current(), catalogue.Brands().front());
     EXPECT_EQ(host.listChanges, 1);
+}
+
+TEST_F(CutDialogs, ACutterAddedWithItsOneModelWorksAsThatModelAtOnce)
+{
+    // The Panther is the DORSK brand's model 11 however it is chosen; added
+    // with its only row it must not turn into DORSK model 0 until a restart.
+    const auto& brands = catalogue.Brands();
+    const auto found = std::find_if(brands.begin(), brands.end(), [](CQN_VeskCutter* b) {
+        return b->GetCompanyName().ToUtf8() == "VinylExpress Panther";
+    });
+    ASSERT_NE(found, brands.end());
+    const int company = static_cast<int>(found - brands.begin()) + 1;
+    CQN_VeskCutterList mine(kUserCutterList + 1000);
+    CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
+    using M = CQN_VeskCutterManagerDialog;
+    Run(dialog, M::kTemplate, [company](CQN_DialogDriver& d) {
+        EXPECT_TRUE(d.Choose(M::Company, company));
+        EXPECT_TRUE(d.Click(M::Add));
+        d.Click(M::Done);
+    });
+    ASSERT_EQ(mine.Current(), *found);
+    EXPECT_EQ((*found)->GetModelIndex(), 11);
+    EXPECT_EQ((*found)->GetSpeedRange().high, 51);
+    EXPECT_EQ((*found)->GetForceRange().high, 120);
 }
 
 TEST_F(CutDialogs, ChoosingACutterRowEnablesRemove)

@@ -231,12 +231,13 @@ constexpr BrandRow CQN_VeskCutter_Graphtec{
     .force = {1, 33}, .indexRanges = kGraphtecRanges, .axes = AxisMap::Graphtec};
 
 /// The Vinyl Express Panther works as the DORSK brand's model 11 whatever
-/// is chosen.
+/// is chosen: by name, or as its one list row 0 (the cutter manager and the
+/// tablet choose rows).
 constexpr BrandRow CQN_VeskCutter_VinylExpressPanther{
     .className = "CQN_VeskCutter_VinylExpressPanther", .id = 36, .company = "VinylExpress Panther",
     .key = "vinylexpresspanther", .deviceType = 107, .driver = DriverKind::Dorsk, .models = kPantherModels,
     .startIndex = 11, .speed = {1, 10}, .force = {1, 50}, .indexRanges = kDorskRanges, .speedTextScale = 3,
     .forceTextScale = 5, .speedFormat = "%d cm/s", .forceFormat = "%d g", .nameLookup = NameLookup::StartIndex,
-    .usbIds = kDorskUsb, .optionA = true};
+    .indexZeroMeans = 11, .usbIds = kDorskUsb, .optionA = true};
 
 } // namespace rows
