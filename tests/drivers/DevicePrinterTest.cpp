@@ -1,10 +1,11 @@
 // The print device: a page drawn into a PDF page of the printer's paper,
 // checked by rasterising the PDF with pdftoppm and reading its pixels.
+#include "drivers/printer/DevicePrinter.h"
 #include "cutjobs/CutjobsFixtures.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
-#include "drivers/printer/DevicePrinter.h"
 #include "drivers/FakePrintSpool.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/RegMarks.h"
 
@@ -65,15 +66,22 @@ Grey Rasterise(const std::string& pdf)
     return grey;
 }
 
+/// A filled rectangle, in inches.
+std::unique_ptr<CQN_VeskObjectShape> Rect(double x, double y, double w, double h, CQN_Color fill)
+{
+    auto shape = Square(x * kUnits, y * kUnits, w * kUnits);
+    shape->path_list.Clear();
+    shape->path_list.AddRect(x * kUnits, y * kUnits, (x + w) * kUnits, (y + h) * kUnits);
+    shape->UpdateVisualBounds();
+    shape->SetFillColor(fill);
+    return shape;
+}
+
 struct PrintFixture : ::testing::Test
 {
     CQN_VeskObjectShape* Add(double x, double y, double w, double h)
     {
-        auto shape = Square(x * kUnits, y * kUnits, w * kUnits);
-        shape->path_list.Clear();
-        shape->path_list.AddRect(x * kUnits, y * kUnits, (x + w) * kUnits, (y + h) * kUnits);
-        shape->UpdateVisualBounds();
-        shape->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+        auto shape = Rect(x, y, w, h, CQN_Color::FromRgb(0, 0, 0));
         CQN_VeskObjectShape* raw = shape.get();
         EXPECT_TRUE(page.AddObject(std::move(shape)));
         return raw;
@@ -121,16 +129,62 @@ TEST_F(PrintFixture, PortraitPagePrintsWhereTheMatShowsIt)
 
 TEST_F(PrintFixture, LandscapeMatIsTurnedOntoThePaper)
 {
-    // The quarter turn comes before the printable offsets are taken off, so
-    // on a 12-inch mat with quarter-inch margins mat point (x, y) lands at
-    // paper (12.5 - y, x).
+    // On a 12-inch mat mat point (x, y) lands at paper (12 - y, x), whatever
+    // the margins: where the picture print and the marks' fit check put it.
     document.orientation = MatOrientation::Horizontal;
     document.mat_hu = 12000;
-    Add(1, 10.25, 1, 0.5);
+    Add(1, 10.25, 1, 0.5); // paper x 1.25 to 1.75, y 1 to 2
     const Grey sheet = Print();
-    EXPECT_TRUE(sheet.Dark(2, 1.5));
-    EXPECT_FALSE(sheet.Dark(1.5, 1.5));
-    EXPECT_FALSE(sheet.Dark(2, 2.2));
+    EXPECT_TRUE(sheet.Dark(1.5, 1.5));
+    EXPECT_TRUE(sheet.Dark(1.3, 1.05));
+    EXPECT_FALSE(sheet.Dark(1.15, 1.5));
+    EXPECT_FALSE(sheet.Dark(1.85, 1.5));
+    EXPECT_FALSE(sheet.Dark(1.5, 2.1));
+}
+
+TEST_F(PrintFixture, ThePrintPartOfPrintAndCutPrintsAndItsCutLineDoesNot)
+{
+    Add(1, 1, 1, 1)->SetCutStyle(CutStyle::PrintCutPrint);
+    Add(3, 1, 1, 1)->SetCutStyle(CutStyle::PrintCutCut);
+    Add(5, 1, 1, 1)->SetCutStyle(CutStyle::Draw);
+    const Grey sheet = Print();
+    EXPECT_TRUE(sheet.Dark(1.5, 1.5));
+    EXPECT_FALSE(sheet.Dark(3.5, 1.5));
+    EXPECT_TRUE(sheet.Dark(5.5, 1.5));
+}
+
+TEST_F(PrintFixture, AClipOrMaskGroupShowsItsChildrenOnlyInsideItsLastChild)
+{
+    // A black 4-inch square at (1, 1) and a 1-inch square at (2, 2) as the
+    // last child: a clip path keeps the inside of its outline, a mask its
+    // light parts, so a white mask shows the square through it.
+    struct Case
+    {
+        ClipMode mode;
+        CQN_Color last;
+        bool outsideDark;
+    };
+    for (const auto& [mode, last, outsideDark] :
+         std::initializer_list<Case>{{ClipMode::None, CQN_Color::FromRgb(0, 0, 0), true},
+                                     {ClipMode::Parent, CQN_Color::FromRgb(0, 0, 0), false},
+                                     {ClipMode::Mask, CQN_Color::FromRgb(255, 255, 255), false}}) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        ASSERT_TRUE(group->AddChild(Rect(1, 1, 4, 4, CQN_Color::FromRgb(0, 0, 0))));
+        ASSERT_TRUE(group->AddChild(Rect(2, 2, 1, 1, last)));
+        group->SetClip(mode);
+        group->UpdateVisualBounds();
+        CQN_VeskObject* added = group.get();
+        ASSERT_TRUE(page.AddObject(std::move(group)));
+        const Grey sheet = Print();
+        ASSERT_TRUE(page.DeleteObject(added));
+        const int m = static_cast<int>(mode);
+        EXPECT_TRUE(sheet.Dark(2.5, 2.5)) << m;
+        EXPECT_TRUE(sheet.Dark(2.05, 2.95)) << m;
+        EXPECT_EQ(sheet.Dark(1.5, 1.5), outsideDark) << m;
+        EXPECT_EQ(sheet.Dark(4.5, 2.5), outsideDark) << m;
+        EXPECT_EQ(sheet.Dark(2.5, 3.2), outsideDark) << m;
+        EXPECT_FALSE(sheet.Dark(5.5, 2.5)) << m;
+    }
 }
 
 TEST_F(PrintFixture, OutlinesOnlyLeaveTheInsideWhite)

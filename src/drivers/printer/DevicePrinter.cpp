@@ -124,16 +124,25 @@ bool CQN_VeskDevicePrinter::PrintPage(CQN_VeskDocument& document, CQN_VeskPage* 
     const double sx = layout.dpiX / kUnitsPerInch;
     const double sy = layout.dpiY / kUnitsPerInch;
     cairo_save(cr);
+    // The printable offsets come off before any turn, so the picture starts at
+    // the paper's corner in both orientations, as the picture print and the
+    // marks' fit check expect.
+    cairo_translate(cr, -layout.offsetX, -layout.offsetY);
     if (document.orientation != MatOrientation::Vertical) {
         // The landscape mat is turned a quarter onto the paper.
         cairo_translate(cr, kUnitsPerInch * (document.mat_hu / 1000.0) * sx, 0);
         cairo_rotate(cr, std::numbers::pi / 2);
     }
     cairo_scale(cr, sx, sy);
-    cairo_translate(cr, -layout.offsetX / sx, -layout.offsetY / sy);
 
+    // The printable objects, gathered as the picture print gathers them: the
+    // page's plain cut objects, with clip and mask groups kept whole so that
+    // they clip below, and the print part of print-and-cut included.
     CQN_VeskCutObjectPreprocessor gather;
-    gather.CollectFromPage(page);
+    std::vector<CQN_VeskObject*> printable;
+    if (CQN_VeskObject* root = page->GetRoot())
+        root->CollectPlainCut(printable);
+    gather.AppendUnique(printable);
     CQN_VeskCutPreprocessOptions options;
     options.areaLeft = 0;
     options.areaRight = 12;
