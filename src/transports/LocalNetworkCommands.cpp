@@ -40,6 +40,32 @@ std::string AttributeText(xmlTextReaderPtr reader, const char* name)
     return text;
 }
 
+/// Decodes Base64 text that is wholly well formed: only the alphabet, in
+/// groups of four, with one or two pads at the very end. Line breaks and
+/// spaces of wrapped text are skipped. Anything else is not a chunk of the
+/// job: its bytes would reach the cutter as garbage.
+bool DecodeChunk(std::string_view text, std::vector<std::uint8_t>& bytes)
+{
+    std::string data;
+    data.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            data.push_back(c);
+    if (data.size() % 4 != 0)
+        return false;
+    const std::size_t last = data.find_last_not_of('=');
+    const std::size_t pads = last == std::string::npos ? data.size() : data.size() - last - 1;
+    if (pads > 2)
+        return false;
+    for (std::size_t i = 0; i + pads < data.size(); ++i) {
+        const char c = data[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+              c == '/'))
+            return false;
+    }
+    return Base64Decode(bytes, data.data(), static_cast<std::uint32_t>(data.size()));
+}
+
 } // namespace
 
 // --- cut job --------------------------------------------------------------------------------
@@ -91,7 +117,7 @@ bool CQN_VeskLocalNetworkCommand_CutJob::Parse(const std::uint8_t* payload, std:
         } else if (name == "data") {
             const std::string text = AttributeText(reader, "c");
             std::vector<std::uint8_t> bytes;
-            if (Base64Decode(bytes, text.data(), static_cast<std::uint32_t>(text.size())))
+            if (DecodeChunk(text, bytes))
                 read.emplace_back(bytes.begin(), bytes.end());
         }
     }
@@ -248,9 +274,8 @@ void CQN_VeskLocalNetworkCommandReader::Scan()
         declared_ = static_cast<std::size_t>(length);
         payloadStart_ = scan_;
         state_ = State::Payload;
-        // The whole message is held at once; growing step by step would copy
-        // it again and again.
-        buffer_.reserve(payloadStart_ + declared_);
+        // The buffer grows as the payload arrives: a head alone, which
+        // costs the peer 20 bytes, must not set the declared size aside.
     }
     if (state_ != State::Payload || buffer_.size() - payloadStart_ < declared_)
         return;

@@ -124,6 +124,8 @@ public:
 
     /// Bytes held for the message being read.
     [[nodiscard]] std::size_t Held() const { return buffer_.size() + carry_.size(); }
+    /// Bytes of memory set aside for them.
+    [[nodiscard]] std::size_t Capacity() const { return buffer_.capacity() + carry_.capacity(); }
 
 private:
     enum class State { Idle, Name, Length, Payload };

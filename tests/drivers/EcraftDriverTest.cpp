@@ -163,7 +163,8 @@ TEST_F(EcraftDriver, TrayStatusesAndRollMode)
              {0x10, 14}, {0x20, 15}, {0x30, 16}, {0x40, 17}}) {
         machine.received.clear();
         machine.pendingReply.clear();
-        AnswerAsEcraft(machine, [reply = status](std::uint8_t c) { return c == 0x0E ? reply : std::uint8_t{0}; });
+        AnswerAsEcraft(machine,
+                       [reply = status](std::uint8_t c) { return c == 0x0E ? reply : std::uint8_t{0}; });
         CQN_VeskDeviceEcraft driver(brand, clock, machine);
         EXPECT_FALSE(driver.Cut(context, &progress));
         EXPECT_EQ(static_cast<int>(driver.error), code);
@@ -231,7 +232,7 @@ TEST_F(EcraftDriver, ACancelAtTheFirstRecordSendsOnlyThePark)
             progress.SetCancelRequested(true);
     };
     CQN_VeskDeviceEcraft driver(brand, clock, machine);
-    EXPECT_FALSE(driver.Cut(context, &progress));
+    EXPECT_TRUE(driver.Cut(context, &progress)) << "a cancelled cut still parks and ends as run";
     EXPECT_EQ(driver.error, DriverError::Cancelled);
     const std::vector<std::string> sent = Frames(machine.received);
     ASSERT_GE(sent.size(), 2u);

@@ -298,7 +298,7 @@ TEST_F(ReaderFixture, MalformedHeadsGiveNoCommand)
     for (const std::string& message :
          {std::string("cmd:CUTJOB;4;abcd"), std::string("cmd:auth;-5;"),
           std::string("cmd:auth;x;abcdefghijkl"), "cmd:" + std::string(40, 'a') + ";4;abcd",
-          "cmd:auth;" + std::string(40, '1') + ";"}) {
+          "cmd:auth;" + std::string(40, '1') + ";", std::string("cmd:auth;268435457;")}) {
         Feed(message);
         EXPECT_TRUE(commands.empty()) << message;
         EXPECT_EQ(reader.Held(), 0u) << message;
@@ -306,6 +306,22 @@ TEST_F(ReaderFixture, MalformedHeadsGiveNoCommand)
     // One byte per block is never a message: its first block is too short.
     for (const char c : AuthMessage(CQN_WideString("p"), 1234))
         Feed(std::string(1, c));
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(ReaderFixture, MemoryGrowsWithTheBytesThatArriveNotWithTheDeclaredLength)
+{
+    // A head that declares the largest payload holds next to nothing, also
+    // when it comes again.
+    for (int head = 0; head < 4; ++head) {
+        Feed("cmd:cutjob;268435456;");
+        EXPECT_LT(reader.Capacity(), 4096u);
+    }
+    const std::string block(2048, 'x');
+    for (int i = 0; i < 100; ++i)
+        Feed(block);
+    EXPECT_EQ(reader.Held(), 21u + 100 * 2048);
+    EXPECT_LT(reader.Capacity(), 2 * reader.Held() + 4096);
     EXPECT_TRUE(commands.empty());
 }
 
@@ -333,6 +349,22 @@ TEST_F(ReaderFixture, CutJobsCollectTheChunksOfEverySession)
     EXPECT_TRUE(catalogue.selected.empty()); // parsing changes no model
     Feed("cmd:cutjob;9;<notxml>");
     EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(ReaderFixture, DataThatIsNotBase64AddsNoChunk)
+{
+    // The chunks a strict Base64 decoder gives: bad characters, a missing or
+    // misplaced pad and text after the pad are refused. Line breaks of
+    // wrapped text are not data.
+    std::string document = "<xml><vesk_cut_session><cutter company=\"Redsail\" />";
+    for (const char* text : {"@@@@", "QUJD!!!", "QUJ", "QUJ[", "QQ=A", "QQ==QQ==", "Q===", "SU47",
+                             "QUI=", "QQ==", "UFUw&#10;LDA7", ""})
+        document += std::string("<data c=\"") + text + "\" />";
+    document += "</vesk_cut_session></xml>";
+    Feed("cmd:cutjob;" + std::to_string(document.size()) + ";" + document);
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& job = static_cast<CQN_VeskLocalNetworkCommand_CutJob&>(*commands[0]);
+    EXPECT_EQ(job.chunks, (std::vector<std::string>{"IN;", "AB", "A", "PU0,0;", ""}));
 }
 
 TEST(Pairing, ProofsVerifyWithTheRightPasswordOnly)

@@ -451,7 +451,9 @@ bool CQN_VeskDeviceEcraft::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* 
     (void)SendCommands();
     (void)CommitTransfer();
     Release();
-    return error == DriverError::None;
+    // A cancelled cut has parked the head and ends as run; its code tells
+    // the cut flow it was cancelled.
+    return error == DriverError::None || error == DriverError::Cancelled;
 }
 
 bool CQN_VeskDeviceEcraft::SendJobFrame(std::string_view frame)
@@ -560,7 +562,7 @@ bool CQN_VeskDeviceEcraft::SendCommands()
     }
     // The head parks also after a cancel or a refused frame.
     (void)SendFrame(kPark);
-    return error == DriverError::None;
+    return error == DriverError::None || error == DriverError::Cancelled;
 }
 
 bool CQN_VeskDeviceEcraft::OpenWithFirmwareSpeed()
