@@ -210,8 +210,9 @@ bool ResolveNonzeroFill(CQN_VeskPathList& list, NonzeroScratch& scratch)
     if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-6 * std::max(1.0, std::fabs(areaN)))
         return false;
     FlattenPathListInto(raw, list, FineTolerance(diagonal));
-    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
-    if (nonZero.EdgeCount() == 0)
+    // An outline the engine cannot resolve stays as drawn.
+    if (nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero)) != 0 ||
+        nonZero.EdgeCount() == 0)
         return false;
     CQN_VeskObjectEngine outline;
     if (!outline.SetFromShape(&nonZero))

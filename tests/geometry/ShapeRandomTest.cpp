@@ -223,7 +223,8 @@ TEST(SweepRandom, DegenerateInputFinishesAndStaysFinite)
             FillPolygons(raw, cases[i]);
             Shape clean;
             const int code = clean.ConvertToShape(&raw, rule);
-            EXPECT_TRUE(code == 0 || code == 5) << i;
+            // 4: the snapped figure left no balanced outline, and nothing is handed on.
+            EXPECT_TRUE(code == 0 || code == 5 || (code == 4 && clean.EdgeCount() == 0)) << i;
             for (const ShapePoint& p : clean.points)
                 ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "case " << i;
         }

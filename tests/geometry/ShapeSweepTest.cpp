@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -121,6 +123,85 @@ TEST(ConvertToShape, NestedAndDoubledContours)
         ASSERT_EQ(clean.ConvertToShape(&raw, rule), 0);
         EXPECT_NEAR(FilledArea(clean), area, 1e-9) << "rule " << rule << " area " << area;
         EXPECT_TRUE(clean.HasBalancedDegrees());
+    }
+}
+
+// A spike runs out from a contour's top point and straight back, so its two
+// copies merge into one edge of weight 0 that ends nowhere. When it is the
+// first edge at that point the winding walk still has to come back and go
+// round the contour from there.
+TEST(ConvertToShape, SpikeAtTheTopPointLeavesTheContourFilledOnItsLeft)
+{
+    // A concave quadrilateral (counterclockwise on screen, area 69120) with a
+    // spike from its top corner: three out of it, before its side to
+    // (576, 768) when turning clockwise from up, and one into it.
+    const Polygon quad{{96, 96}, {96, 768}, {288, 384}, {576, 768}};
+    // A clockwise contour (inside winding -1) whose spike runs right along
+    // its top row; its corners on the 1/32 grid enclose 691.5.
+    const Polygon clockwise{{17.2, 26.8}, {-21.2, -11.6}, {-30.8, 17.2}, {-21.2, -40.4}};
+    // A clockwise triangle of area 2016 with one spike out of it and one into it.
+    const Polygon triangle{{0, 0}, {72, 48}, {24, 72}, {0, 0}, {0, 0}, {72, 0}, {0, 0}, {24, 24}};
+    struct Case
+    {
+        std::string name;
+        Polygon contour;
+        int rule;
+        double area;
+        int edges;
+    };
+    std::vector<Case> cases;
+    for (const CQN_Point tip :
+         {CQN_Point{300, 200}, CQN_Point{800, 600}, CQN_Point{576, 576}, CQN_Point{196, 396}})
+        for (int rule : {0, 2, 4}) {
+            Polygon spiked = quad;
+            spiked.push_back(quad.front());
+            spiked.push_back(tip);
+            cases.push_back({"quad spiked to " + std::to_string(tip.x) + ", " + std::to_string(tip.y), spiked,
+                             rule, 69120, 4});
+        }
+    Polygon spikedClockwise = clockwise;
+    spikedClockwise.push_back({26.8, -40.4});
+    spikedClockwise.push_back(clockwise.back());
+    for (const auto& [rule, area, edges] :
+         std::initializer_list<std::tuple<int, double, int>>{{0, 691.5, 4}, {2, 0, 0}, {4, 691.5, 4}})
+        cases.push_back({"clockwise", spikedClockwise, rule, area, edges});
+    for (const auto& [rule, area, edges] :
+         std::initializer_list<std::tuple<int, double, int>>{{0, 2016, 3}, {2, 0, 0}, {4, 2016, 3}})
+        cases.push_back({"triangle", triangle, rule, area, edges});
+    for (const Case& c : cases) {
+        const std::string what = c.name + " rule " + std::to_string(c.rule);
+        Shape raw;
+        FillPolygons(raw, {c.contour});
+        Shape clean;
+        ASSERT_EQ(clean.ConvertToShape(&raw, c.rule), 0) << what;
+        EXPECT_TRUE(clean.HasBalancedDegrees()) << what;
+        EXPECT_EQ(clean.EdgeCount(), c.edges) << what;
+        EXPECT_NEAR(FilledArea(clean), c.area, 1e-9) << what;
+    }
+}
+
+// Three edges cross each other nearly at one point, and their crossings snap
+// to three different grid points. Whatever the sweep makes of that, it never
+// hands on an outline with a point that has more edges in than out as a
+// success. The areas are those of a winding-number sampling of the figure.
+TEST(ConvertToShape, UnbalancedResultIsNeverASuccess)
+{
+    const std::vector<Polygon> figure{
+        {{36.4, 38.4}, {36.4, 57.6}, {26.8, 48}, {-50, 9.6}, {-21.2, 48}},
+        {{-21.2, 9.6}, {17.2, 67.2}, {-11.6, 38.4}, {-50, 0}, {-50, 38.4}},
+        {{17.2, 86.4}, {-40.4, 38.4}, {-30.8, 0}, {-30.8, 86.4}, {-11.6, 9.6}, {-21.2, 28.8}}};
+    for (const auto& [rule, area] : std::initializer_list<std::pair<int, double>>{{0, 1765.2}, {4, 1846.6}}) {
+        Shape raw;
+        FillPolygons(raw, figure);
+        Shape clean;
+        const int rc = clean.ConvertToShape(&raw, rule);
+        if (rc == 0) {
+            EXPECT_TRUE(clean.HasBalancedDegrees()) << "rule " << rule;
+            EXPECT_NEAR(FilledArea(clean), area, area * 0.01) << "rule " << rule;
+        } else {
+            EXPECT_EQ(rc, 4) << "rule " << rule;
+            EXPECT_EQ(clean.EdgeCount(), 0) << "rule " << rule;
+        }
     }
 }
 

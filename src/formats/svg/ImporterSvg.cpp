@@ -630,19 +630,23 @@ void CQN_VeskObjectImporterSvg::ResolveClipRegion(CQN_VeskObject& container)
         raw.Reset(0, 0);
         AppendOutlines(raw, *object, tolerance);
         AppendOutlines(all, *object, tolerance);
+        // An element the engine cannot resolve leaves the clip as drawn.
         auto region = std::make_unique<Shape>();
-        (void)region->ConvertToShape(
-            &raw, static_cast<int>(rule == 1 ? ShapeFillRule::EvenOdd : ShapeFillRule::NonZero));
+        if (region->ConvertToShape(
+                &raw, static_cast<int>(rule == 1 ? ShapeFillRule::EvenOdd : ShapeFillRule::NonZero)) != 0)
+            return;
         if (first) {
             united = std::move(region);
             first = false;
         } else {
             auto both = std::make_unique<Shape>();
-            (void)both->Boolean(united.get(), region.get());
+            if (both->Boolean(united.get(), region.get()) != 0)
+                return;
             united = std::move(both);
         }
     }
-    (void)drawn.ConvertToShape(&all, static_cast<int>(ShapeFillRule::EvenOdd));
+    if (drawn.ConvertToShape(&all, static_cast<int>(ShapeFillRule::EvenOdd)) != 0)
+        return;
     const auto [areaU, edgesU] = ShapeExtent(*united);
     const auto [areaD, edgesD] = ShapeExtent(drawn);
     if (edgesU == edgesD && std::fabs(areaU - areaD) <= 1e-6 * std::max(1.0, std::fabs(areaU)))

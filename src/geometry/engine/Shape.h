@@ -203,7 +203,9 @@ public:
     [[nodiscard]] bool HasBackData() const { return hasBackData_; }
 
     // --- Area operations (sweep) -----------------------------------------------
-    /// Cleans a raw graph under a fill rule into this shape.
+    /// Cleans a raw graph under a fill rule into this shape. Under a filtering
+    /// rule (even-odd, positive, nonzero) a result that is not balanced is
+    /// emptied and answered with `ShapeResult::Unbalanced`.
     [[nodiscard]] int ConvertToShape(Shape* source, int rule);
     /// The union of two clean polygons into this shape.
     [[nodiscard]] int Boolean(Shape* a, Shape* b);

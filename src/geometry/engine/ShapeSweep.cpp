@@ -837,6 +837,16 @@ int Shape::ConvertToShape(Shape* source, int rule)
     EnableSweepData(false);
     EnableWindingData(false);
     isPolygon = 1;
+    // A filtered result bounds its filled region, so every point has as many
+    // edges in as out; one that does not is no outline to hand on.
+    const bool filtered = rule == static_cast<int>(ShapeFillRule::EvenOdd) ||
+                          rule == static_cast<int>(ShapeFillRule::Positive) ||
+                          rule == static_cast<int>(ShapeFillRule::NonZero);
+    if (filtered && !HasBalancedDegrees()) {
+        points.clear();
+        edges.clear();
+        return static_cast<int>(ShapeResult::Unbalanced);
+    }
     return static_cast<int>(ShapeResult::Ok);
 }
 

@@ -123,6 +123,7 @@ void Shape::ComputeWindings()
         W(cur).leftWinding = w;
         W(cur).rightWinding = w - weight(cur);
         int q = edges[static_cast<std::size_t>(cur)].end;
+        const int firstScan = q;
         for (;;) {
             // Scan the edges around q counterclockwise from the current one.
             int found = -1;
@@ -159,8 +160,17 @@ void Shape::ComputeWindings()
                 continue;
             }
             const int parent = W(cur).walkParent;
-            if (parent < 0)
-                break;
+            if (parent < 0) {
+                // Back on the first edge. The walk may have left it along a
+                // dead end (a spike whose two copies merged into an edge of
+                // weight 0) and never come round to its other end, so the
+                // edges there are scanned from the first edge as well.
+                const int otherEnd = OtherEnd(firstScan, cur);
+                if (q == otherEnd)
+                    break;
+                q = otherEnd;
+                continue;
+            }
             // The point that joins the edge to its parent.
             q = OtherEnd(q, cur);
             cur = parent;

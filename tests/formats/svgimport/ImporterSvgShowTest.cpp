@@ -200,6 +200,36 @@ TEST(ImporterSvgShow, ColoursOfTheWebComeInAsWritten)
     EXPECT_EQ(Shapes(*none)[0]->fill_type, FillType::None);
 }
 
+// A concave quadrilateral of area 69120 with a spike out of its top corner
+// and a square inside it winding the same way: the default rule fills the
+// square, so the outline is the quadrilateral alone.
+TEST(ImporterSvgShow, NonzeroFillWithASpikeKeepsItsShape)
+{
+    const std::string text =
+        Svg("width=\"768\" height=\"864\"", "<path d=\"M96 96 L96 768 L288 384 L576 768 L96 96 L300 200 Z "
+                                            "M110 500 L110 550 L160 550 L160 500 Z\" "
+                                            "fill=\"#000000\"/>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 1u);
+    // Straight sides come back as lines, so the anchors give the area.
+    double sum = 0;
+    const CQN_VeskPathList& outline = shapes[0]->GetPathList();
+    for (std::size_t i = 0; i < outline.GetCount(); ++i) {
+        const CQN_VeskPath& path = *outline.GetPath(i);
+        for (std::size_t k = 0; k < path.GetNodeCount(); ++k) {
+            const CQN_VeskPathNode& a = *path.GetNode(k);
+            const CQN_VeskPathNode& b = *path.GetNode((k + 1) % path.GetNodeCount());
+            ASSERT_TRUE(a.IsAnchor());
+            sum += a.x * b.y - b.x * a.y;
+        }
+    }
+    EXPECT_NEAR(std::fabs(sum) / 2, 69120, 1);
+    ExpectBounds(shapes[0]->GetBounds(), 96, 96, 576, 768, "spike");
+    ExpectDrawnAlike(text, "spike");
+}
+
 TEST(ImporterSvgShow, NonzeroFillsKeepNoHoleTheFileDoesNotHave)
 {
     // Both squares wind the same way.
