@@ -67,6 +67,10 @@ bool FirstPathClosed(CQN_VeskObject& object)
 // its text among them.
 constexpr int kBarcodeExtras[] = {0, 2, 1, 3, 4, 5};
 
+// Some extras are texts (captions and job numbers), which draw their glyphs
+// only when asked to draw their members; plain shapes ignore the flag.
+constexpr std::uint32_t kExtraMembers = DrawChildren;
+
 } // namespace
 
 void CQN_VeskRegMarksBase::DrawMarks(CQN_DrawingContext& context) const
@@ -88,13 +92,13 @@ void CQN_VeskRegMarksBase::DrawMarks(CQN_DrawingContext& context) const
         for (const auto& m : list)
             m->Draw(context, DrawStroke);
     if (extras_[7])
-        extras_[7]->Draw(context, DrawFill);
+        extras_[7]->Draw(context, DrawFill | kExtraMembers);
     if (barcodeEnabled_)
         for (const int i : kBarcodeExtras)
             if (extras_[static_cast<std::size_t>(i)])
-                extras_[static_cast<std::size_t>(i)]->Draw(context, DrawFill);
+                extras_[static_cast<std::size_t>(i)]->Draw(context, DrawFill | kExtraMembers);
     if (extras_[6])
-        extras_[6]->Draw(context, DrawFill);
+        extras_[6]->Draw(context, DrawFill | kExtraMembers);
 }
 
 void CQN_VeskRegMarksBase::RenderMarks(CQN_DrawingContext& context) const
@@ -130,11 +134,12 @@ void CQN_VeskRegMarksBase::RenderMarks(CQN_DrawingContext& context) const
     if (barcodeEnabled_)
         for (const int i : kBarcodeExtras)
             if (extras_[static_cast<std::size_t>(i)])
-                extras_[static_cast<std::size_t>(i)]->Draw(context, DrawSkipScore | DrawStroke | DrawFill);
+                extras_[static_cast<std::size_t>(i)]->Draw(context, DrawSkipScore | DrawStroke | DrawFill |
+                                                                        kExtraMembers);
     if (extras_[6])
-        extras_[6]->Draw(context, DrawSkipScore | DrawStroke | DrawFill);
+        extras_[6]->Draw(context, DrawSkipScore | DrawStroke | DrawFill | kExtraMembers);
     if (extras_[7])
-        extras_[7]->Draw(context, DrawSkipScore | DrawFill);
+        extras_[7]->Draw(context, DrawSkipScore | DrawFill | kExtraMembers);
 }
 
 double CQN_VeskRegMarksBase::PrintLineWidth() const

@@ -59,6 +59,11 @@ public:
     bool ComputeLayout(const MarkLayoutInput& input) override;
     /// Digits only: 1 to 8 of them for Code 39, 3 to 12 for the digit code.
     bool SetBarcodeText(const CQN_WideString& text) override;
+    /// The rule of the model's bar code kind: Code 39 (1) or the digit code (2).
+    [[nodiscard]] int GetBarcodeDigitRule() const override
+    {
+        return barcodeKind_ == 1 || barcodeKind_ == 2 ? barcodeKind_ : 0;
+    }
     /// The turned objects are rebuilt at the next layout.
     void SetNeedsLayout() { needsLayout_ = true; }
     void SetFonts(FontSet* fonts) { fonts_ = fonts; }

@@ -2,9 +2,11 @@
 // corners, the paper sizes, the straightened picture with the page's marks
 // as one undo step, the preview's handles, and the i-Scan result.
 #include "DialogRun.h"
+#include "cutters/MarkLayout.h"
 #include "devicedialogs/controls/ScanCutPreview.h"
 #include "devicedialogs/scan/IScanDialog.h"
 #include "devicedialogs/scan/ScanCutDialog.h"
+#include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
 #include "imaging/Image.h"
@@ -16,6 +18,7 @@
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "project/ProjectPageCodec.h"
+#include "regmarks/RegMarksDorsk.h"
 #include "support/platform/FakeScanner.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -351,10 +354,15 @@ TEST_F(ScanDialogs, TheSheetPictureSitsInTheMiddleOfTheView)
 
 using I = CQN_VeskDorskIScanDialog;
 
-TEST_F(ScanDialogs, IScanOkMakesTheResultThePagesScanPicture)
+// OK places the result on the page as its photographed sheet, which the
+// Orbel marks then frame: the 305 mm sheet with its marks 10 mm in, at
+// 1016 steps to the inch (400 steps), whatever the page holds.
+TEST_F(ScanDialogs, IScanOkPlacesTheSheetThatTheOrbelMarksFrame)
 {
     GetAppOptions().doc_show_reg_marks = false;
-    CQN_VeskPage* page = host.GetCurrentDocument()->GetCurrentPage();
+    CQN_VeskDocument& document = *host.GetCurrentDocument();
+    document.orientation = MatOrientation::Vertical;
+    CQN_VeskPage* page = document.GetCurrentPage();
     {
         I dialog(host);
         EXPECT_EQ(Run<I>(dialog, I::kTemplate,
@@ -363,7 +371,7 @@ TEST_F(ScanDialogs, IScanOkMakesTheResultThePagesScanPicture)
                              d.Click(kIdOk);
                          }),
                   kIdOk);
-        EXPECT_EQ(page->scan_picture, nullptr) << "OK without a result changes nothing";
+        EXPECT_EQ(page->scanned_sheet, nullptr) << "OK without a result changes nothing";
         EXPECT_FALSE(GetAppOptions().doc_show_reg_marks);
     }
     I dialog(host);
@@ -375,9 +383,24 @@ TEST_F(ScanDialogs, IScanOkMakesTheResultThePagesScanPicture)
         EXPECT_TRUE(d.IsEnabled(I::Remove));
         d.Click(kIdOk);
     });
-    EXPECT_EQ(page->scan_picture.get(), result);
+    EXPECT_EQ(page->scanned_sheet.get(), result);
     EXPECT_TRUE(GetAppOptions().doc_show_reg_marks);
     GetAppOptions().doc_show_reg_marks = false;
+
+    CQN_VeskRegMarks_AutoScanDorskOrbel orbel;
+    ASSERT_TRUE(orbel.ComputeLayout(MarkLayoutFromPage(document, *page, nullptr)));
+    EXPECT_TRUE(orbel.IsFixedSheetLayout());
+    EXPECT_NEAR(orbel.ExpectedCorners()[0].x, 400, 1e-6);
+    EXPECT_NEAR(orbel.ExpectedCorners()[0].y, 400, 1e-6);
+
+    // Remove takes the sheet away again.
+    I again(host);
+    (void)Run<I>(again, I::kTemplate, [](I&, CQN_DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(I::Remove));
+        d.Click(I::Remove);
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(page->scanned_sheet, nullptr);
 }
 
 } // namespace

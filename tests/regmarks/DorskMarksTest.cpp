@@ -193,6 +193,16 @@ TEST_F(Dorsk2Barcode, DigitCodeBarsAndSize)
     EXPECT_NEAR(text.bottom, all.top - 2, 1e-6);
 }
 
+// The digit rule that the cutter settings quote follows the model's kind of
+// bar code: 1 to 8 digits for Code 39, 3 to 12 for the digit code.
+TEST_F(Dorsk2Barcode, DigitRuleFollowsTheKind)
+{
+    for (const auto& [kind, rule] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 2}}) {
+        set_.SetBarcodeKind(kind);
+        EXPECT_EQ(set_.GetBarcodeDigitRule(), rule) << kind;
+    }
+}
+
 TEST_F(Dorsk2Barcode, Code39PairsAndTheirTurn)
 {
     set_.SetBarcodeKind(1);

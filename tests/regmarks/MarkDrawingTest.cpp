@@ -4,9 +4,14 @@
 #include "foundation/files/FilePath.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
+#include "model/FontFixtures.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/RegMarksAutoScan.h"
+#include "regmarks/RegMarksDorsk.h"
+#include "regmarks/RegMarksHarnel.h"
 #include "regmarks/RegMarksRolandSilhouette.h"
 
 #include <cairo.h>
@@ -119,6 +124,82 @@ TEST(MarkDrawing, QrCodeMarkIsTenMillimetresAndDecodes)
 
     std::unique_ptr<CQN_VeskObjectShape> longer = set.BuildQrCodeShape(1234567, 0, 0);
     ASSERT_NE(longer, nullptr);
+}
+
+/// The dark pixels of a mark set's canvas drawing (or its output drawing)
+/// inside a box given in millimetres, drawn at 3 pixels a unit.
+int DarkPixelsIn(const CQN_VeskRegMarksBase& set, bool output, const MarkRect& mm)
+{
+    constexpr double scale = 3;
+    const double x0 = mm.left / 25.4 * 96, y0 = mm.top / 25.4 * 96;
+    const int width = static_cast<int>((mm.right - mm.left) / 25.4 * 96 * scale);
+    const int height = static_cast<int>((mm.bottom - mm.top) / 25.4 * 96 * scale);
+    CQN_DrawingContext context;
+    EXPECT_TRUE(context.CreateSurface(width, height, DrawingSurfaceKind::Image));
+    cairo_t* cr = context.GetCairo();
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -x0, -y0);
+    if (output)
+        set.RenderMarks(context);
+    else
+        set.DrawMarks(context);
+    cairo_surface_flush(context.GetSurface());
+    int dark = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            dark += context.GetData()[y * context.GetStride() + x * 4 + 1] < 128;
+    return dark;
+}
+
+// The number texts among the marks show on the canvas and in print: the
+// Harnel job number below the bottom-left mark, and the digits written above
+// a Dorsk2 Code 39 bar code, nothing else lying there.
+TEST(MarkDrawing, TextMarksShowOnTheCanvasAndInOutput)
+{
+    FontSet fonts;
+    auto font = std::make_unique<FontRecord>();
+    ASSERT_TRUE(font->LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    fonts.AddInstalledFont(std::move(font));
+
+    const std::filesystem::path counter =
+        std::filesystem::temp_directory_path() / "marks-text" / "ArmsHarnel.dat";
+    std::filesystem::create_directories(counter.parent_path());
+    std::filesystem::remove(counter);
+    CQN_VeskRegMarks_AutoScanBrondelHarnel::SetArmsPrefsFile(CQN_FilePath(counter.string()));
+    CQN_VeskRegMarks_AutoScanBrondelHarnel::ResetCounterForNewRun();
+    CQN_VeskRegMarks_AutoScanBrondelHarnel harnel;
+    harnel.SetFonts(&fonts);
+    ASSERT_TRUE(harnel.ComputeLayout(Objects(3, 3, 4, 4, 1))); // portrait, 12 x 12 inch mat
+
+    CQN_VeskRegMarks_AutoScanDorsk2 dorsk2;
+    dorsk2.SetFonts(&fonts);
+    dorsk2.SetBarcodeEnabled(true);
+    dorsk2.SetBarcodeKind(1);
+    ASSERT_TRUE(dorsk2.SetBarcodeText("1234"));
+    ASSERT_TRUE(dorsk2.ComputeLayout(Objects(2, 2, 8, 8, 1)));
+    ASSERT_NE(dorsk2.GetBarcodeMark(), nullptr);
+    double bx = 0, by = 0, bw = 0, bh = 0;
+    dorsk2.GetBarcodeMark()->GetPosition(bx, by);
+    dorsk2.GetBarcodeMark()->GetSize(bw, bh);
+    const double barRight = (bx + bw) * 25.4, barTop = by * 25.4;
+
+    struct Case
+    {
+        const char* what;
+        const CQN_VeskRegMarksBase& set;
+        MarkRect box; // mm
+    };
+    for (const Case& c : {
+             // "%06d" of the number, 5 mm right of and 6 mm below the bottom-left mark.
+             Case{"Harnel number", harnel, {40, 290.8, 46.6, 292.3}},
+             // Six digits' worth of caption, right-aligned, 3.8 mm clear of the bars.
+             Case{"Dorsk2 caption", dorsk2, {barRight - 15, barTop - 9, barRight, barTop - 1}},
+         })
+        for (const bool output : {false, true})
+            EXPECT_GT(DarkPixelsIn(c.set, output, c.box), 0)
+                << c.what << (output ? " in output" : " on the canvas");
 }
 
 /// One object's print drawing as the mark set asked for it: the object's

@@ -55,9 +55,9 @@ bool CQN_VeskDorskIScanDialog::OnInitDialog()
 void CQN_VeskDorskIScanDialog::UpdateControls()
 {
     CQN_VeskPage* page = CurrentPage();
-    const bool scanned = page != nullptr && page->scan_picture != nullptr;
+    const bool scanned = page != nullptr && page->scanned_sheet != nullptr;
     if (scanned && result_ == nullptr) {
-        shown_ = {page->scan_picture.get()};
+        shown_ = {page->scanned_sheet.get()};
         preview_.SetObjects(&shown_, 0);
     }
     remove_.Enable(scanned || result_ != nullptr);
@@ -132,7 +132,7 @@ bool CQN_VeskDorskIScanDialog::Apply()
         return true; // nothing was analysed: the page keeps what it has
     preview_.ClearPreview();
     shown_.clear();
-    page->scan_picture = std::move(result_);
+    page->scanned_sheet = std::move(result_);
     GetAppOptions().doc_show_reg_marks = true;
     host_.MarkDocumentChanged();
     host_.RefreshCanvas(0);
@@ -142,13 +142,13 @@ bool CQN_VeskDorskIScanDialog::Apply()
 void CQN_VeskDorskIScanDialog::RemoveScan()
 {
     CQN_VeskPage* page = CurrentPage();
-    if (page == nullptr || page->scan_picture == nullptr)
+    if (page == nullptr || page->scanned_sheet == nullptr)
         return;
-    if (!shown_.empty() && shown_.front() == page->scan_picture.get()) {
+    if (!shown_.empty() && shown_.front() == page->scanned_sheet.get()) {
         preview_.ClearPreview();
         shown_.clear();
     }
-    page->scan_picture.reset();
+    page->scanned_sheet.reset();
     host_.MarkDocumentChanged();
     host_.RefreshCanvas(0);
     UpdateControls();

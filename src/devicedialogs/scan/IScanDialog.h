@@ -3,8 +3,9 @@
 /// picture of the sheet at its true size. The user chooses the photo; a
 /// worker runs the i-Scan analysis behind the "Please Wait" window (it finds
 /// the sheet's marks and straightens the photo); OK makes the result the
-/// current page's scan picture and switches the marks on the mat on.
-/// "Remove" takes the page's scan picture away. Only one result is kept.
+/// current page's scanned sheet, which the marks of a camera-reading cutter
+/// then frame, and switches the marks on the mat on. "Remove" takes the
+/// page's scanned sheet away. Only one result is kept.
 ///
 /// The main window runs it through its launcher; borrows the panel host.
 
@@ -45,7 +46,7 @@ public:
     bool LoadImage(const CQN_FilePath& path);
     /// Makes the object the one result, shown in the preview.
     void AcceptResult(std::unique_ptr<CQN_VeskObject> result);
-    /// OK: the result becomes the page's scan picture; nothing without one.
+    /// OK: the result becomes the page's scanned sheet; nothing without one.
     bool Apply();
     void RemoveScan();
     [[nodiscard]] bool HasResult() const { return result_ != nullptr; }
