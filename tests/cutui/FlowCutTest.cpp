@@ -5,6 +5,7 @@
 
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutters/CutMaterialPreset.h"
+#include "cutters/MarkLayout.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/DeviceDialogs.h"
@@ -18,12 +19,12 @@
 #include "cutui/panes/GeneralPane.h"
 #include "cutui/preview/CutSettingsPieces.h"
 #include "cutui/settings/CutterSettingsDialog.h"
-#include "cutters/MarkLayout.h"
-#include "regmarks/MarkSetBase.h"
+#include "cutui/settings/PresetDialogs.h"
+#include "document/page/TileLayout.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
-#include "document/page/TileLayout.h"
+#include "regmarks/MarkSetBase.h"
 #include "regmarks/MarkSetRegistry.h"
 #include "transports/GenericTcp.h"
 #include "transports/VeskUsb_Brand.h"
@@ -707,6 +708,62 @@ TEST_F(CutFlow, TheSpeedAndForceBoxesReadAsTheNumbersSent)
         EXPECT_EQ(text, shown) << company << " " << model;
         EXPECT_NE(machine.received.find(sent), std::string::npos)
             << company << ": " << machine.received.substr(0, 80);
+    }
+}
+
+// "Add Preset" shows the speed and force it would keep as the pane beside it
+// shows them: for a brand whose presets hold the machine's own speeds (the
+// Summa's 50 mm/s and 30 g) as for one whose presets hold speed steps.
+TEST_F(CutFlow, AddPresetShowsTheSpeedAndForceAsThePaneDoes)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        const char* preset; // chosen in the pane first, or none
+        const char* speed;  // by hand from the brand's table
+        const char* force;
+    };
+    for (const auto& [company, model, preset, speed, force] : std::initializer_list<Case>{
+             {"Summa", "Summa DMPL", nullptr, "50mm/s", "30g"}, // V50, BP30: step 1, force step 6 of 5 g
+             {"KNK", "Maxx", "Cardstock (Thin)", "200mm/s", nullptr}, // step 4, 50 mm/s each
+         }) {
+        if (page->IsEmpty())
+            AddRect(1, 1, 2, 1);
+        CQN_VeskCutter& brand = Brand(company, model);
+        brand.GetCurrentSettings()->use_softsp = true;
+        CQN_VeskCutMaterialPresetManager& presets = *brand.GetCurrentSettings()->GetMaterialPresetManager();
+        std::string paneSpeed, paneForce, addedSpeed, addedForce;
+        Script(kCutSettings, [&, preset = preset](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+            if (preset != nullptr) {
+                CQN_VeskCutMaterialPreset* chosen =
+                    presets.FindMachineOrCustomByName(CQN_WideString(preset), nullptr);
+                ASSERT_NE(chosen, nullptr) << preset;
+                EXPECT_TRUE(pane.Choose(static_cast<int>(MaterialItem::PresetList), presets.IndexOf(chosen)));
+            }
+            paneSpeed = pane.Text(static_cast<int>(MaterialItem::SpeedText)).ToUtf8();
+            paneForce = pane.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
+            WhenReady(
+                [] { return dynamic_cast<CQN_VeskCutAddPreset4Dialog*>(GetActiveModalDialog()) != nullptr; },
+                [&] {
+                    CQN_DialogDriver added(*GetActiveModalDialog());
+                    const auto& rows = AddPresetRows();
+                    addedSpeed = added.Text(rows[0].text).ToUtf8();
+                    addedForce = added.Text(rows[2].text).ToUtf8();
+                    added.Click(kIdCancel);
+                });
+            EXPECT_TRUE(pane.Click(static_cast<int>(MaterialItem::AddPreset)));
+            driver.Click(kIdCancel);
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        EXPECT_EQ(paneSpeed, speed) << model;
+        EXPECT_EQ(addedSpeed, speed) << model;
+        if (force != nullptr) {
+            EXPECT_EQ(paneForce, force) << model;
+            EXPECT_EQ(addedForce, force) << model;
+        }
     }
 }
 

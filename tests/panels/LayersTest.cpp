@@ -17,10 +17,13 @@
 #include "panels/layers/LayerPropertiesDialog.h"
 #include "panels/layers/LayersList.h"
 #include "panels/layers/LayersUI.h"
+#include "pathops/fill/LineFillBuilder.h"
+#include "pathops/ops/LatticeBuilder.h"
 #include "pathops/stones/RhinestoneLayouts.h"
 #include "project/ProjectStones.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -515,6 +518,89 @@ TEST_F(LayersPreviews, LargeOutlinesAndRhinestoneShapesShowTheirOutline)
     }
     RhinestonePlacement() = placement;
     DerivedBuilders().rhinestones = builder;
+    SetProjectStones(nullptr);
+}
+
+// Giving a shape rhinestones, a lattice or a line fill changes its thumbnail
+// at the next paint. Before, the black-filled shape is solid inside; after,
+// rhinestones leave only its outline, and the lattice's holes and the gaps
+// between the lines show the white behind them.
+TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied)
+{
+    documentfixtures::CodecGuard codec;
+    RegisterStoneLibrary();
+    const CQN_VeskDerivedBuilders builders = DerivedBuilders();
+    const CQN_VeskRhinestonePlacement placement = RhinestonePlacement();
+    RegisterRhinestonePlacement();
+    RegisterLatticeBuilder();
+    RegisterLineFillBuilder();
+    const RhinestoneShapeLibrary* stones = RhinestoneShapeLibrary::GetMain();
+    ASSERT_TRUE(stones != nullptr && stones->GetDefault() != nullptr);
+    struct Case
+    {
+        const char* kind;
+        std::function<bool(CQN_VeskObject&)> apply;
+        int fewestLight; // of the 18 x 8 pixels inside the outline
+    };
+    const std::initializer_list<Case> cases{
+        {"rhinestones",
+         [&](CQN_VeskObject& shape) {
+             RhinestoneSettings settings;
+             settings.stone = stones->GetDefault();
+             settings.fill = true;
+             return shape.SetRhinestoneSettings(&settings, true);
+         },
+         18 * 8},
+        {"lattice",
+         [](CQN_VeskObject& shape) {
+             CQN_VeskLatticeSettings settings; // bars 0.1 in wide, 0.3 in apart
+             return shape.SetLatticeSettings(&settings, true);
+         },
+         10},
+        {"line fill",
+         [](CQN_VeskObject& shape) {
+             CQN_VeskLineFillSettings settings; // lines 0.5 in apart: about 3.7 pixels here
+             settings.style = LineFillStyle::Linear;
+             settings.angle = 0;
+             settings.spacing = 0.5;
+             return shape.SetLineFillSettings(&settings, true);
+         },
+         10},
+    };
+    for (const auto& [kind, apply, fewestLight] : cases) {
+        SCOPED_TRACE(kind);
+        FakePanelHost host;
+        auto made = documentfixtures::MakeRect(0, 0, 3, 1.5);
+        CQN_VeskObject& shape = *made;
+        shape.stroke_type = StrokeType::Color;
+        shape.SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+        shape.SetFillType(FillType::Color);
+        shape.SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+        host.GetCurrentPage()->GetRoot()->AddChild(std::move(made));
+        ScrolledHost layers(host);
+        PaintedList list(host, layers);
+        // Light pixels inside the outline, which spans x 2 to 24 and y 7.5 to
+        // 18.5 of the thumbnail.
+        const auto lightInside = [&] {
+            CQN_DrawingContext context;
+            EXPECT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
+            list.PaintInto(context, 300, G::kRowHeight);
+            const CQN_DrawingPixels image = context.CreateImage();
+            int light = 0;
+            for (int y = 9; y < 17; ++y)
+                for (int x = 4; x < 22; ++x) {
+                    const std::uint8_t* p =
+                        &image.pixels[(static_cast<std::size_t>(3 + y) * 300 + G::kPreviewLeft + x) * 4];
+                    light += std::min({p[0], p[1], p[2]}) > 200 ? 1 : 0;
+                }
+            return light;
+        };
+        EXPECT_EQ(lightInside(), 0) << "the solid fill";
+        ASSERT_TRUE(apply(shape));
+        EXPECT_GE(lightInside(), fewestLight);
+    }
+    RhinestonePlacement() = placement;
+    DerivedBuilders() = builders;
     SetProjectStones(nullptr);
 }
 

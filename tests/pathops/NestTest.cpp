@@ -555,6 +555,41 @@ TEST(Nest, UngroupNestsTheMembersOneByOneAndReleasesThemOnApply)
     EXPECT_NEAR(Box(b).x0, 0, 1e-6);
 }
 
+// With Selection Only, a selected group's members take part once the group is
+// broken up, while an unselected object neither moves nor blocks them.
+TEST(Nest, UngroupWithSelectionOnlyNestsTheMembersOfASelectedGroup)
+{
+    PageFixture page;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto first = RectShape(500, 500, 596, 596), second = RectShape(800, 300, 896, 396);
+    CQN_VeskObject* a = first.get();
+    CQN_VeskObject* b = second.get();
+    group->AddChild(std::move(first));
+    group->AddChild(std::move(second));
+    group->SetSelected(true, false);
+    page.Add(std::move(group));
+    CQN_VeskObject* loose = page.Add(RectShape(0, 0, 96, 96)); // in the bin's corner, not selected
+
+    NestSettings settings = Settings(1.5);
+    settings.binHeight = 2.5;
+    settings.ungroup = true;
+    settings.selectionOnly = true;
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+    std::mt19937 random(4);
+    nest.Run(settings, random);
+    ASSERT_FALSE(nest.HasUnplacedParts());
+    ASSERT_TRUE(nest.Apply());
+    std::vector<double> tops{std::round(Box(a).y0), std::round(Box(b).y0)};
+    std::ranges::sort(tops);
+    EXPECT_EQ(tops, (std::vector<double>{0, 96}));
+    EXPECT_NEAR(Box(a).x0, 0, 1e-6);
+    EXPECT_NEAR(Box(b).x0, 0, 1e-6);
+    EXPECT_NEAR(Box(loose).x0, 0, 1e-9);
+    EXPECT_NEAR(Box(loose).y0, 0, 1e-9);
+}
+
 TEST(Nest, AStopRequestEndsTheRunWithNothingMoved)
 {
     PageFixture page;

@@ -224,11 +224,17 @@ CQN_WideString CQN_VeskCutAddPreset4Dialog::ValueText(const AddPresetRow& row) c
     const CQN_VeskCutMaterialPreset& p = *preset_;
     const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings();
     const std::uint32_t holds = Holds();
+    // Speeds and forces read as the cut settings show them: the stored number
+    // at its slider position, converted for display.
     switch (row.check) {
-    case 1169: return brand_.FormatSpeed(p.speed);
-    case 2205: return brand_.FormatSpeed(p.upSpeed);
-    case 1170: return brand_.FormatForce(p.pressure);
-    case 2476: return brand_.FormatForce(p.secondPressure);
+    case 1169:
+        return brand_.FormatSpeed(brand_.SpeedToPosition(p.speed));
+    case 2205:
+        return brand_.FormatSpeed(brand_.SpeedToPosition(p.upSpeed));
+    case 1170:
+        return brand_.FormatForce(brand_.ForceToPosition(p.pressure));
+    case 2476:
+        return brand_.FormatForce(brand_.ForceToPosition(p.secondPressure));
     case 1171: return p.holderName;
     case 1172:
         return CQN_WideString::Formatted("%.2f mm", (holds & Bit(MF::Offset)) != 0 ? StepsToMm(model, p.bo)

@@ -71,6 +71,12 @@ void CQN_VeskObject::MarkModified()
     }
 }
 
+void CQN_VeskObject::MarkThumbnailsStale()
+{
+    for (CQN_VeskObject* o = this; o; o = o->parent)
+        o->thumbnail_stale = true;
+}
+
 // ---------------------------------------------------------------------------
 // Tree building
 

@@ -947,6 +947,10 @@ protected:
     void RefreshBoundsAfterRemoval();
     /// What `InsertChild` does to a newcomer before it joins the list.
     void Adopt(CQN_VeskObject& child);
+    /// Marks the thumbnails of this object and its ancestors for drawing
+    /// again without counting a change: derived content (stones, lattices,
+    /// fills) shows in them but is set by the commands that count their edit.
+    void MarkThumbnailsStale();
 
     friend class CQN_VeskBoundsHold;
     /// The work of `PushTransformDown` below this object, ancestors untouched;

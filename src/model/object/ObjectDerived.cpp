@@ -178,6 +178,7 @@ bool CQN_VeskObject::SetRhinestoneSettings(const RhinestoneSettings* settings, b
 {
     if (side.Get().path_object)
         return true;
+    MarkThumbnailsStale();
     if (settings == nullptr) {
         side.Set(&CQN_VeskObjectSide::rhinestone_shape, nullptr);
         side.Set(&CQN_VeskObjectSide::rhinestone_settings, nullptr);
@@ -203,6 +204,7 @@ bool CQN_VeskObject::SetLatticeSettings(const CQN_VeskLatticeSettings* settings,
 {
     if (side.Get().path_object)
         return true;
+    MarkThumbnailsStale();
     if (settings == nullptr) {
         side.Set(&CQN_VeskObjectSide::lattice_shape, nullptr);
         side.Set(&CQN_VeskObjectSide::lattice_settings, nullptr);
@@ -220,6 +222,7 @@ bool CQN_VeskObject::SetLineFillSettings(const CQN_VeskLineFillSettings* setting
 {
     if (side.Get().path_object)
         return true;
+    MarkThumbnailsStale();
     if (settings == nullptr) {
         side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
         side.Set(&CQN_VeskObjectSide::linefill_settings, nullptr);
@@ -239,6 +242,7 @@ bool CQN_VeskObject::SetPierceSettings(const CQN_VeskPierceSettings* settings, b
 {
     if (side.Get().path_object)
         return true;
+    MarkThumbnailsStale();
     if (settings == nullptr) {
         side.Set(&CQN_VeskObjectSide::pierce_shape, nullptr);
         side.Set(&CQN_VeskObjectSide::pierce_settings, nullptr);

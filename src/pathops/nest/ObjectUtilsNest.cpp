@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -161,13 +162,21 @@ void CQN_VeskObjectUtilsNest::Prepare(const NestSettings& settings)
     runOutlines_.clear();
     preview_.clear();
     runSources_.clear();
-    if (settings.ungroup)
-        for (CQN_VeskObject* item : items)
+    // The members of a selected item count as selected when it is broken up.
+    std::set<const CQN_VeskObject*> inSelectedItem;
+    if (settings.ungroup) {
+        for (CQN_VeskObject* item : items) {
+            const std::size_t first = runSources_.size();
             CollectNestLeaves(item, runSources_);
-    else
+            if (settings.selectionOnly && item->IsSelected())
+                inSelectedItem.insert(runSources_.begin() + static_cast<std::ptrdiff_t>(first),
+                                      runSources_.end());
+        }
+    } else {
         runSources_ = items;
+    }
     std::erase_if(runSources_, [&](CQN_VeskObject* o) {
-        return !o->IsVisible() || (settings.selectionOnly && !o->IsSelected());
+        return !o->IsVisible() || (settings.selectionOnly && !o->IsSelected() && !inSelectedItem.contains(o));
     });
     childNests_.clear();
     if (settings.pagePerColour) {
