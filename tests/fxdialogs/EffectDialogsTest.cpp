@@ -799,6 +799,25 @@ TEST_F(EffectDialogsTest, LatticeOkIsOneStepAlsoOverAnEmptySelection)
 
 namespace {
 
+/// From the nest's worker: presses Cancel in the "Please Wait..." window
+/// once the interface thread shows it, and returns when it has been pressed.
+void PressCancelInTheWaitWindow(CQN_VeskFxDialog_Nest& dialog)
+{
+    std::promise<void> pressed;
+    std::function<void()> press = [&] {
+        CQN_ProgressHUD* progress = dialog.RunProgress();
+        CQN_PleaseWaitDialog* window = progress != nullptr ? progress->GetDialog() : nullptr;
+        if (window == nullptr) {
+            PostToInterfaceThread(press);
+            return;
+        }
+        CQN_DialogDriver(*window).Click(CQN_PleaseWaitDialog::Cancel);
+        pressed.set_value();
+    };
+    PostToInterfaceThread(press);
+    pressed.get_future().wait();
+}
+
 TEST_F(EffectDialogsTest, NestShowsTheMatAndCorrectsValuesAsTyped)
 {
     host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
@@ -887,19 +906,7 @@ TEST_F(EffectDialogsTest, NestProgressCancelStopsTheEngineAtOnce)
         if (!first)
             return;
         first = false;
-        std::promise<void> pressed;
-        std::function<void()> press = [&] {
-            CQN_ProgressHUD* progress = dialog.RunProgress();
-            CQN_PleaseWaitDialog* window = progress != nullptr ? progress->GetDialog() : nullptr;
-            if (window == nullptr) {
-                PostToInterfaceThread(press);
-                return;
-            }
-            CQN_DialogDriver(*window).Click(CQN_PleaseWaitDialog::Cancel);
-            pressed.set_value();
-        };
-        PostToInterfaceThread(press);
-        pressed.get_future().wait();
+        PressCancelInTheWaitWindow(dialog);
         stoppedAtCancel = dialog.GetEngine().IsStopped();
     };
     PostToInterfaceThread([&] {
@@ -1088,19 +1095,7 @@ TEST_F(EffectDialogsTest, NestOkAfterAStoppedPreviewNestsTheDesign)
     dialog.afterPass = [&] {
         if (++passes != 1)
             return;
-        std::promise<void> pressed;
-        std::function<void()> press = [&] {
-            CQN_ProgressHUD* progress = dialog.RunProgress();
-            CQN_PleaseWaitDialog* window = progress != nullptr ? progress->GetDialog() : nullptr;
-            if (window == nullptr) {
-                PostToInterfaceThread(press);
-                return;
-            }
-            CQN_DialogDriver(*window).Click(CQN_PleaseWaitDialog::Cancel);
-            pressed.set_value();
-        };
-        PostToInterfaceThread(press);
-        pressed.get_future().wait();
+        PressCancelInTheWaitWindow(dialog);
     };
     bool stoppedPreview = false;
     PostToInterfaceThread([&] {

@@ -126,6 +126,21 @@ void CollectKind(CQN_VeskObject* o, ObjectKind kind, std::vector<CQN_VeskObject*
         CollectKind(o->GetChild(int(i)), kind, out);
 }
 
+/// A group of two one-inch squares, apart from the mat's corner, added to
+/// the page; answers the squares.
+std::pair<CQN_VeskObject*, CQN_VeskObject*> AddGroupOfTwoSquares(PageFixture& page, bool selected)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto first = RectShape(500, 500, 596, 596), second = RectShape(800, 300, 896, 396);
+    CQN_VeskObject* a = first.get();
+    CQN_VeskObject* b = second.get();
+    group->AddChild(std::move(first));
+    group->AddChild(std::move(second));
+    group->SetSelected(selected, false);
+    page.Add(std::move(group));
+    return {a, b};
+}
+
 } // namespace
 
 TEST(NestPart, PolygonAreaSignAndIntegerRounding)
@@ -527,13 +542,7 @@ TEST(Nest, ATriangularBinObjectTakesTheSquareInsideIt)
 TEST(Nest, UngroupNestsTheMembersOneByOneAndReleasesThemOnApply)
 {
     PageFixture page;
-    auto group = std::make_unique<CQN_VeskObjectGroup>();
-    auto first = RectShape(500, 500, 596, 596), second = RectShape(800, 300, 896, 396);
-    CQN_VeskObject* a = first.get();
-    CQN_VeskObject* b = second.get();
-    group->AddChild(std::move(first));
-    group->AddChild(std::move(second));
-    page.Add(std::move(group));
+    auto [a, b] = AddGroupOfTwoSquares(page, false);
 
     NestSettings settings = Settings(1.5);
     settings.binHeight = 2.5;
@@ -560,14 +569,7 @@ TEST(Nest, UngroupNestsTheMembersOneByOneAndReleasesThemOnApply)
 TEST(Nest, UngroupWithSelectionOnlyNestsTheMembersOfASelectedGroup)
 {
     PageFixture page;
-    auto group = std::make_unique<CQN_VeskObjectGroup>();
-    auto first = RectShape(500, 500, 596, 596), second = RectShape(800, 300, 896, 396);
-    CQN_VeskObject* a = first.get();
-    CQN_VeskObject* b = second.get();
-    group->AddChild(std::move(first));
-    group->AddChild(std::move(second));
-    group->SetSelected(true, false);
-    page.Add(std::move(group));
+    auto [a, b] = AddGroupOfTwoSquares(page, true);
     CQN_VeskObject* loose = page.Add(RectShape(0, 0, 96, 96)); // in the bin's corner, not selected
 
     NestSettings settings = Settings(1.5);
