@@ -847,6 +847,57 @@ TEST_F(EffectDialogsTest, NestShowsTheMatAndCorrectsValuesAsTyped)
     EXPECT_EQ(Undo().Count(), 0u);
 }
 
+// The preview opens with the document's own mat fitted, turned or not, and
+// its view scrolls by arrow clicks and the wheel once zoomed in.
+TEST_F(EffectDialogsTest, NestOpensWithTheDocumentsMatFittedAndScrolls)
+{
+    CQN_VeskDocument& document = *host.GetCurrentDocument();
+    struct Case
+    {
+        std::int32_t first, second;
+        MatOrientation orientation;
+        int across, down; // the mat as shown, inches
+    };
+    const auto check = [](CQN_DialogDriver& driver, CQN_VeskFxDialog_Nest& dialog, const Case& c) {
+        CQN_VeskControlFxNestPreview& preview = dialog.Preview();
+        int w = 0, h = 0;
+        ASSERT_TRUE(preview.GetSize(w, h));
+        // The mat and 20-pixel margins with 10 pixels to spare, less 0.02.
+        const double fit = std::min((h - 30.0) / (96 * c.down), (w - 30.0) / (96 * c.across)) - 0.02;
+        EXPECT_NEAR(preview.GetZoom(), fit, 1e-9) << "in " << w << " x " << h;
+        EXPECT_EQ(preview.GetMatWidth(), c.across);
+
+        for (int i = 0; i < 5; ++i)
+            driver.Click(CQN_VeskFxDialog_Nest::ZoomInButton);
+        CQN_ControlScrollView* view = preview.GetHost();
+        ASSERT_NE(view, nullptr);
+        int x = -1, y = -1, x0 = 0, y0 = 0;
+        view->GetScrollPosition(x0, y0);
+        view->VerticalBar()->OnScroll(ScrollCode::LineDown);
+        view->GetScrollPosition(x, y);
+        EXPECT_EQ(y - y0, 20) << "one arrow click";
+        EXPECT_TRUE(preview.OnWheelAt(-120, 0, 10, 10));
+        view->GetScrollPosition(x, y);
+        EXPECT_EQ(y - y0, 80) << "one notch: three arrow clicks";
+        EXPECT_EQ(x, x0);
+    };
+    for (const Case& c : {Case{24000, 12000, MatOrientation::Horizontal, 24, 12},
+                          Case{24000, 12000, MatOrientation::Vertical, 12, 24},
+                          Case{12000, 24000, MatOrientation::Horizontal, 12, 24}}) {
+        SCOPED_TRACE(std::to_string(c.across) + " x " + std::to_string(c.down));
+        document.mat_wu = c.first;
+        document.mat_hu = c.second;
+        document.orientation = c.orientation;
+        CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            check(driver, dialog, c);
+            driver.Click(kCancel);
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+    }
+}
+
 TEST_F(EffectDialogsTest, NestCommitsThePreviewedPlacementAsOneStep)
 {
     // An area that holds one of the two 2 x 1 in shapes.

@@ -164,6 +164,29 @@ TEST_F(ObjectPreviews, TheLatticePreviewDrawsAnInchAsNinetySixPixelsInTheMiddle)
     EXPECT_DOUBLE_EQ(dialog.lattice.GetOffsetX(), 150 - 96 * 5.5);
 }
 
+// Clearing leaves a plain white picture, with no grid and, on the lattice
+// preview, no dark ground either.
+TEST_F(ObjectPreviews, ClearingShowsPlainWhite)
+{
+    auto square = MakeRect(0, 0, 1, 1);
+    const std::vector<CQN_VeskObject*> list{square.get()};
+    Forget forget{dialog};
+    dialog.objects.SetObjects(&list, 0);
+    ASSERT_EQ(Rgb(Picture(dialog.objects, 40, 40), 16, 5), 0xEEEEEEu) << "the grid before clearing";
+    ASSERT_TRUE(dialog.objects.ClearPreview());
+    const CQN_DrawingPixels cleared = Picture(dialog.objects, 40, 40);
+    for (const auto& [x, y] : {std::pair{16, 5}, std::pair{32, 5}, std::pair{5, 16}, std::pair{20, 20}})
+        EXPECT_EQ(Rgb(cleared, x, y), 0xFFFFFFu) << x << ", " << y;
+    dialog.objects.SetObjects(nullptr, 0);
+    EXPECT_EQ(Rgb(Picture(dialog.objects, 40, 40), 16, 5), 0xEEEEEEu) << "new objects bring the grid back";
+
+    dialog.lattice.SetObjects(&list, true);
+    ASSERT_TRUE(dialog.lattice.ClearPreview());
+    const CQN_DrawingPixels lattice = Picture(dialog.lattice, 300, 200);
+    EXPECT_EQ(Rgb(lattice, 5, 5), 0xFFFFFFu) << "no dark ground";
+    EXPECT_EQ(Rgb(lattice, 150, 100), 0xFFFFFFu) << "no square";
+}
+
 // The path preview draws with flags of its own, not in cut-style colours:
 // a shape set not to cut still shows in the path details preview, where the
 // object preview's draw flags 1 leave it out.

@@ -149,6 +149,33 @@ TEST_F(ScrollablePreviews, ZoomingInFromOneScalesTheScrollPosition)
     EXPECT_EQ(y, 55);
 }
 
+// A wheel notch moves three line steps; it stops at the ends of the range,
+// and finer wheels move in proportion.
+TEST_F(ScrollablePreviews, TheWheelScrollsByLineStepsWithinTheRange)
+{
+    auto big = MakeRect(0, 0, 10, 10);
+    const std::vector<CQN_VeskObject*> list{big.get()};
+    dialog.preview.SetObjects(&list, 0);
+    dialog.preview.Zoom(Mode::Actual, 0); // 1008 x 1008 pixels in a 400 x 500 view
+    dialog.down.lineStep = 7;
+    int maxX = 0, maxY = 0;
+    dialog.view.GetScrollRange(maxX, maxY);
+    ASSERT_EQ(maxY, 1008 - 500);
+    struct Case
+    {
+        int delta, expectedY;
+    };
+    int x = 0, y = 0;
+    for (const auto& [delta, expectedY] :
+         {Case{-120, 21}, Case{-40, 28}, Case{120, 7}, Case{240, 0}, Case{-120 * 30, 508}, Case{-120, 508}}) {
+        EXPECT_TRUE(dialog.preview.OnWheelAt(delta, 0, 5, 5)) << delta;
+        dialog.view.GetScrollPosition(x, y);
+        EXPECT_EQ(y, expectedY) << delta;
+        EXPECT_EQ(x, 0) << delta;
+    }
+    EXPECT_FALSE(dialog.view.ScrollByWheel(-120, false)) << "at the end nothing moves";
+}
+
 TEST_F(ScrollablePreviews, TheMirrorAxisDragsWithinTheObjectsAndTheBandCoversOneSide)
 {
     auto box = MakeRect(0, 0, 2, 1);

@@ -58,7 +58,10 @@ Layout CQN_VeskTemplatePreviewSettingsDialog::Template()
                           Button(NextButton, "").Name("Next page").Tip("Next page"),
                           Button(LastButton, "").Name("Last page").Tip("Last page"), Stretch(),
                           Button(PreviewButton, "Preview")}),
-                     Canvas(Preview, "preview").MinSize(360, 360).Name("Page preview").Grow(1),
+                     Row({Canvas(Preview, "preview").MinSize(360, 360).Name("Page preview").Grow(1),
+                          ScrollBar(VerticalBar).Vertical().Name("Scroll the page up and down")})
+                         .Grow(1),
+                     ScrollBar(HorizontalBar).Name("Scroll the page sideways"),
                      Row({Button(ZoomInButton, "").Name("Zoom in").Tip("Zoom in"),
                           Button(ZoomOutButton, "").Name("Zoom out").Tip("Zoom out"),
                           Button(FitDesignButton, "").Name("Fit the design").Tip("Fit the design"),
@@ -74,6 +77,7 @@ CQN_VeskTemplatePreviewSettingsDialog::CQN_VeskTemplatePreviewSettingsDialog(CQN
                                                                              CQN_VeskDocument& document)
     : host_(host), document_(document)
 {
+    preview_.SetHost(&view_);
 }
 
 CQN_VeskTemplatePreviewSettingsDialog::~CQN_VeskTemplatePreviewSettingsDialog() = default;
@@ -103,6 +107,11 @@ bool CQN_VeskTemplatePreviewSettingsDialog::AttachControls()
     Bind(zoomOut_, ZoomOutButton);
     Bind(fitDesign_, FitDesignButton);
     Bind(fitMat_, FitMatButton);
+    Bind(horizontal_, HorizontalBar);
+    Bind(vertical_, VerticalBar);
+    for (CQN_ControlScrollBar* bar : {&horizontal_, &vertical_})
+        bar->lineStep = CQN_VeskControlObjectPreviewScrollable::kBarLineStep;
+    view_.SetBars(&horizontal_, &vertical_);
     Bind(preview_, Preview);
     return true;
 }

@@ -55,6 +55,8 @@ public:
         FitDesignButton = 2600,
         FitMatButton = 2601,
         Preview = 2647,
+        VerticalBar = 2648,
+        HorizontalBar = 2649,
     };
     static constexpr int kTemplate = 1369;
     static constexpr int kDialogNumber = 2244;
@@ -84,6 +86,7 @@ public:
     /// The page the preview shows, or null.
     [[nodiscard]] const CQN_VeskPage* PreviewPage() const { return previewPage_.get(); }
     [[nodiscard]] CQN_ControlListView& Sources() { return sources_; }
+    [[nodiscard]] CQN_VeskControlObjectPreviewScrollable& PagePreview() { return preview_; }
 
 private:
     void SetUnits(int unitCode);
@@ -113,4 +116,6 @@ private:
     CQN_ControlButton firstButton_, previousButton_, nextButton_, lastButton_;
     CQN_ControlButton zoomIn_, zoomOut_, fitDesign_, fitMat_;
     CQN_VeskControlObjectPreviewScrollable preview_;
+    CQN_ControlScrollView view_;
+    CQN_ControlScrollBar horizontal_, vertical_;
 };

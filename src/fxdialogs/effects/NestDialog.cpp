@@ -68,6 +68,8 @@ bool CQN_VeskFxDialog_Nest::OnInitDialog()
 
 bool CQN_VeskFxDialog_Nest::AttachControls()
 {
+    // Binding fits the mat into the preview: it must know the document's.
+    preview_.SetDocument(host_.GetCurrentDocument());
     (void)Bind(preview_, PreviewControl);
     (void)Bind(width_, AreaWidth);
     (void)Bind(height_, AreaHeight);
@@ -87,6 +89,8 @@ bool CQN_VeskFxDialog_Nest::AttachControls()
     (void)Bind(zoomArea_, ZoomAreaButton);
     (void)Bind(vertical_, VerticalBar);
     (void)Bind(horizontal_, HorizontalBar);
+    for (CQN_ControlScrollBar* bar : {&horizontal_, &vertical_})
+        bar->lineStep = CQN_VeskControlObjectPreviewScrollable::kBarLineStep;
     view_.SetBars(&horizontal_, &vertical_);
     (void)zoomIn_.SetIconById(kIconZoomIn);
     (void)zoomOut_.SetIconById(kIconZoomOut);
@@ -97,7 +101,6 @@ bool CQN_VeskFxDialog_Nest::AttachControls()
 
 bool CQN_VeskFxDialog_Nest::LoadControls()
 {
-    preview_.SetDocument(host_.GetCurrentDocument());
     ShowDesign(0);
     auto prepare = [this](CQN_ControlEditBox& box, EditInputMode mode, double minimum, double maximum, double step) {
         box.SetInputMode(mode);

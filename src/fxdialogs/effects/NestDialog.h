@@ -64,6 +64,7 @@ public:
 
     [[nodiscard]] const CQN_VeskNestParams& GetParams() const { return params_; }
     [[nodiscard]] CQN_VeskObjectUtilsNest& GetEngine() { return nest_; }
+    [[nodiscard]] CQN_VeskControlFxNestPreview& Preview() { return preview_; }
     /// The progress window of the run under way, or null (tests cancel it).
     [[nodiscard]] CQN_ProgressHUD* RunProgress() const { return worker_.progress.get(); }
     /// Passes made by the last run.

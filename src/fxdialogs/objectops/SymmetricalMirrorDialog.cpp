@@ -10,6 +10,7 @@
 #include "panels/bars/PanelUndoStep.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,16 @@ Layout ZoomButtons(int in, int out, int fit)
                 Button(fit, "").Name("Fit").Tip("Fit to the objects"), Stretch()});
 }
 
+/// A preview with its vertical bar beside it and its horizontal bar below.
+Layout PreviewInView(Layout preview, int across, int down, const std::string& which)
+{
+    return Column({Row({std::move(preview).Grow(1),
+                        ScrollBar(down).Vertical().Name("Scroll the " + which + " up and down")})
+                       .Grow(1),
+                   ScrollBar(across).Name("Scroll the " + which + " sideways")})
+        .Grow(1);
+}
+
 } // namespace
 
 Layout CQN_VeskSymmetricalMirrorDialog::Template()
@@ -42,16 +53,16 @@ Layout CQN_VeskSymmetricalMirrorDialog::Template()
                                              Form({{"Center X:", Measure(CenterXBox).Chars(9)}}),
                                              Form({{"Y:", Measure(CenterYBox).Chars(9)}}),
                                              CheckBox(CenterLineCheck, "Add center line")})),
-                      Row({Group("Input", Column({Canvas(InputPreview, "mirror preview")
-                                                      .MinSize(260, 220)
-                                                      .Name("Input preview")
-                                                      .Grow(1),
+                      Row({Group("Input", Column({PreviewInView(Canvas(InputPreview, "mirror preview")
+                                                                    .MinSize(240, 220)
+                                                                    .Name("Input preview"),
+                                                                InputAcross, InputDown, "input"),
                                                   ZoomButtons(InputZoomIn, InputZoomOut, InputFit)}))
                                .Grow(1),
-                           Group("Output", Column({Canvas(OutputPreview, "object preview")
-                                                       .MinSize(260, 220)
-                                                       .Name("Output preview")
-                                                       .Grow(1),
+                           Group("Output", Column({PreviewInView(Canvas(OutputPreview, "object preview")
+                                                                     .MinSize(240, 220)
+                                                                     .Name("Output preview"),
+                                                                 OutputAcross, OutputDown, "output"),
                                                    ZoomButtons(OutputZoomIn, OutputZoomOut, OutputFit)}))
                                .Grow(1)})
                           .Grow(1),
@@ -65,6 +76,8 @@ CQN_VeskSymmetricalMirrorDialog::CQN_VeskSymmetricalMirrorDialog(CQN_VeskPanelHo
     : host_(host), page_(page)
 {
     step_ = std::make_unique<CQN_VeskPanelUndoStep>(host_, CQN_WideString(u"FX"), 1);
+    input_.SetHost(&inputView_);
+    output_.SetHost(&outputView_);
 }
 
 CQN_VeskSymmetricalMirrorDialog::~CQN_VeskSymmetricalMirrorDialog() = default;
@@ -81,6 +94,14 @@ bool CQN_VeskSymmetricalMirrorDialog::AttachControls()
     Bind(outZoomIn_, OutputZoomIn);
     Bind(outZoomOut_, OutputZoomOut);
     Bind(outFit_, OutputFit);
+    Bind(inputAcross_, InputAcross);
+    Bind(inputDown_, InputDown);
+    Bind(outputAcross_, OutputAcross);
+    Bind(outputDown_, OutputDown);
+    for (CQN_ControlScrollBar* bar : {&inputAcross_, &inputDown_, &outputAcross_, &outputDown_})
+        bar->lineStep = CQN_VeskControlObjectPreviewScrollable::kBarLineStep;
+    inputView_.SetBars(&inputAcross_, &inputDown_);
+    outputView_.SetBars(&outputAcross_, &outputDown_);
     Bind(input_, InputPreview);
     Bind(output_, OutputPreview);
     return true;
@@ -211,5 +232,11 @@ bool CQN_VeskSymmetricalMirrorDialog::OnControlNotify(int code, CQN_Control* sen
     if (code != kNotifyFocusLost || (sender != &centerX_ && sender != &centerY_))
         return false;
     ReadValues();
+    // The centre taken shows again as the boxes write it; a box that does
+    // not read keeps what the user typed.
+    auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
+    if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))
+        (void)box->SetDouble((sender == &centerX_ ? input_.GetAxisX() : input_.GetAxisY()) * unitFactor_, 0,
+                             3, true);
     return true;
 }

@@ -41,6 +41,10 @@ public:
         InputZoomIn = 2310,
         ModeList = 2311,
         InputPreview = 2312,
+        InputAcross = 2313,
+        InputDown = 2314,
+        OutputAcross = 2315,
+        OutputDown = 2316,
     };
     static constexpr int kTemplate = 944;
     static constexpr int kDialogNumber = 2230;
@@ -57,10 +61,12 @@ public:
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     bool OnControlNotify(int code, CQN_Control* sender) override;
 
+    [[nodiscard]] CQN_VeskControlSymmetricalMirrorObjectPreviewScrollable& Input() { return input_; }
     [[nodiscard]] const CQN_VeskControlSymmetricalMirrorObjectPreviewScrollable& Input() const
     {
         return input_;
     }
+    [[nodiscard]] CQN_VeskControlObjectPreviewScrollable& Output() { return output_; }
     [[nodiscard]] const std::vector<CQN_VeskObject*>& InputCopies() const { return copyList_; }
 
 private:
@@ -82,4 +88,6 @@ private:
     CQN_ControlButton inZoomIn_, inZoomOut_, inFit_, outZoomIn_, outZoomOut_, outFit_;
     CQN_VeskControlSymmetricalMirrorObjectPreviewScrollable input_;
     CQN_VeskControlObjectPreviewScrollable output_;
+    CQN_ControlScrollView inputView_, outputView_;
+    CQN_ControlScrollBar inputAcross_, inputDown_, outputAcross_, outputDown_;
 };

@@ -42,6 +42,8 @@ public:
     void ContentHook(long a, long b, long c) override;
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
     bool OnResize(int width, int height) override;
+    /// Scrolls the view, sideways with Shift.
+    bool OnWheelTurned(int delta, unsigned keys) override { return ScrollHostByWheel(delta, keys); }
 
     /// Takes a new view size into account (mode kKeepZoom keeps the zoom,
     /// else the mat and the inch before it fill the width) and repaints.

@@ -52,17 +52,23 @@ bool CQN_VeskControlObjectPreview::SetObjects(const std::vector<CQN_VeskObject*>
     if (list != nullptr)
         CollectPreviewObjects(*list, list_.objects, false);
     showImage_ = false;
+    cleared_ = false;
     Stale();
     return true;
 }
 
-void CQN_VeskControlObjectPreview::RedrawObjects() { Stale(); }
+void CQN_VeskControlObjectPreview::RedrawObjects()
+{
+    cleared_ = false;
+    Stale();
+}
 
 bool CQN_VeskControlObjectPreview::ClearPreview()
 {
     source_ = nullptr;
     list_.objects.clear();
     showImage_ = false;
+    cleared_ = true;
     Stale();
     return true;
 }
@@ -72,6 +78,7 @@ bool CQN_VeskControlObjectPreview::ShowImage(const CQN_Image& image)
     if (!image_.CopyFrom(image))
         return false;
     showImage_ = true;
+    cleared_ = false;
     Stale();
     return true;
 }
@@ -131,7 +138,7 @@ bool CQN_VeskControlObjectPreview::EnsurePicture()
         cairo_t* cr = picture_->GetCairo();
         cairo_save(cr);
         cairo_scale(cr, ratio, ratio);
-        PaintPicture(*picture_, width, height);
+        PaintWhole(*picture_, width, height);
         cairo_restore(cr);
         stale_ = false;
     }
@@ -144,9 +151,17 @@ const CQN_DrawingContext* CQN_VeskControlObjectPreview::PresentedSurface() const
     return self->EnsurePicture() ? picture_.get() : nullptr;
 }
 
+void CQN_VeskControlObjectPreview::PaintWhole(CQN_DrawingContext& context, int width, int height)
+{
+    if (cleared_)
+        context.FillRect({0, 0, width, height}, kWhite); // no grid, whatever the preview's ground
+    else
+        PaintPicture(context, width, height);
+}
+
 void CQN_VeskControlObjectPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    PaintPicture(context, width, height);
+    PaintWhole(context, width, height);
 }
 
 // --- path preview --------------------------------------------------------------------------

@@ -39,7 +39,8 @@ public:
     bool SetObjects(const std::vector<CQN_VeskObject*>* list, unsigned drawFlags);
     /// Draws the objects of the last list again with the last flags.
     void RedrawObjects();
-    /// A white picture.
+    /// A plain white picture until the next SetObjects, RedrawObjects or
+    /// ShowImage.
     bool ClearPreview();
     /// Shows the picture at the top-left corner instead of the objects.
     bool ShowImage(const CQN_Image& image);
@@ -86,10 +87,13 @@ protected:
 private:
     [[nodiscard]] const CQN_DrawingContext* PresentedSurface() const override;
     bool EnsurePicture();
+    /// White after ClearPreview, else PaintPicture.
+    void PaintWhole(CQN_DrawingContext& context, int width, int height);
 
     std::unique_ptr<CQN_DrawingContext> picture_;
     CQN_Image image_;
     bool showImage_ = false;
+    bool cleared_ = false;
     bool stale_ = true;
     bool interactive_ = true;
     int drawCount_ = 0;

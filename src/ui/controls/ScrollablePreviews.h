@@ -51,6 +51,8 @@ public:
     static constexpr unsigned kInchGrid = 0x4;  ///< a one-inch grid over the content
     static constexpr unsigned kSheetMode = 0x8; ///< the sheet of SetSheetSize with the objects on it
     static constexpr double kMinimumZoom = 0.1;
+    /// Pixels one arrow click on the bars of a preview's view moves.
+    static constexpr int kBarLineStep = 20;
 
     CQN_VeskControlObjectPreviewScrollable();
     ~CQN_VeskControlObjectPreviewScrollable() override;
@@ -68,6 +70,8 @@ public:
 
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
     bool OnResize(int width, int height) override;
+    /// Scrolls the view, sideways with Shift.
+    bool OnWheelTurned(int delta, unsigned keys) override { return ScrollHostByWheel(delta, keys); }
 
     // --- what the dialog calls ----------------------------------------------------
     /// Shows the list's objects (null keeps the previous ones) with display

@@ -29,6 +29,14 @@ void CQN_ControlScrollViewContent::GetHostScrollPosition(int& x, int& y) const
         host_->GetScrollPosition(x, y);
 }
 
+bool CQN_ControlScrollViewContent::ScrollHostByWheel(int delta, unsigned keys)
+{
+    if (host_ == nullptr)
+        return false;
+    (void)host_->ScrollByWheel(delta, (keys & static_cast<unsigned>(KeyFlags::Shift)) != 0);
+    return true;
+}
+
 // --- view ------------------------------------------------------------------------
 
 bool CQN_ControlScrollView::Show(bool show)
@@ -151,4 +159,17 @@ void CQN_ControlScrollView::UpdateScrollBars(int x, int y)
     if (content_ != nullptr)
         content_->Redraw(true);
     positionPinned_ = false;
+}
+
+bool CQN_ControlScrollView::ScrollByWheel(int delta, bool sideways)
+{
+    CQN_ControlScrollBar* bar = sideways ? horizontalBar_ : verticalBar_;
+    if (content_ == nullptr || bar == nullptr || delta == 0)
+        return false;
+    // Turning the wheel away from the user scrolls up (or left).
+    const long long pixels = -static_cast<long long>(delta) * kWheelLines * bar->lineStep / kWheelNotch;
+    if (bar->MoveBy(static_cast<int>(std::clamp<long long>(pixels, -(1LL << 30), 1LL << 30))) == 0)
+        return false;
+    OnBarsScrolled();
+    return true;
 }

@@ -89,6 +89,11 @@ public:
     virtual void Redraw(bool /*flag*/) { Invalidate(); }
     virtual void ContentHook(long /*a*/, long /*b*/, long /*c*/) {}
 
+protected:
+    /// The wheel scrolls the host up and down, sideways with Shift; true
+    /// with a host, so that the dialog around does not scroll instead.
+    bool ScrollHostByWheel(int delta, unsigned keys);
+
 private:
     CQN_ControlScrollView* host_ = nullptr;
 };
@@ -115,8 +120,19 @@ public:
     virtual void ForwardToContent(long a, long b, long c);
     /// New ranges from the content, the position clamped, the content redrawn.
     virtual void UpdateScrollBars(int x, int y);
+    /// The wheel over the content: a notch (120) moves the vertical bar, or
+    /// the horizontal one when sideways, by kWheelLines of its line steps
+    /// (finer wheels in proportion) and scrolls the content with it. False
+    /// when nothing moved.
+    bool ScrollByWheel(int delta, bool sideways);
 
     CQN_ControlScrollViewContent* content() const { return content_; }
+    [[nodiscard]] CQN_ControlScrollBar* HorizontalBar() const { return horizontalBar_; }
+    [[nodiscard]] CQN_ControlScrollBar* VerticalBar() const { return verticalBar_; }
+
+    /// Line steps one wheel notch scrolls, as desktops scroll three lines.
+    static constexpr int kWheelLines = 3;
+    static constexpr int kWheelNotch = 120;
 
     int rowHeight = 1;
     bool pixelScroll = false;

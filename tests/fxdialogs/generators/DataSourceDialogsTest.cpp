@@ -527,4 +527,63 @@ TEST_F(CopiesPreviewTest, APreviewPageStartsWhereMakePagesWouldStartIt)
     EXPECT_EQ(Document().template_pages.start_record, 3);
 }
 
+// The page preview sits in a scroll view: zoomed in past the fit, its bars
+// reach the whole sheet, an arrow click and a wheel notch scroll it, and
+// Fit the design brings the design back into view.
+TEST_F(CopiesPreviewTest, TheZoomedPageScrollsInItsView)
+{
+    Document().material_wu = 8500;
+    Document().material_hu = 11000;
+    Document().orientation = MatOrientation::Horizontal;
+    P dialog(host, Document());
+    const auto scrolls = [&](CQN_DialogDriver& driver) {
+        driver.Click(P::PreviewButton);
+        CQN_VeskControlObjectPreviewScrollable& preview = dialog.PagePreview();
+        CQN_ControlScrollView* view = preview.GetHost();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->HorizontalBar(), nullptr);
+        ASSERT_NE(view->VerticalBar(), nullptr);
+        // A letter sheet with half-inch margins: 912 x 1152 units at zoom 1.
+        const int w = preview.GetViewWidth(), h = preview.GetViewHeight();
+        const double fit = std::min(h / 1152.0, w / 912.0) - 0.02;
+        ASSERT_NEAR(preview.GetZoom(), fit, 1e-9);
+        driver.Click(P::ZoomInButton);
+        driver.Click(P::ZoomInButton);
+        ASSERT_NEAR(preview.GetZoom(), fit + 0.2, 1e-9);
+        // The content: the sheet times the zoom plus the margins times the zoom.
+        const double z = preview.GetZoom();
+        int maxX = 0, maxY = 0;
+        view->GetScrollRange(maxX, maxY);
+        EXPECT_EQ(maxX, std::max(0, static_cast<int>(816 * z + 2 * 48 * z) - w));
+        EXPECT_EQ(maxY, std::max(0, static_cast<int>(1056 * z + 2 * 48 * z) - h));
+        ASSERT_GE(maxX, 80) << w << " x " << h;
+        ASSERT_GE(maxY, 60) << w << " x " << h;
+        EXPECT_EQ(view->HorizontalBar()->GetRangeMax(), maxX);
+        EXPECT_EQ(view->VerticalBar()->GetRangeMax(), maxY);
+
+        int x = -1, y = -1;
+        view->HorizontalBar()->OnScroll(ScrollCode::LineDown);
+        view->GetScrollPosition(x, y);
+        EXPECT_EQ(x, 20) << "one arrow click";
+        EXPECT_TRUE(preview.OnWheelAt(-120, 0, 10, 10));
+        view->GetScrollPosition(x, y);
+        EXPECT_EQ(y, 60) << "one notch: three arrow clicks";
+        EXPECT_TRUE(preview.OnWheelAt(-120, static_cast<unsigned>(KeyFlags::Shift), 10, 10));
+        view->GetScrollPosition(x, y);
+        EXPECT_EQ(x, 80) << "Shift scrolls sideways";
+        EXPECT_EQ(y, 60);
+
+        // The copies start a tenth of an inch in: less the half-inch margin
+        // the fit's position lies before the origin and is held at it.
+        driver.Click(P::FitDesignButton);
+        view->GetScrollPosition(x, y);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    };
+    RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+        scrolls(driver);
+        driver.Click(P::Ok);
+    });
+}
+
 } // namespace
