@@ -574,8 +574,9 @@ TEST(TextFontTest, AFontPickedForSelectedTextIsShownInTheFontBoxAtOnce)
         ASSERT_TRUE(driver.Choose(font, static_cast<int>(pick) + (section.HasBlankEntry() ? 1 : 0)));
         EXPECT_EQ(driver.Text(font).ToUtf8(), expected) << "the box names the font just picked";
         EXPECT_EQ(ProcessGlyphAttributes().font.GetFaceName().ToUtf8(), expected);
-        if (tool == 0)
+        if (tool == 0) {
             EXPECT_EQ(text->GlyphAt(0)->Font().GetFaceName().ToUtf8(), expected) << "the text takes it";
+        }
     }
     window.reset();
     SetProcessFontSet(nullptr);

@@ -547,9 +547,9 @@ TEST_F(CopiesPreviewTest, TheZoomedPageScrollsInItsView)
         const int w = preview.GetViewWidth(), h = preview.GetViewHeight();
         const double fit = std::min(h / 1152.0, w / 912.0) - 0.02;
         ASSERT_NEAR(preview.GetZoom(), fit, 1e-9);
-        driver.Click(P::ZoomInButton);
-        driver.Click(P::ZoomInButton);
-        ASSERT_NEAR(preview.GetZoom(), fit + 0.2, 1e-9);
+        for (int click = 0; click < 3; ++click)
+            driver.Click(P::ZoomInButton);
+        ASSERT_NEAR(preview.GetZoom(), fit + 0.3, 1e-9);
         // The content: the sheet times the zoom plus the margins times the zoom.
         const double z = preview.GetZoom();
         int maxX = 0, maxY = 0;
