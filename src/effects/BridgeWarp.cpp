@@ -223,12 +223,13 @@ void CQN_VeskFxBridgeWarp::SyncBottomOffset()
         settings.bottomOffset = 0;
         return;
     }
-    // The concentric arc through the bottom corners peaks on their side of
-    // the centre: above it for a gentle top arc, whose centre lies below the
-    // bottom edge, and below it once the top arc is so round that its centre
-    // lies above the bottom edge (the far side would turn the design over).
+    // The concentric arc through the bottom corners peaks above the centre
+    // when the top arc is raised and below it when the top arc sags. Once a
+    // raised top arc is so round that its centre lies above the band's middle
+    // line, the upper peak would pass over the top arc and turn the design
+    // over, so the bottom arc takes the lower side of the centre instead.
     const double d = std::hypot(c.x - bounds.x0, c.y - b);
-    const double peak = c.y < b ? c.y + d : c.y - d;
+    const double peak = c.y < (t + b) / 2 ? c.y + d : c.y - d;
     settings.bottomOffset = (b - peak) / UnitsPerInch;
 }
 
@@ -247,8 +248,9 @@ void CQN_VeskFxBridgeWarp::SyncTopOffset()
         settings.topOffset = 0;
         return;
     }
-    // The mirror of the above: the peak lies on the top corners' side of the centre.
+    // The mirror of the above: a sagging bottom arc whose centre lies below
+    // the band's middle line gives the top arc the upper side of the centre.
     const double d = std::hypot(c.x - bounds.x0, c.y - t);
-    const double peak = c.y > t ? c.y - d : c.y + d;
+    const double peak = c.y > (t + b) / 2 ? c.y - d : c.y + d;
     settings.topOffset = (t - peak) / UnitsPerInch;
 }

@@ -229,7 +229,8 @@ void CQN_VeskFxRoundCorners::RoundPath(const CQN_VeskPath& path)
         ++i;
     if (i == nodes.size())
         return;
-    MoveTo(nodes[i].x, nodes[i].y);
+    const CQN_VeskPathNode& first = nodes[i];
+    MoveTo(first.x, first.y);
     for (++i; i < nodes.size(); ++i) {
         const CQN_VeskPathNode& n = nodes[i];
         const CQN_VeskPathNode* end = &n;
@@ -242,8 +243,13 @@ void CQN_VeskFxRoundCorners::RoundPath(const CQN_VeskPath& path)
             CurveTo({n.x, n.y}, {nodes[i + 1].x, nodes[i + 1].y}, {end->x, end->y}, roundThis_);
             i += 2;
         }
-        if (nodesSelected_)
-            roundThis_ = IsSelected(*end);
+        if (nodesSelected_) {
+            // The closing corner lies at the first anchor: the node selection
+            // lists that one for the repeated end anchor of a closed path.
+            const bool closingCorner =
+                path.closed && end == &nodes.back() && end->x == first.x && end->y == first.y;
+            roundThis_ = IsSelected(*end) || (closingCorner && IsSelected(first));
+        }
     }
     if (path.closed) {
         if (nodes_.size() >= 5 && roundThis_) {

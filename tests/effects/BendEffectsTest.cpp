@@ -250,10 +250,11 @@ TEST(BridgeWarp, StraightArmsReachAcrossWideDesignsAndFlatLinesStayFinite)
     EXPECT_TRUE(AllFinite(warp.entries[0].second->result.get()));
 }
 
-// A top arc so round that its centre lies above the bottom edge (a 2 x 2
-// inch square with the top raised half an inch: centre (96, 72), radius 120)
-// gets the concentric bottom arc through (96, 72 + 153.675), below the
-// centre with the bottom corners, so the design stays the right way up.
+// A top arc so round that its centre lies above the band's middle line (a
+// 2 x 2 inch square with the top raised half an inch: centre (96, 72),
+// radius 120) gets the concentric bottom arc through (96, 72 + 153.675),
+// below the centre with the bottom corners, so the design stays the right
+// way up; the far side, above the top arc, would turn it over.
 TEST(BridgeWarp, SyncedArcsAreConcentricAndTheBottomStaysBelowTheTop)
 {
     EffectScene scene;
@@ -265,13 +266,19 @@ TEST(BridgeWarp, SyncedArcsAreConcentricAndTheBottomStaysBelowTheTop)
     fx.SyncBottomOffset();
     EXPECT_NEAR(fx.settings.bottomOffset, (192 - (72 + std::hypot(96.0, 120.0))) / 96, 1e-6);
     ASSERT_TRUE(fx.Apply());
-    // The two arcs are concentric, and syncing back gives the top again.
+    // The two arcs are concentric.
     EXPECT_NEAR(fx.topCurve.centre.x, fx.bottomCurve.centre.x, 1e-6);
     EXPECT_NEAR(fx.topCurve.centre.y, fx.bottomCurve.centre.y, 1e-6);
-    const double synced = fx.settings.bottomOffset;
+    EXPECT_LT(MapOne(fx.mapper, 96, 0).y, MapOne(fx.mapper, 96, 192).y);
+    EXPECT_LT(MapOne(fx.mapper, 48, 0).y, MapOne(fx.mapper, 48, 192).y);
+    // Syncing the top to that lowered bottom: its centre (96, 72) lies above
+    // the middle line, so the top arc sags with it through the concentric
+    // circle's lower point, (0 - (72 + hypot(96, 72))) / 96, and stays above
+    // the bottom arc.
     fx.SyncTopOffset();
-    EXPECT_NEAR(fx.settings.topOffset, 0.5, 1e-9);
-    fx.settings.bottomOffset = synced;
+    EXPECT_NEAR(fx.settings.topOffset, -2, 1e-9);
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_NEAR(MapOne(fx.mapper, 96, 0).y, 192, 1e-6);
     EXPECT_LT(MapOne(fx.mapper, 96, 0).y, MapOne(fx.mapper, 96, 192).y);
     EXPECT_LT(MapOne(fx.mapper, 48, 0).y, MapOne(fx.mapper, 48, 192).y);
 
@@ -294,6 +301,28 @@ TEST(BridgeWarp, SyncedArcsAreConcentricAndTheBottomStaysBelowTheTop)
     gentle.settings.topOffset = 0.5;
     gentle.SyncBottomOffset();
     EXPECT_NEAR(gentle.settings.bottomOffset, 0.5206098, 1e-6);
+
+    // A 2 x 1 inch design (96..288 x 96..192) with the top raised half an
+    // inch: the top circle has radius 120 and centre (192, 168), below the
+    // band's middle line, so the bottom arc is raised and concentric,
+    // (192 - (168 - hypot(96, 24))) / 96. Lowering the bottom half an inch
+    // gives the centre (192, 120) and the mirror answer for the top.
+    EffectScene band;
+    band.AddRect(96, 96, 288, 192);
+    CQN_VeskFxBridgeWarp arch;
+    ASSERT_TRUE(arch.SetSource(&band.selection, 0));
+    arch.settings.scaleWidth = 2;
+    arch.settings.scaleHeight = 1;
+    arch.settings.topOffset = 0.5;
+    arch.SyncBottomOffset();
+    EXPECT_NEAR(arch.settings.bottomOffset, 1.28078, 1e-5);
+    ASSERT_TRUE(arch.Apply());
+    // Upright: the middle of the top reaches 48, the bottom's 69.05.
+    EXPECT_NEAR(MapOne(arch.mapper, 192, 96).y, 48, 1e-6);
+    EXPECT_NEAR(MapOne(arch.mapper, 192, 192).y, 69.0455, 1e-3);
+    arch.settings.bottomOffset = -0.5;
+    arch.SyncTopOffset();
+    EXPECT_NEAR(arch.settings.topOffset, -1.28078, 1e-5);
 }
 
 TEST(IntersectCircleLine, TwoOneOrNone)

@@ -297,17 +297,43 @@ TEST(RoundCorners, ShortSidesSelectedNodesAndCurvesAsLines)
     ASSERT_TRUE(Applied(fx, scene));
     EXPECT_NEAR(ListArea(*fx.entries[0].second->result), 576, 1e-6);
 
-    // Two selected corners: only those two change.
-    EffectScene picked;
-    CQN_VeskObject* square = picked.AddRect(0, 0, 192, 192);
-    CQN_VeskPath* path = square->GetPathList().GetPath(0);
-    ASSERT_GE(path->GetNodeCount(), 4u);
-    picked.selection.GetNodeSelection().AddNode(square, path->GetNode(1), path);
-    picked.selection.GetNodeSelection().AddNode(square, path->GetNode(2), path);
-    CQN_VeskFxRoundCorners two;
-    two.settings.cornerType = RoundCornerType::Bevel;
-    ASSERT_TRUE(Applied(two, picked));
-    EXPECT_NEAR(ListArea(*two.entries[0].second->result), 36864 - 2 * 1152, 0.5);
+    // Selected corners only: each bevel of 48 cuts off 1152 square units.
+    // The square runs (0,0) (192,0) (192,192) (0,192) and back to (0,0), so
+    // node 0 and its repeat, node 4, are the corner that closes the path.
+    struct Picked
+    {
+        std::vector<std::size_t> nodes;
+        int bevelled;
+    };
+    for (const auto& [picks, bevelled] : std::initializer_list<Picked>{
+             {{1, 2}, 2}, {{0}, 1}, {{4}, 1}, {{0, 4}, 1}, {{0, 2}, 2}, {{3, 0}, 2}}) {
+        EffectScene picked;
+        CQN_VeskObject* square = picked.AddRect(0, 0, 192, 192);
+        CQN_VeskPath* path = square->GetPathList().GetPath(0);
+        ASSERT_EQ(path->GetNodeCount(), 5u);
+        std::string label;
+        for (const std::size_t n : picks) {
+            picked.selection.GetNodeSelection().AddNode(square, path->GetNode(n), path);
+            label += std::to_string(n) + " ";
+        }
+        CQN_VeskFxRoundCorners fx;
+        fx.settings.cornerType = RoundCornerType::Bevel;
+        ASSERT_TRUE(Applied(fx, picked)) << label;
+        const CQN_VeskPathList& out = *fx.entries[0].second->result;
+        EXPECT_NEAR(ListArea(out), 36864 - bevelled * 1152, 0.5) << label;
+        const bool closingPicked = std::find(picks.begin(), picks.end(), 0) != picks.end() ||
+                                   std::find(picks.begin(), picks.end(), 4) != picks.end();
+        if (closingPicked) {
+            // The corner at (0,0) becomes the bevel from (0,48) to (48,0).
+            bool from = false, to = false;
+            for (const CQN_VeskPathNode& n : out.GetPath(0)->Nodes()) {
+                from = from || (std::abs(n.x) < 1e-9 && std::abs(n.y - 48) < 1e-9);
+                to = to || (std::abs(n.x - 48) < 1e-9 && std::abs(n.y) < 1e-9);
+                EXPECT_FALSE(n.x == 0 && n.y == 0) << label;
+            }
+            EXPECT_TRUE(from && to) << label;
+        }
+    }
     (void)tiny;
 
     // A cubic whose handles lie on its chord counts as a line.
