@@ -596,6 +596,35 @@ TEST_F(EffectDialogsTest, WrapperTakesSizesInEveryMeasureAndRemembersThem)
     o = saved;
 }
 
+TEST_F(EffectDialogsTest, WrapperRefusesASideShorterThanTheRadiiDifferenceAndStaysOpen)
+{
+    // Radii 2 and 0.5 inch differ by 1.5 inch: a slant of 1 inch has no cone.
+    CQN_VeskAppOptions& o = GetAppOptions();
+    const CQN_VeskAppOptions saved = o;
+    o.fx_wrapper_td = 4;
+    o.fx_wrapper_bd = 1;
+    o.fx_wrapper_sh = 1;
+    const std::string before = Describe();
+    bool endedOnOk = true;
+    std::size_t selectedAfterOk = 0;
+    EXPECT_EQ(Run(20,
+                  [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+                      driver.Click(kOk);
+                      endedOnOk = dialog.HasEnded();
+                      selectedAfterOk = Page().GetSelection().Count();
+                  }),
+              kCancel);
+    EXPECT_FALSE(endedOnOk) << "OK keeps the dialog open";
+    ASSERT_EQ(boxes.size(), 1u) << "and says why";
+    EXPECT_EQ(boxes[0].caption.ToUtf8String(), "Invalid Input");
+    EXPECT_NE(boxes[0].text.ToUtf8String().find("slant height"), std::string::npos);
+    EXPECT_EQ(selectedAfterOk, 2u);
+    EXPECT_EQ(Describe(), before);
+    EXPECT_EQ(Undo().Count(), 0u);
+    EXPECT_TRUE(host.UndoNames().empty());
+    o = saved;
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "panels/PanelHost.h"
 #include "ui/controls/Lists.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
 
 #include <cmath>
 #include <numbers>
@@ -124,6 +125,15 @@ public:
         if (!ReadDiameter(top_, topKindValue_, s.topDiameter) || !ReadDiameter(bottom_, bottomKindValue_, s.bottomDiameter) ||
             !ReadSlantHeight())
             return false;
+        // A side shorter than the difference of the radii cannot join the two
+        // rims: the effect refuses it, so the dialog stays open and says why.
+        if (s.slantHeight < RadiusDifference()) {
+            (void)ShowErrorBoxFormatted(
+                this, CQN_WideString(u"Invalid Input"),
+                CQN_WideString(
+                    u"The slant height must be at least the difference between the top and bottom radii."));
+            return false;
+        }
         s.addTemplate = addTemplate_.IsChecked();
         (void)ReadLength(offsetX_, s.offsetX);
         (void)ReadLength(offsetY_, s.offsetY);
