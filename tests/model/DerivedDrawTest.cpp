@@ -528,7 +528,7 @@ struct RecordingSvgSink : CQN_VeskSvgSink
 
 }  // namespace
 
-TEST(SvgExport, PathsAtTheOutputScaleAndWeldedObjectsSkipped)
+TEST(SvgExport, PathsAtTheOutputScaleAndTheMatrixLog)
 {
     auto line = Line(96, 0, 192, 48);
     line->fill_color.SetFromColorRef(0x0000FF);
@@ -539,11 +539,6 @@ TEST(SvgExport, PathsAtTheOutputScaleAndWeldedObjectsSkipped)
     const double scale = 72;
     line->ExportSvgPath(line->GetPathList().GetPath(0), sink, &scale);
     EXPECT_EQ(sink.log, "B255 M72,0 L144,36 E");
-
-    line->weld = true;
-    sink.log.clear();
-    EXPECT_TRUE(line->ExportSvgGroup(sink, CQN_VeskSvgOptions{true}));
-    EXPECT_TRUE(sink.log.empty());
 
     const char* tmp = std::getenv("TMPDIR");
     const auto file = std::filesystem::path(tmp ? tmp : "/tmp") / "matrix.log";

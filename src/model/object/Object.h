@@ -631,14 +631,10 @@ public:
 
     /// Writes the three rows of `transform` to a text file (made empty first).
     void LogMatrix(const CQN_FilePath& path) const;
-    /// Adds the object's own SVG objects; the base has none (texts export their own).
-    virtual void CollectSvgObjects(CQN_VeskSvgSink& sink, const CQN_VeskSvgOptions& options);
     /// One path as absolute commands at `scale` output units per inch (96
     /// without one), stroked in the fill colour; no close command: a closed
     /// path ends on its repeated start.
     void ExportSvgPath(const CQN_VeskPath* path, CQN_VeskSvgSink& sink, const double* scale);
-    /// Skips welded objects when asked; a lattice exports in the object's place.
-    bool ExportSvgGroup(CQN_VeskSvgSink& sink, const CQN_VeskSvgOptions& options);
 
     // === Tags: template link, size modes, package ids ==========================
     // Out-parameter getters answer 0.

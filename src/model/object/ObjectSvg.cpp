@@ -19,8 +19,6 @@ void CQN_VeskObject::LogMatrix(const CQN_FilePath& path) const
     (void)WriteFileAtomically(path.GetPathUtf8(), std::string_view(text));
 }
 
-void CQN_VeskObject::CollectSvgObjects(CQN_VeskSvgSink&, const CQN_VeskSvgOptions&) {}
-
 void CQN_VeskObject::ExportSvgPath(const CQN_VeskPath* path, CQN_VeskSvgSink& sink, const double* scale)
 {
     if (path == nullptr || path->IsEmpty())
@@ -49,14 +47,4 @@ void CQN_VeskObject::ExportSvgPath(const CQN_VeskPath* path, CQN_VeskSvgSink& si
         }
     }
     sink.EndPath();
-}
-
-bool CQN_VeskObject::ExportSvgGroup(CQN_VeskSvgSink& sink, const CQN_VeskSvgOptions& options)
-{
-    if (options.skipWelded && weld)
-        return true;
-    if (side.Get().lattice_shape)
-        return side.Get().lattice_shape->ExportSvgGroup(sink, options);
-    CollectSvgObjects(sink, options);
-    return true;
 }

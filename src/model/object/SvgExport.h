@@ -19,9 +19,3 @@ public:
     /// The path object is complete; the sink keeps it (in its group, or writes it).
     virtual void EndPath() = 0;
 };
-
-/// The export options the objects read.
-struct CQN_VeskSvgOptions
-{
-    bool skipWelded = false;
-};
