@@ -308,6 +308,22 @@ TEST_F(EffectDialogsTest, LengthsShowInTheDocumentUnit)
         stored = EffectOf<CQN_VeskFxTitleCrawl>(dialog).settings.height;
     });
     EXPECT_NEAR(stored, 2.0, 1e-9);
+
+    // A typed radius shows again with its unit, and the rounded text it
+    // shows does not replace the value typed.
+    std::string typedRadius;
+    double typedStored = 0, afterUpdate = 0;
+    Run(14, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 2646, "12.7");
+        typedRadius = driver.Text(2646).ToUtf8String();
+        typedStored = EffectOf<CQN_VeskFxRoundCorners>(dialog).settings.radius;
+        Enter(driver, 2646, "1.2345");
+        driver.Click(kUpdatePreview);
+        afterUpdate = EffectOf<CQN_VeskFxRoundCorners>(dialog).settings.radius;
+    });
+    EXPECT_EQ(typedRadius, "12.700 mm");
+    EXPECT_NEAR(typedStored, 0.5, 1e-12);
+    EXPECT_NEAR(afterUpdate, 1.2345 / 25.4, 1e-12);
 }
 
 // A spin step writes the value as the dialog shows it on opening: the

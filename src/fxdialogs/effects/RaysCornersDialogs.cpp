@@ -272,7 +272,7 @@ public:
     bool SaveControls() override
     {
         double value = 0;
-        if (!ReadLength(radius_, value))
+        if (!ReadShownLength(radius_, fx_->settings.radius, 3, value))
             return true;
         if (value <= 0)
             return false;
@@ -289,6 +289,7 @@ public:
             return false;
         }
         fx_->settings.radius = value;
+        ShowLength(radius_, value, 3);
         PreviewIfAuto();
         return true;
     }
