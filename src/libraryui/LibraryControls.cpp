@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -106,8 +107,25 @@ CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails(CQN_VeskM
 
 CQN_VeskControlMyLibraryThumbnails::~CQN_VeskControlMyLibraryThumbnails()
 {
-    for (auto& [entry, surface] : thumbnails_)
-        cairo_surface_destroy(surface);
+    for (auto& [entry, cached] : thumbnails_)
+        cairo_surface_destroy(cached.picture);
+}
+
+void CQN_VeskControlMyLibraryThumbnails::DropThumbnailsNotShown()
+{
+    std::set<const CQN_VeskFileEntry*> shown;
+    for (const EntryPtr& entry : entries_)
+        shown.insert(entry.get());
+    for (auto it = thumbnails_.begin(); it != thumbnails_.end();) {
+        // A live entry's address is its own; an expired one is dropped anyway.
+        const EntryPtr entry = it->first.lock();
+        if (entry != nullptr && shown.count(entry.get()) != 0) {
+            ++it;
+            continue;
+        }
+        cairo_surface_destroy(it->second.picture);
+        it = thumbnails_.erase(it);
+    }
 }
 
 void CQN_VeskControlMyLibraryThumbnails::ShowFolder(CQN_VeskFileEntry* folder)
@@ -118,6 +136,7 @@ void CQN_VeskControlMyLibraryThumbnails::ShowFolder(CQN_VeskFileEntry* folder)
         for (const EntryPtr& child : folder->Children())
             if (!child->IsFolder())
                 entries_.push_back(child);
+    DropThumbnailsNotShown();
     Layout();
     UpdateBar(true);
     Invalidate();
@@ -129,8 +148,8 @@ void CQN_VeskControlMyLibraryThumbnails::SetScale(double scale)
 {
     const int edge = static_cast<int>(scale * 100.0 + 0.5);
     cell_ = std::clamp(edge, 16, 400);
-    for (auto& [entry, surface] : thumbnails_)
-        cairo_surface_destroy(surface);
+    for (auto& [entry, cached] : thumbnails_)
+        cairo_surface_destroy(cached.picture);
     thumbnails_.clear();
     Layout();
     UpdateBar(true);
@@ -220,13 +239,16 @@ bool CQN_VeskControlMyLibraryThumbnails::OnResize(int width, int height)
 
 cairo_surface_t* CQN_VeskControlMyLibraryThumbnails::Thumbnail(const EntryPtr& entry, int edge)
 {
-    const auto found = thumbnails_.find(entry.get());
-    if (found != thumbnails_.end())
-        return found->second;
+    const auto found = thumbnails_.find(entry);
+    // A failed picture is not tried again until the file changes.
+    if (found != thumbnails_.end() && found->second.path == entry->path.GetPathUtf8() &&
+        found->second.modified == entry->modified)
+        return found->second.picture;
     ++made_;
-    cairo_surface_t* made = entry->CreateThumbnailBitmap(&content_, edge);
-    thumbnails_[entry.get()] = made; // a failed picture is not tried again
-    return made;
+    CachedThumbnail& cached = thumbnails_[entry];
+    cairo_surface_destroy(cached.picture);
+    cached = {entry->path.GetPathUtf8(), entry->modified, entry->CreateThumbnailBitmap(&content_, edge)};
+    return cached.picture;
 }
 
 void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, int width, int height)

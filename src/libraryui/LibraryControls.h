@@ -185,7 +185,18 @@ private:
     int cell_ = 100;
     int columns_ = 1;
     int width_ = 0;
-    std::map<const CQN_VeskFileEntry*, cairo_surface_t*> thumbnails_;
+    /// A picture made for an entry, and the file state it was made from.
+    struct CachedThumbnail
+    {
+        std::string path;
+        std::int64_t modified = 0;
+        cairo_surface_t* picture = nullptr; ///< owned; null when none could be made
+    };
+    /// Keyed by the entry itself, not by its address: a freed entry's address
+    /// may be given to another entry, which must not inherit its picture.
+    std::map<std::weak_ptr<CQN_VeskFileEntry>, CachedThumbnail, std::owner_less<>> thumbnails_;
+    /// Destroys the pictures of entries the grid no longer shows.
+    void DropThumbnailsNotShown();
     std::size_t made_ = 0;
     /// The entry under the last press while the button is held.
     EntryPtr pressed_;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace libraryfixtures;
 
@@ -138,6 +139,56 @@ TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
     int width = 0, height = 0;
     browser.grid.GetContentSize(width, height);
     EXPECT_EQ(height, 0);
+}
+
+TEST_F(LibraryControls, AnEntryMadeWhereAFreedOneLayGetsItsOwnPicture)
+{
+    const std::string dir = std::string(std::getenv("TMPDIR")) + "/reuse";
+    std::filesystem::create_directories(dir);
+    std::string blueSvg = SquareSvg();
+    blueSvg.replace(blueSvg.find("#ff0000"), 7, "#0000ff");
+    WriteText(CQN_FilePath(dir + "/red.svg"), SquareSvg());
+    WriteText(CQN_FilePath(dir + "/blue.svg"), blueSvg);
+    RegisterPreviewDrawing();
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(400, 300, DrawingSurfaceKind::Image));
+    // The centre of the first cell's picture, as red, green, blue.
+    const auto centre = [&] {
+        context.FillRect({0, 0, 400, 300}, 0xffffff);
+        browser.grid.OnPaint(context, 400, 300);
+        const CQN_DrawingPixels pixels = context.CreateImage();
+        const std::size_t at = (static_cast<std::size_t>(40) * pixels.width + 50) * 4;
+        return std::tuple<int, int, int>{pixels.pixels[at], pixels.pixels[at + 1], pixels.pixels[at + 2]};
+    };
+    const auto folderOf = [&](const std::string& name, const CQN_VeskFileEntry** address) {
+        auto folder = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Cards"));
+        auto entry = std::make_shared<CQN_VeskFileEntrySvg>();
+        *address = entry.get();
+        EXPECT_TRUE(entry->SetPath(CQN_FilePath(dir + "/" + name), 0));
+        EXPECT_TRUE(folder->AddChild(entry));
+        return folder;
+    };
+
+    const CQN_VeskFileEntry* redAddress = nullptr;
+    auto red = folderOf("red.svg", &redAddress);
+    browser.grid.ShowFolder(red.get());
+    EXPECT_EQ(centre(), std::tuple(255, 0, 0)) << "red";
+    browser.grid.ShowFolder(nullptr);
+    red.reset(); // the folder and its entry are freed, as leaving a folder frees them
+
+    // The allocator hands the freed place to the next entry of the same size.
+    const CQN_VeskFileEntry* blueAddress = nullptr;
+    std::vector<std::shared_ptr<CQN_VeskFileEntryFolder>> others;
+    auto blue = folderOf("blue.svg", &blueAddress);
+    for (int i = 0; i < 64 && blueAddress != redAddress; ++i) {
+        others.push_back(std::move(blue));
+        blue = folderOf("blue.svg", &blueAddress);
+    }
+    const std::size_t made = browser.grid.ThumbnailsMade();
+    browser.grid.ShowFolder(blue.get());
+    EXPECT_EQ(centre(), std::tuple(0, 0, 255)) << "blue, drawn from its own file";
+    EXPECT_EQ(blueAddress, redAddress) << "the case the cache must survive";
+    EXPECT_EQ(browser.grid.ThumbnailsMade(), made + 1);
 }
 
 TEST_F(LibraryControls, PatternPicturesOfEveryKindShowFittedIntoTheirCellKeepingTheirAspect)
