@@ -434,6 +434,38 @@ TEST_F(TreePane, ThePatternFoldersOfferOnlyThePicturesThatPatternsAreMadeOf)
               (std::vector<std::string>{"All Readable Files", "All Images (*.bmp,*.gif,*.jpg,*.png)"}));
 }
 
+TEST_F(TreePane, APatternFolderIsDeletedOnlyWhenEmpty)
+{
+    fs::create_directories(root_ + "/My Patterns/Spots");
+    WriteText(CQN_FilePath(root_ + "/My Patterns/Spots/a.png"), "not read");
+    auto patterns =
+        std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("My Patterns"), FolderKind::MyPatterns);
+    (void)patterns->SetPath(CQN_FilePath(root_ + "/My Patterns"), EntryPathFlags::All);
+    auto spots = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)spots->SetPath(CQN_FilePath(root_ + "/My Patterns/Spots"), EntryPathFlags::All);
+    (void)patterns->AddChild(spots);
+    CQN_VeskMyLibraryTreeView pane(view_, LibraryTreePane::Patterns);
+    ASSERT_TRUE(pane.CreateModeless(CQN_VeskMyLibraryTreeView::kDesignTemplate, 0));
+    const CQN_VeskMyLibraryTreeView::TreeItem top = pane.InsertFolderItem(*patterns, nullptr);
+    (void)pane.InsertFolderItem(*spots, top);
+
+    answer_ = static_cast<int>(MessageBoxResult::Yes);
+    pane.DeleteFolder(spots.get());
+    EXPECT_EQ(boxes_,
+              (std::vector<std::string>{"Are you sure you want to delete the folder \"Spots\"?",
+                                        "Unable to delete the folder. Make sure the folder is empty."}));
+    EXPECT_TRUE(fs::exists(root_ + "/My Patterns/Spots/a.png"));
+    EXPECT_EQ(patterns->Children().size(), 1u);
+    EXPECT_NE(pane.FindItemByPath(spots->path), nullptr);
+
+    fs::remove(root_ + "/My Patterns/Spots/a.png");
+    boxes_.clear();
+    pane.DeleteFolder(spots.get());
+    EXPECT_EQ(boxes_.size(), 1u) << "only the question";
+    EXPECT_FALSE(fs::exists(root_ + "/My Patterns/Spots"));
+    EXPECT_TRUE(patterns->Children().empty());
+}
+
 TEST_F(TreePane, DroppedDesignsAreReportedOnceWhenSomeCannotMove)
 {
     fs::create_directories(root_ + "/My Library/Cards");

@@ -461,7 +461,11 @@ void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
     if (folder->folderKind == FolderKind::Shortcut)
         if (const auto* shortcut = dynamic_cast<const CQN_VeskFileEntryFolderShortcut*>(folder))
             removed = shortcut->shortcutPath;
-    if (!removed.MoveToRecycleBin()) {
+    // A pattern folder goes only when it is empty: its patterns may fill
+    // shapes of saved projects. Design folders go to the trash whole.
+    const bool gone =
+        pane_ == LibraryTreePane::Patterns ? removed.RemoveFolder() : removed.MoveToRecycleBin();
+    if (!gone) {
         ShowErrorBoxByIds(this, kError, kCannotDelete);
         return;
     }
