@@ -158,7 +158,13 @@ TEST_F(BrowserDialogs, RenameFileMovesOnlyWithinItsFolder)
               "star.svg"},
              {"../star.svg", "Unable to rename the file.", "star.svg"},
              {"Star.svg", "", "Star.svg"},
+             // a name without an extension keeps the file's
+             {"moon", "A file with that name already exists. Please choose a different name.", "star.svg"},
+             {"star", "", "star.svg"},
+             {"sun", "", "sun.svg"},
          }) {
+        if (fs::exists(library_ + "/sun.svg"))
+            fs::rename(library_ + "/sun.svg", library_ + "/star.svg");
         if (fs::exists(library_ + "/Star.svg"))
             fs::rename(library_ + "/Star.svg", library_ + "/star.svg");
         CQN_VeskFileEntrySvg file;

@@ -153,7 +153,14 @@ void CQN_VeskSvgRenameFileDialog::UpdateControls()
 
 bool CQN_VeskSvgRenameFileDialog::SaveControls()
 {
-    const CQN_WideString name = ReadName(name_);
+    CQN_WideString name = ReadName(name_);
+    // A name typed without an extension keeps the file's: without it the
+    // library would no longer list the file.
+    CQN_WideString typedExtension;
+    if (const std::string extension = file_.path.GetExtension();
+        !name.IsEmpty() && !extension.empty() &&
+        !CQN_FilePath(name.ToUtf8String()).GetExtensionText(typedExtension))
+        name += CQN_WideString::FromUtf8("." + extension);
     if (name.Equals(file_.name, true))
         return true;
     CQN_FilePath parent;
