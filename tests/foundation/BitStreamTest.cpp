@@ -195,6 +195,11 @@ TEST(BitReader, ShortDataAnswersZeroWithoutMoving)
     EXPECT_TRUE(reader.Seek(4));
     EXPECT_FALSE(reader.Skip(1));
     EXPECT_EQ(reader.ReadBits(8), 0u);
+    // A count that would wrap the position round to the start is beyond the data.
+    ASSERT_TRUE(reader.Seek(2));
+    EXPECT_FALSE(reader.Skip(0xFFFFFFFFu));
+    EXPECT_EQ(reader.GetBytePosition(), 2u);
+    EXPECT_TRUE(reader.Skip(2));
 
     EXPECT_FALSE(reader.OpenMemory(nullptr, 4, 0));
     EXPECT_FALSE(reader.OpenMemory(data.data(), 0, 0));

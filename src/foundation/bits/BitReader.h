@@ -66,7 +66,12 @@ public:
     /// False, without moving, when the position lies beyond the data (for a
     /// file read in chunks, after reading the missing part).
     [[nodiscard]] bool Seek(std::uint32_t position);
-    [[nodiscard]] bool Skip(std::uint32_t count) { return Seek(bytePosition_ + count); }
+    /// False, without moving, when the target lies beyond the data, also when
+    /// the count would carry the position past the largest one.
+    [[nodiscard]] bool Skip(std::uint32_t count)
+    {
+        return count <= UINT32_MAX - bytePosition_ && Seek(bytePosition_ + count);
+    }
     [[nodiscard]] bool SkipBits(std::uint32_t count);
     void AlignToByte();
 
