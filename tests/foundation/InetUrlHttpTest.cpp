@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
 namespace {
 
 std::string HostOf(const LoopbackHttpServer& server)
@@ -112,4 +119,29 @@ TEST(InetUrlHttp, ResponseGrowsWithSpareRoomAndClearReleasesIt)
     EXPECT_EQ(inet.Response().capacity(), 0u);
     EXPECT_TRUE(inet.requestHeaders.empty());
     EXPECT_TRUE(inet.requestBody.empty());
+}
+
+// A peer that takes the connection and never answers: with no overall time
+// limit the Get still gives up once nothing has come for the stall time.
+TEST(InetUrlHttp, APeerThatNeverAnswersEndsTheGetAfterTheStallTime)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/eye.jpg";
+
+    CQN_InetUrl inet{CQN_WideString(url)};
+    inet.stallSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(inet.Get());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_EQ(inet.GetResponseStatus(), 0);
+    close(listener);
 }

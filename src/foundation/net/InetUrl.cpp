@@ -86,6 +86,10 @@ bool CQN_InetUrl::Transfer(const std::string& address, bool post)
     if (timeoutSeconds > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+    } else if (stallSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, stallSeconds);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     }
 
     curl_slist* headers = nullptr;

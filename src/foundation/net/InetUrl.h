@@ -50,6 +50,10 @@ public:
     std::vector<std::pair<CQN_WideString, CQN_WideString>> requestHeaders;
     /// The longest a whole transfer may take, seconds; 0 for no limit.
     long timeoutSeconds = 0;
+    /// Without that limit a transfer still ends when connecting, or the peer
+    /// sending nothing, lasts this long, seconds: a device that stops
+    /// answering does not hold its caller for ever.
+    long stallSeconds = 60;
 
     static constexpr std::size_t kGrowth = 1024000;
 
