@@ -494,18 +494,34 @@ TEST(TextFontTest, NewTextNamesTheFaceItIsDrawnInWhereArialIsMissing)
     ProcessGlyphAttributes().SetDefaults();
 }
 
-TEST(TextFontTest, TheChosenFontIsNamedByTheSectionAndProjectInfoAlsoAfterSaveAndOpen)
+/// A main window with a new project over the program's own fonts, and its
+/// Text section.
+class TextFontWindow : public ::testing::Test
 {
-    ASSERT_TRUE(EnsureInterface());
+protected:
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        program.Use();
+        window = MakeMainWindow();
+        ASSERT_TRUE(window->CreateMainWindow());
+        ASSERT_TRUE(window->NewDefaultProject());
+    }
+    void TearDown() override { window.reset(); }
+
+    Section& TextSection() { return window->GetPropertiesPanel()->Text(); }
+
     ProgramFonts program;
     const FontSet& fonts = program.fonts;
+    std::unique_ptr<CQN_VeskWorkspaceUI> window;
+};
+
+TEST_F(TextFontWindow, TheChosenFontIsNamedByTheSectionAndProjectInfoAlsoAfterSaveAndOpen)
+{
     ASSERT_GE(fonts.Installed().size(), 3u);
-    program.Use();
-    auto window = MakeMainWindow();
-    ASSERT_TRUE(window->CreateMainWindow());
-    ASSERT_TRUE(window->NewDefaultProject());
-    using Section = CQN_VeskPropertiesSectionUI4Text;
-    Section& section = window->GetPropertiesPanel()->Text();
+    Section& section = TextSection();
     section.FillFontList(Section::View::All);
     const int font = static_cast<int>(Section::Item::Font);
     CQN_DialogDriver driver(section);
@@ -534,26 +550,15 @@ TEST(TextFontTest, TheChosenFontIsNamedByTheSectionAndProjectInfoAlsoAfterSaveAn
     window->OnSelectionChanged();
     section.UpdateControls();
     EXPECT_EQ(driver.Text(font).ToUtf8(), chosen) << "the section names the opened text's font";
-    window.reset();
     std::filesystem::remove(path);
-    SetProcessFontSet(nullptr);
-    ProcessGlyphAttributes().SetDefaults();
 }
 
 // Picking a font for selected texts shows it in the Font box at once, both
 // for the whole text (selection tool) and for the characters being typed.
-TEST(TextFontTest, AFontPickedForSelectedTextIsShownInTheFontBoxAtOnce)
+TEST_F(TextFontWindow, AFontPickedForSelectedTextIsShownInTheFontBoxAtOnce)
 {
-    ASSERT_TRUE(EnsureInterface());
-    ProgramFonts program;
-    const FontSet& fonts = program.fonts;
     ASSERT_GE(fonts.Installed().size(), 4u);
-    program.Use();
-    auto window = MakeMainWindow();
-    ASSERT_TRUE(window->CreateMainWindow());
-    ASSERT_TRUE(window->NewDefaultProject());
-    using Section = CQN_VeskPropertiesSectionUI4Text;
-    Section& section = window->GetPropertiesPanel()->Text();
+    Section& section = TextSection();
     const int font = static_cast<int>(Section::Item::Font);
     CQN_DialogDriver driver(section);
     ASSERT_TRUE(window->AddGlyph(u'a', 2));
@@ -578,9 +583,6 @@ TEST(TextFontTest, AFontPickedForSelectedTextIsShownInTheFontBoxAtOnce)
             EXPECT_EQ(text->GlyphAt(0)->Font().GetFaceName().ToUtf8(), expected) << "the text takes it";
         }
     }
-    window.reset();
-    SetProcessFontSet(nullptr);
-    ProcessGlyphAttributes().SetDefaults();
 }
 
 TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)

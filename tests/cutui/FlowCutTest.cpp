@@ -87,6 +87,22 @@ protected:
         return Brand("Redsail", "RS");
     }
 
+    /// The brand's model with a shape on the page to cut, the fake machine
+    /// answering as that model and its soft speed set; null while the drivers
+    /// do not make it.
+    CQN_VeskCutter* ReadyToCut(const char* company, const char* model, bool softSpeed = true)
+    {
+        if (page->IsEmpty())
+            AddRect(1, 1, 2, 1);
+        CQN_VeskCutter& brand = Brand(company, model);
+        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+            return nullptr;
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        machine.received.clear();
+        brand.GetCurrentSettings()->use_softsp = softSpeed;
+        return &brand;
+    }
+
     /// The flow runs the dialogs it shows with the scripts of their templates.
     void Script(int templateNumber, ::Script script) { scripts[templateNumber].push_back(std::move(script)); }
 
@@ -544,14 +560,10 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
              // are 5 g each: the slider's step 1 and 6 are what is sent.
              {"Summa", "Summa DMPL", true, true, true, "50mm/s", "30g", {"V50;BP30;"}, {}},
          }) {
-        if (page->IsEmpty())
-            AddRect(1, 1, 2, 1);
-        CQN_VeskCutter& brand = Brand(company, model);
-        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+        CQN_VeskCutter* ready = ReadyToCut(company, model, softSpeed);
+        if (ready == nullptr)
             continue;
-        AnswerAsMachineOf(machine, brand.GetDriverKind());
-        machine.received.clear();
-        brand.GetCurrentSettings()->use_softsp = softSpeed;
+        CQN_VeskCutter& brand = *ready;
         std::string shownSpeed, shownForce;
         bool ticked = false, open = false, boxShown = false;
         int shownSpeedStep = -1, shownForceStep = -1;
@@ -621,15 +633,11 @@ TEST_F(CutFlow, PresetSpeedStepsAreShownInTheBrandsUnitAndSentAsTheyStand)
              {"Silver Bullet", "Professional", "Copy Paper", 67, "300mm/s", "305mm/s",
               "VS68;"}, // 5 x (step - 7)
          }) {
-        if (page->IsEmpty())
-            AddRect(1, 1, 2, 1);
-        CQN_VeskCutter& brand = Brand(company, model);
-        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+        CQN_VeskCutter* ready = ReadyToCut(company, model);
+        if (ready == nullptr)
             continue;
-        AnswerAsMachineOf(machine, brand.GetDriverKind());
-        machine.received.clear();
+        CQN_VeskCutter& brand = *ready;
         CQN_VeskCutterSettings& settings = *brand.GetCurrentSettings();
-        settings.use_softsp = true;
         CQN_VeskCutMaterialPresetManager& presets = *settings.GetMaterialPresetManager();
         CQN_VeskCutMaterialPreset* card = presets.FindMachineOrCustomByName(CQN_WideString(preset), nullptr);
         ASSERT_NE(card, nullptr) << model;
@@ -688,14 +696,10 @@ TEST_F(CutFlow, TheSpeedAndForceBoxesReadAsTheNumbersSent)
              {"Ystrom", "Marrek", MaterialItem::SpeedText, "1000mm/s", "VS20;"}, // step 20 of 1..19, 50 each
              {"UKCutter", "C-series", MaterialItem::ForceText, "50", "!FS50;"},  // 50 of 1..10
          }) {
-        if (page->IsEmpty())
-            AddRect(1, 1, 2, 1);
-        CQN_VeskCutter& brand = Brand(company, model);
-        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+        CQN_VeskCutter* ready = ReadyToCut(company, model);
+        if (ready == nullptr)
             continue;
-        AnswerAsMachineOf(machine, brand.GetDriverKind());
-        machine.received.clear();
-        brand.GetCurrentSettings()->use_softsp = true;
+        CQN_VeskCutter& brand = *ready;
         std::string text;
         Script(kCutSettings, [&, box = box](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
             CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());

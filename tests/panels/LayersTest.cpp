@@ -414,6 +414,15 @@ public:
 
 class LayersPreviews : public UiTest
 {
+protected:
+    /// The list's first row painted on a 300-pixel-wide picture.
+    static CQN_DrawingPixels PaintFirstRow(PaintedList& list)
+    {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
+        list.PaintInto(context, 300, G::kRowHeight);
+        return context.CreateImage();
+    }
 };
 
 TEST_F(LayersPreviews, OnlyTenOutOfViewStayAndDeletedObjectsAreForgotten)
@@ -450,10 +459,7 @@ TEST_F(LayersPreviews, RowsWithoutANameShowOneAndEveryRowItsThumbnail)
     page.GetRoot()->AddChild(std::move(shape));
     ScrolledHost layers(host);
     PaintedList list(host, layers);
-    CQN_DrawingContext context;
-    ASSERT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
-    list.PaintInto(context, 300, G::kRowHeight);
-    const CQN_DrawingPixels image = context.CreateImage();
+    const CQN_DrawingPixels image = PaintFirstRow(list);
     auto darkPixels = [&](int left, int top, int right, int bottom) {
         int count = 0;
         for (int y = top; y < bottom; ++y)
@@ -496,10 +502,7 @@ TEST_F(LayersPreviews, LargeOutlinesAndRhinestoneShapesShowTheirOutline)
         host.GetCurrentPage()->GetRoot()->AddChild(std::move(shape));
         ScrolledHost layers(host);
         PaintedList list(host, layers);
-        CQN_DrawingContext context;
-        ASSERT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
-        list.PaintInto(context, 300, G::kRowHeight);
-        const CQN_DrawingPixels image = context.CreateImage();
+        const CQN_DrawingPixels image = PaintFirstRow(list);
         // Thumbnail pixel (x, y) of the first row; its darkest channel.
         auto value = [&](int x, int y) {
             const std::uint8_t* p =
@@ -582,10 +585,7 @@ TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied
         // Light pixels inside the outline, which spans x 2 to 24 and y 7.5 to
         // 18.5 of the thumbnail.
         const auto lightInside = [&] {
-            CQN_DrawingContext context;
-            EXPECT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
-            list.PaintInto(context, 300, G::kRowHeight);
-            const CQN_DrawingPixels image = context.CreateImage();
+            const CQN_DrawingPixels image = PaintFirstRow(list);
             int light = 0;
             for (int y = 9; y < 17; ++y)
                 for (int x = 4; x < 22; ++x) {

@@ -100,8 +100,8 @@ TEST(FreehandCurveFit, EveryPointLiesWithinTheSquareRootOfTheTolerance)
 // stroke's start tangent along the first leg and the next split's tangent,
 // (-1, 0), at its end. The one cubic through the three points runs through
 // the peak but swings 36 units past it; the run is split at the peak instead,
-// into two two-point cubics with handles a third of each leg (228.573 / 3 =
-// 76.191) along the tangents, the peak's shared tangent being (-1, 0).
+// into two two-point cubics whose handles run a third of each leg's length
+// along the tangents, the peak's shared tangent being (-1, 0).
 TEST(FreehandCurveFit, ACubicThatLeavesTheStrokeBetweenItsPointsIsSplit)
 {
     const std::vector<CQN_Point> points{{0, 0}, {117.6, -196}, {235.2, 0}};

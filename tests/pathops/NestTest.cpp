@@ -141,6 +141,42 @@ std::pair<CQN_VeskObject*, CQN_VeskObject*> AddGroupOfTwoSquares(PageFixture& pa
     return {a, b};
 }
 
+/// The part's outline as the nest builds it at that Fit Threshold.
+std::unique_ptr<CQN_VeskObject> OutlineAtDetail(CQN_VeskObject* part, int detail)
+{
+    NestSettings settings;
+    settings.hullDetail = detail;
+    CQN_VeskObjectUtilsNest nest;
+    nest.Prepare(settings);
+    return nest.BuildOutline(part, true);
+}
+
+/// Nests the page with Ungroup in a bin 1.5 x 2.5 in and applies the result.
+void NestUngroupedAndApply(PageFixture& page, bool selectionOnly)
+{
+    NestSettings settings = Settings(1.5);
+    settings.binHeight = 2.5;
+    settings.ungroup = true;
+    settings.selectionOnly = selectionOnly;
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+    std::mt19937 random(4);
+    nest.Run(settings, random);
+    ASSERT_FALSE(nest.HasUnplacedParts());
+    ASSERT_TRUE(nest.Apply());
+}
+
+/// The two squares stand one above the other in the bin's left column.
+void ExpectStackedAtTheLeft(CQN_VeskObject* a, CQN_VeskObject* b)
+{
+    std::vector<double> tops{std::round(Box(a).y0), std::round(Box(b).y0)};
+    std::ranges::sort(tops);
+    EXPECT_EQ(tops, (std::vector<double>{0, 96}));
+    EXPECT_NEAR(Box(a).x0, 0, 1e-6);
+    EXPECT_NEAR(Box(b).x0, 0, 1e-6);
+}
+
 } // namespace
 
 TEST(NestPart, PolygonAreaSignAndIntegerRounding)
@@ -543,25 +579,11 @@ TEST(Nest, UngroupNestsTheMembersOneByOneAndReleasesThemOnApply)
 {
     PageFixture page;
     auto [a, b] = AddGroupOfTwoSquares(page, false);
-
-    NestSettings settings = Settings(1.5);
-    settings.binHeight = 2.5;
-    settings.ungroup = true;
-    CQN_VeskObjectUtilsNest nest;
-    nest.AddPageObjects(&page.root, 0);
-    nest.Prepare(settings);
-    std::mt19937 random(4);
-    nest.Run(settings, random);
-    ASSERT_FALSE(nest.HasUnplacedParts());
-    ASSERT_TRUE(nest.Apply());
+    ASSERT_NO_FATAL_FAILURE(NestUngroupedAndApply(page, false));
     ASSERT_EQ(page.layer->GetChildCount(), 2u);
     EXPECT_EQ(a->GetParent(), page.layer);
     EXPECT_EQ(b->GetParent(), page.layer);
-    std::vector<double> tops{std::round(Box(a).y0), std::round(Box(b).y0)};
-    std::ranges::sort(tops);
-    EXPECT_EQ(tops, (std::vector<double>{0, 96}));
-    EXPECT_NEAR(Box(a).x0, 0, 1e-6);
-    EXPECT_NEAR(Box(b).x0, 0, 1e-6);
+    ExpectStackedAtTheLeft(a, b);
 }
 
 // With Selection Only, a selected group's members take part once the group is
@@ -571,23 +593,8 @@ TEST(Nest, UngroupWithSelectionOnlyNestsTheMembersOfASelectedGroup)
     PageFixture page;
     auto [a, b] = AddGroupOfTwoSquares(page, true);
     CQN_VeskObject* loose = page.Add(RectShape(0, 0, 96, 96)); // in the bin's corner, not selected
-
-    NestSettings settings = Settings(1.5);
-    settings.binHeight = 2.5;
-    settings.ungroup = true;
-    settings.selectionOnly = true;
-    CQN_VeskObjectUtilsNest nest;
-    nest.AddPageObjects(&page.root, 0);
-    nest.Prepare(settings);
-    std::mt19937 random(4);
-    nest.Run(settings, random);
-    ASSERT_FALSE(nest.HasUnplacedParts());
-    ASSERT_TRUE(nest.Apply());
-    std::vector<double> tops{std::round(Box(a).y0), std::round(Box(b).y0)};
-    std::ranges::sort(tops);
-    EXPECT_EQ(tops, (std::vector<double>{0, 96}));
-    EXPECT_NEAR(Box(a).x0, 0, 1e-6);
-    EXPECT_NEAR(Box(b).x0, 0, 1e-6);
+    ASSERT_NO_FATAL_FAILURE(NestUngroupedAndApply(page, true));
+    ExpectStackedAtTheLeft(a, b);
     EXPECT_NEAR(Box(loose).x0, 0, 1e-9);
     EXPECT_NEAR(Box(loose).y0, 0, 1e-9);
 }
@@ -630,11 +637,7 @@ TEST(Nest, HullDetailAboveNineteenFollowsIndentations)
 
     std::vector<double> areas;
     for (int detail : {19, 20, 60}) {
-        NestSettings settings;
-        settings.hullDetail = detail;
-        CQN_VeskObjectUtilsNest nest;
-        nest.Prepare(settings);
-        auto outline = nest.BuildOutline(l.get(), true);
+        auto outline = OutlineAtDetail(l.get(), detail);
         ASSERT_TRUE(outline);
         areas.push_back(EnclosedArea(*outline));
     }
@@ -666,11 +669,7 @@ TEST(Nest, TheConcaveOutlineEnclosesTheWholePart)
         path->closed = true;
         l->GetPathList().AddPath(std::move(path));
         for (int detail : {20, 50, 90}) {
-            NestSettings settings;
-            settings.hullDetail = detail;
-            CQN_VeskObjectUtilsNest nest;
-            nest.Prepare(settings);
-            auto outline = nest.BuildOutline(l.get(), true);
+            auto outline = OutlineAtDetail(l.get(), detail);
             ASSERT_TRUE(outline);
             ASSERT_EQ(outline->GetPathList().GetCount(), 1u);
             const CQN_VeskPath* path = outline->GetPathList().GetPath(0);
