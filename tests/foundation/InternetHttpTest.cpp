@@ -61,6 +61,39 @@ TEST(InternetHttp, PostDataEscapesSpaceAndPlusOnlyWithTheFlag)
     }
 }
 
+TEST(InternetHttp, MethodChosenLastHoldsAfterAnUpload)
+{
+    LoopbackHttpServer server([](const LoopbackRequest&) { return Ok(); });
+    struct Case
+    {
+        bool post;
+        bool thenGet;
+        const char* method;
+        const char* body;
+    };
+    for (const auto& [post, thenGet, method, body] : std::initializer_list<Case>{
+             {true, true, "GET", ""}, {true, false, "POST", "a b+c"}, {false, false, "GET", ""}}) {
+        Client client;
+        if (post)
+            client.http.SetPostData("a b+c", 0);
+        if (thenGet) {
+            EXPECT_TRUE(client.http.SetMethod(HttpMethod::Get));
+        }
+        auto field = std::make_unique<CQN_HttpFormField>();
+        field->name = "a";
+        field->value = "b";
+        client.http.AddFormField(std::move(field));
+        client.http.SetUrl(server.Url("/upload"));
+        EXPECT_TRUE(client.http.Upload(1, 0, nullptr));
+        client.http.ClearFormFields();
+        client.http.SetUrl(server.Url("/after"));
+        EXPECT_TRUE(client.http.Request(2, 0, nullptr));
+        ASSERT_EQ(server.Requests().back().target, "/after");
+        EXPECT_EQ(server.Requests().back().method, method) << post << thenGet;
+        EXPECT_EQ(server.Requests().back().body, body) << post << thenGet;
+    }
+}
+
 TEST(InternetHttp, CookiesLiveInTheHandleAcrossRequests)
 {
     LoopbackHttpServer server([](const LoopbackRequest& request) {
@@ -266,6 +299,45 @@ TEST(InternetHttp, ThreadedRequestReturnsAtOnceAndCallsBackOnItsThread)
     EXPECT_EQ(seen.progressThread, seen.dataThread);
 }
 
+TEST(InternetHttp, ThreadedRequestStartedFromTheDoneCallbackRuns)
+{
+    LoopbackHttpServer server([](const LoopbackRequest& request) { return Ok("body of " + request.target); });
+    struct Chain
+    {
+        CQN_InternetHttp_Curl* http = nullptr;
+        std::string url;
+        std::vector<std::uint32_t> done;
+        std::promise<void> finished;
+    } chain;
+    std::string body;
+    {
+        CQN_InternetHttp_Curl http;
+        ASSERT_TRUE(http.Open());
+        chain.http = &http;
+        chain.url = server.Url("/second");
+        http.dataCallback = &CollectInto;
+        http.dataUser = &body;
+        // The first answer leads to a second request, started on the thread
+        // that reports the first one done; a third request follows the same way.
+        http.requestDoneCallback = [](std::uint32_t id, void*, void* user) {
+            auto& chain = *static_cast<Chain*>(user);
+            chain.done.push_back(id);
+            if (id < 3) {
+                chain.http->SetUrl(id == 1 ? chain.url : chain.url + "/third");
+                EXPECT_TRUE(chain.http->Request(id + 1, HttpRequestFlags::Threaded, nullptr));
+            } else {
+                chain.finished.set_value();
+            }
+        };
+        http.requestDoneUser = &chain;
+        http.SetUrl(server.Url("/first"));
+        ASSERT_TRUE(http.Request(1, HttpRequestFlags::Threaded, nullptr));
+        chain.finished.get_future().get();
+    } // the client joins whichever of its threads still run
+    EXPECT_EQ(chain.done, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(body, "body of /firstbody of /secondbody of /second/third");
+}
+
 TEST(InternetHttp, DestroyingTheClientWaitsForItsThread)
 {
     LoopbackHttpServer server([](const LoopbackRequest&) {
@@ -326,6 +398,8 @@ TEST(InternetHttp, ContentDispositionGivesOnlyAPlainFileName)
              {"attachment; filename=\"..\\\\windows\\\\evil.exe\"", "evil.exe"},
              {"attachment; filename=\"/etc/passwd\"", "passwd"},
              {"attachment; filename=\"caf\xE9.txt\"", "caf\xC3\xA9.txt"}, // Windows-1252 bytes
+             {"attachment; filename=\"\"", nullptr},
+             {"attachment; filename=\"\"; size=3", nullptr},
              {"attachment; filename=\"..\"", nullptr},
              {"attachment; filename=\".\"", nullptr},
              {"attachment; filename=\"folder/\"", nullptr},

@@ -227,8 +227,9 @@ bool CQN_InternetHttp::GetContentDispositionFileName(CQN_WideString& out) const
         std::string_view name;
         if (const auto quoted = value.find("filename=\""); quoted != std::string_view::npos) {
             name = value.substr(quoted + 10);
-            // Cut at the last quotation mark; one at the very start does not count.
-            if (const auto last = name.rfind('"'); last != std::string_view::npos && last > 0)
+            // Cut at the last quotation mark, the closing one; right at the
+            // start it closes an empty name.
+            if (const auto last = name.rfind('"'); last != std::string_view::npos)
                 name = name.substr(0, last);
         } else if (const auto plain = value.find("filename="); plain != std::string_view::npos) {
             name = value.substr(plain + 9);
@@ -275,8 +276,22 @@ CQN_InternetHttp_Curl::~CQN_InternetHttp_Curl()
 
 void CQN_InternetHttp_Curl::JoinRequestThread()
 {
-    if (requestThread_.joinable() && requestThread_.get_id() != std::this_thread::get_id())
-        requestThread_.join();
+    for (std::thread* thread : {&requestThread_, &endingThread_})
+        if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
+            thread->join();
+}
+
+void CQN_InternetHttp_Curl::StartRequestThread(bool upload)
+{
+    if (requestThread_.joinable()) {
+        // Started from the done callback on the request thread itself, which
+        // ends as soon as the callback returns: it is joined later, with the
+        // next thread or by Close.
+        if (endingThread_.joinable())
+            endingThread_.join();
+        endingThread_ = std::move(requestThread_);
+    }
+    requestThread_ = std::thread([this, upload] { (void)(upload ? PerformUpload() : PerformRequest()); });
 }
 
 bool CQN_InternetHttp_Curl::Open()
@@ -288,6 +303,7 @@ bool CQN_InternetHttp_Curl::Open()
     if (easy == nullptr)
         return false;
     handle_ = easy;
+    postBody_ = false; // a new handle makes GET requests
     errorBuffer_[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory only
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
@@ -341,6 +357,7 @@ bool CQN_InternetHttp_Curl::SetPostData(std::string_view body, unsigned flags)
     if (handle_ != nullptr) {
         curl_easy_setopt(Easy(handle_), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postData_.size()));
         curl_easy_setopt(Easy(handle_), CURLOPT_POSTFIELDS, postData_.c_str());
+        postBody_ = true;
     }
     return true;
 }
@@ -349,8 +366,10 @@ bool CQN_InternetHttp_Curl::SetMethod(HttpMethod method)
 {
     if (handle_ == nullptr)
         return false;
-    if (method == HttpMethod::Get)
+    if (method == HttpMethod::Get) {
         curl_easy_setopt(Easy(handle_), CURLOPT_HTTPGET, 1L);
+        postBody_ = false;
+    }
     return true;
 }
 
@@ -368,7 +387,7 @@ bool CQN_InternetHttp_Curl::Request(std::uint32_t requestId, unsigned flags, voi
     StoreRequest(requestId, flags, requestUser);
     if ((flags & HttpRequestFlags::Threaded) == 0)
         return PerformRequest();
-    requestThread_ = std::thread([this] { (void)PerformRequest(); });
+    StartRequestThread(false);
     return true;
 }
 
@@ -378,7 +397,7 @@ bool CQN_InternetHttp_Curl::Upload(std::uint32_t requestId, unsigned flags, void
     StoreRequest(requestId, flags, requestUser);
     if ((flags & HttpRequestFlags::Threaded) == 0)
         return PerformUpload();
-    requestThread_ = std::thread([this] { (void)PerformUpload(); });
+    StartRequestThread(true);
     return true;
 }
 
@@ -464,9 +483,9 @@ bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
         curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
         curl_mime_free(form);
         curl_slist_free_all(extraHeaders);
-        // The form replaced the POST body on the handle: put back what
-        // SetPostData chose, so that later requests keep their method.
-        if (!postData_.empty()) {
+        // The form replaced the POST body on the handle: put back the method
+        // that SetPostData or SetMethod chose last.
+        if (postBody_) {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postData_.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postData_.c_str());
         } else {
@@ -482,10 +501,10 @@ bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, nullptr);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
     }
-    done();
-    if (result != CURLE_OK) {
+    // The error goes to the log before the done callback: once that is
+    // called, the owner may start the next transfer on this handle.
+    if (result != CURLE_OK)
         LogError(int(result));
-        return false;
-    }
-    return true;
+    done();
+    return result == CURLE_OK;
 }

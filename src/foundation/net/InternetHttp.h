@@ -5,7 +5,8 @@
 /// opens it once, and for each transfer sets the URL (and POST data or form
 /// fields) and its callbacks, then runs a request or a multipart upload,
 /// either on the calling thread or (flag `Threaded`) on a thread of the
-/// client's own, which the client joins before it starts another or dies.
+/// client's own, which the client joins before it dies. A done callback may
+/// start the next transfer.
 ///
 /// Response bytes, progress and completion arrive through plain callbacks
 /// with a user-data pointer each; response headers can be collected and
@@ -200,11 +201,17 @@ public:
 private:
     bool Perform(bool upload, bool notify);
     void JoinRequestThread();
+    void StartRequestThread(bool upload);
     void LogError(int code);
 
     void* handle_ = nullptr; ///< CURL*
     char errorBuffer_[256] = {};
     std::string url_;
     std::string postData_;
+    /// Whether the handle sends postData_ (SetPostData came after any
+    /// SetMethod); an upload puts this method back when it ends.
+    bool postBody_ = false;
     std::thread requestThread_;
+    /// The request thread that started requestThread_ from its done callback.
+    std::thread endingThread_;
 };
