@@ -208,8 +208,8 @@ TEST(ConvertToShape, UnbalancedResultIsNeverASuccess)
 TEST(ConvertToShape, VertexBesideAnEdgeSplitsItOnlyWithinItsGridSquare)
 {
     // A triangle's tip at x beside the square's right side x = 10. The tip
-    // splits the side when the side passes through the 0.501/32 square around
-    // it; 1/32 away it is within 3/32 of the side's line but stays apart.
+    // splits the side when the side passes through the tip's 1/32 grid
+    // square; 1/32 away it is within 3/32 of the side's line but stays apart.
     struct Case
     {
         double tipX;
@@ -335,6 +335,48 @@ TEST(ShapeBoolean, EmptyInputGivesTheOtherAndSameInputIsRefused)
     ASSERT_EQ(u.Boolean(&empty, &square), 0);
     EXPECT_NEAR(FilledArea(u), 100, 1e-9);
     EXPECT_EQ(u.Boolean(&square, &square), 5);
+}
+
+// Two small self-crossing figures, each cleaned under even-odd, whose union
+// has two edges passing exactly through the corner where four grid squares
+// meet. The exact union of the two even-odd regions is 28.6031 (by vertical
+// slabs); snapping corners and crossings to 1/32 moves it by thousandths.
+TEST(ShapeBoolean, SmallCrossingFiguresKeepABalancedUnion)
+{
+    const std::vector<Polygon> a{{{5.8272, 1.824},
+                                  {7.872, 4.0992},
+                                  {9.4944, 5.088},
+                                  {5.7504, 1.8624},
+                                  {1.104, 8.5632},
+                                  {8.2944, 3.8016},
+                                  {5.856, 4.6848}}};
+    const std::vector<Polygon> b{{{5.9424, 0.4512},
+                                  {6.8736, 7.008},
+                                  {6.0768, 9.3408},
+                                  {4.7904, 6.6624},
+                                  {8.4, 3.9456},
+                                  {1.6608, 0.8352},
+                                  {6.3456, 9.1488}},
+                                 {{6.9792, 9.5232},
+                                  {9.504, 4.944},
+                                  {0.6816, 6.9216},
+                                  {7.5168, 0.8064},
+                                  {3.8592, 7.44},
+                                  {2.8128, 0.8352},
+                                  {3.312, 4.7808},
+                                  {4.6656, 3.3696}}};
+    Shape ra;
+    Shape rb;
+    FillPolygons(ra, a);
+    FillPolygons(rb, b);
+    Shape ca;
+    Shape cb;
+    ASSERT_EQ(ca.ConvertToShape(&ra, 0), 0);
+    ASSERT_EQ(cb.ConvertToShape(&rb, 0), 0);
+    Shape u;
+    ASSERT_EQ(u.Boolean(&ca, &cb), 0);
+    EXPECT_TRUE(u.HasBalancedDegrees());
+    EXPECT_NEAR(FilledArea(u), 28.603, 0.05);
 }
 
 } // namespace

@@ -471,11 +471,20 @@ private:
         const double k = 32.0 * (dy * d.sdx - dx * d.sdy) * d.invLength;
         if (!(k > -3 && k < 3))
             return false;
-        const double h = 0.501 / 32.0;
+        // The edge must pass through the point's grid square, the positions
+        // that EngineRound takes to the point: [x - h, x + h) by [y - h, y + h),
+        // ties upward. An edge through the corner where four squares meet
+        // thus belongs to the one square that holds the corner, as a crossing
+        // there does. A square widened to hold all four corners would let two
+        // edges through that corner each zigzag over all four points, in
+        // mirrored orders, and cross between the rows. Snapped coordinates
+        // are multiples of 1/32, so these signs are exact.
+        const double h = 0.5 / 32.0;
         auto f = [&](double u, double v) { return (dy + v) * d.sdx - (dx + u) * d.sdy; };
         const bool diag1 = Sign(f(-h, -h)) * Sign(f(h, h)) < 0;
         const bool diag2 = Sign(f(h, -h)) * Sign(f(-h, h)) < 0;
-        if (!diag1 && !diag2)
+        const bool heldCorner = f(-h, -h) == 0;
+        if (!diag1 && !diag2 && !heldCorner)
             return false;
         const double proj = dx * d.sdx + dy * d.sdy;
         return proj > 0 && proj < d.length2;
