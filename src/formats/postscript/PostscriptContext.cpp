@@ -98,6 +98,16 @@ void CQN_PostscriptVM_DictStack::Forget()
             d->stack = nullptr;
     dicts_.clear();
     index_.clear();
+    fixed_ = 3;
+    ++generation_;
+}
+
+void CQN_PostscriptVM_DictStack::Reindex()
+{
+    index_.clear();
+    for (std::size_t i = 0; i < dicts_.size(); ++i)
+        for (const auto& [key, entry] : dicts_[i].AsDict()->entries)
+            index_[key].push_back({static_cast<std::uint32_t>(i), &entry.value});
     ++generation_;
 }
 
@@ -150,7 +160,8 @@ void CQN_PostscriptVM_DictStack::KeyRemoved(const CQN_PostscriptVM_Object_Dict& 
         index_.erase(found);
 }
 
-void CQN_PostscriptVM_DictStack::Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header)
+void CQN_PostscriptVM_DictStack::Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header,
+                                      CQN_PostscriptVM_Object procedureSet)
 {
     Forget();
     systemdict = context.MakeDict("systemdict", PostscriptDictKind::System);
@@ -160,6 +171,10 @@ void CQN_PostscriptVM_DictStack::Init(CQN_PostscriptVM_Context& context, const P
     Push(systemdict);
     globaldict = context.MakeDict("globaldict");
     Push(globaldict);
+    if (procedureSet.AsDict() != nullptr) {
+        Push(std::move(procedureSet));
+        fixed_ = 4;
+    }
     userdict = context.MakeDict("userdict");
     Push(userdict);
     errordict = context.MakeDict("errordict");
@@ -175,8 +190,19 @@ void CQN_PostscriptVM_DictStack::Init(CQN_PostscriptVM_Context& context, const P
 
 std::optional<CQN_PostscriptVM_Object> CQN_PostscriptVM_DictStack::Pop()
 {
-    if (dicts_.size() < 4)
-        return std::nullopt;
+    if (dicts_.size() <= fixed_) {
+        if (fixed_ == 3 || dicts_.size() < 4)
+            return std::nullopt;
+        // Nothing above userdict: the procedure set just below it goes.
+        const auto at = dicts_.end() - 2;
+        CQN_PostscriptVM_Object set = std::move(*at);
+        dicts_.erase(at);
+        fixed_ = 3;
+        if (CQN_PostscriptVM_Object_Dict* d = set.AsDict(); --d->onStack == 0)
+            d->stack = nullptr;
+        Reindex();
+        return set;
+    }
     CQN_PostscriptVM_Object top = std::move(dicts_.back());
     dicts_.pop_back();
     ++generation_;

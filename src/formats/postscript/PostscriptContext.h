@@ -136,11 +136,16 @@ class CQN_PostscriptVM_DictStack
 {
 public:
     /// Builds systemdict (filled at the header's language level), globaldict
-    /// and userdict, and the fixed dictionaries that are not pushed.
-    void Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header);
+    /// and userdict, and the fixed dictionaries that are not pushed. A
+    /// procedure set given here sits just below userdict: the program's own
+    /// definitions, made in userdict, win over its names.
+    void Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header,
+              CQN_PostscriptVM_Object procedureSet = {});
     /// Puts a dictionary on top; `begin` keeps the depth within its bound.
     void Push(CQN_PostscriptVM_Object dict);
-    /// The top dictionary; the bottom three are never popped.
+    /// The top dictionary above userdict; with none, the procedure set below
+    /// userdict while it is there. systemdict, globaldict and userdict are
+    /// never popped.
     std::optional<CQN_PostscriptVM_Object> Pop();
     /// A dictionary on the stack gained or lost a key (its own calls).
     void KeyAdded(const CQN_PostscriptVM_Object_Dict& dict, PostscriptKey key);
@@ -170,6 +175,8 @@ public:
 
 private:
     void Forget();
+    /// Indexes every dictionary anew, after one left the middle of the stack.
+    void Reindex();
     [[nodiscard]] const CQN_PostscriptVM_Object* Search(CQN_PostscriptVM_Context& context, PostscriptKey name,
                                                         const CQN_PostscriptVM_Object_Dict** where) const;
     [[nodiscard]] static std::size_t CacheSlot(PostscriptKey key)
@@ -178,6 +185,9 @@ private:
     }
 
     PostscriptObjects dicts_;
+    /// The dictionaries at the bottom that only Pop's own rule removes: 3,
+    /// or 4 while the procedure set sits below userdict.
+    std::size_t fixed_ = 3;
     /// One dictionary on the stack that has a key, and where its value is
     /// (entries keep their place in their table while the key stays).
     struct Slot

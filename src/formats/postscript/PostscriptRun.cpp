@@ -464,10 +464,9 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view progr
     }
     if (context.gstateStack.Size() == 0)
         context.gstateStack.Init(context);
-    context.dictStack.Init(context, context.header.get());
     Obj illustrator = context.MakeDict("systemai_dict", PostscriptDictKind::Illustrator);
     PopulateDict(context, *illustrator.AsDict());
-    context.dictStack.Push(std::move(illustrator));
+    context.dictStack.Init(context, context.header.get(), std::move(illustrator));
     context.halftoneDefault = context.MakeDict("default", PostscriptDictKind::Halftone);
     PopulateDict(context, *context.halftoneDefault.AsDict());
     context.halftoneCurrent = context.MakeDict("current", PostscriptDictKind::Halftone);

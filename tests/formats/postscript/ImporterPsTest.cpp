@@ -764,6 +764,48 @@ TEST(ImporterPs, ImageDictionariesReadProcedureAndStringSources)
     EXPECT_EQ(PicturePixels(*mask).size(), 2u);
 }
 
+// An image dictionary after setgray decodes its samples as grey even where
+// an RGB space was set before: gs paints the four cells 0, 255, 128 and 192.
+TEST(ImporterPs, AnImageAfterSetgrayReadsGraySamples)
+{
+    auto group = Import(kHead + "/DeviceRGB setcolorspace 0 setgray 100 100 scale "
+                                "<< /ImageType 1 /Width 2 /Height 2 /BitsPerComponent 8 /Decode [0 1] "
+                                "/ImageMatrix [2 0 0 -2 0 2] /DataSource <00ff80c0> >> image\n");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(PicturePixels(*group), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF, 0x808080, 0xC0C0C0}));
+}
+
+// Short procedures a program keeps in userdict under the names of
+// Illustrator operators are the program's own: gs paints a red square from
+// 10 to 90 points and a blue one from 40 to 60 points over it.
+TEST(ImporterPs, ProceduresInUserdictWinOverIllustratorOperators)
+{
+    auto group = Import(kHead + "userdict begin\n"
+                                "/S { 1 0 0 setrgbcolor 10 10 80 80 rectfill } def\n"
+                                "/F { 0 0 1 setrgbcolor 40 40 20 20 rectfill } def\n"
+                                "end\nS F\nshowpage\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    struct Square
+    {
+        double red, blue, from, to; ///< points from the drawing's top-left corner, on both axes
+    };
+    const Square squares[] = {{1, 0, 0, 80}, {0, 1, 30, 50}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        CQN_VeskObject& shape = *group->Children()[i];
+        EXPECT_EQ(shape.fill_type, FillType::Color) << i;
+        EXPECT_DOUBLE_EQ(shape.fill_color.red, squares[i].red) << i;
+        EXPECT_DOUBLE_EQ(shape.fill_color.green, 0) << i;
+        EXPECT_DOUBLE_EQ(shape.fill_color.blue, squares[i].blue) << i;
+        const CQN_VeskBounds b = shape.GetBounds();
+        const double from = squares[i].from * 96 / 72, to = squares[i].to * 96 / 72;
+        EXPECT_NEAR(b.x0, from, 1e-6) << i;
+        EXPECT_NEAR(b.x1, to, 1e-6) << i;
+        EXPECT_NEAR(b.y0, from, 1e-6) << i;
+        EXPECT_NEAR(b.y1, to, 1e-6) << i;
+    }
+}
+
 // Samples that do not decode (JPEG data without a frame, straight over the
 // program) give no picture; the data is passed over to its end marker and the
 // program goes on after it.

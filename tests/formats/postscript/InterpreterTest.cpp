@@ -432,10 +432,11 @@ TEST(PostscriptLanguage, ProcedureRedefiningItselfKeepsRunning)
 TEST(PostscriptDictionaries, TablesHaveTheirEntries)
 {
     CQN_PostscriptVM_Context c;
-    ASSERT_TRUE(RunPostscriptFile(c,
-                                  "systemdict length currentdict length countdictstack languagelevel "
-                                  "systemdict /languagelevel get type end countdictstack",
-                                  SkipHeaderScan));
+    ASSERT_TRUE(
+        RunPostscriptFile(c,
+                          "systemdict length 4 array dictstack 2 get length countdictstack languagelevel "
+                          "systemdict /languagelevel get type end countdictstack",
+                          SkipHeaderScan));
     EXPECT_EQ(StackOf(c), "296 45 4 3 /integertype 3");
 
     // Every name of the system dictionary is an operator, except the level.
@@ -485,17 +486,27 @@ TEST(PostscriptDictionaries, CodeMapsAreDefinedThroughTheirProcedureSet)
     });
 }
 
-// A run keeps the Illustrator procedure set above userdict, so a name
-// defined at the top level lands in that dictionary: it is found through the
-// dictionary stack and is gone once the procedure set is ended. A program that
-// opens userdict itself defines its names there.
-TEST(PostscriptDictionaries, TopLevelDefinitionsLandInTheProcedureSet)
+// A run keeps the Illustrator procedure set just below userdict: a name
+// defined at the top level lands in userdict, and a program's own short
+// procedures win over the Illustrator operators of the same name (gs runs
+// each of these programs to the same stack), while a file that only uses
+// them still finds them. An end with nothing above userdict takes the
+// procedure set away, and only then is there nothing left to end.
+TEST(PostscriptDictionaries, ProgramDefinitionsWinOverTheIllustratorOperators)
 {
     RunCases({
-        {"/x 1 def x /x where {pop true} {false} ifelse", "1 true"},
-        {"/x 1 def end /x where", "false"},
-        {"userdict begin /x 1 def end userdict /x known", "true"},
-        {"userdict begin /x 1 def end end x", "1"},
+        {"/x 1 def userdict /x known", "true"},
+        {"/x 1 def userdict /x get", "1"},
+        {"userdict /S {(mine)} put S", "(mine)"},
+        {"userdict begin /F {(mine)} def end F", "(mine)"},
+        {"userdict /k {(mine)} put 1 2 3 4 k", "1 2 3 4 (mine)"},
+        {"/g {(mine)} def 0.5 g", "0.5 (mine)"},
+        {"/g where {userdict eq} {false} ifelse", "false"},
+        {"countdictstack 4 array dictstack 3 get userdict eq", "4 true"},
+        {"/x 1 def end /x where {userdict eq} {false} ifelse countdictstack", "true 3"},
+        {"end /g where", "false"},
+        {"userdict begin end end countdictstack 1 dict begin end countdictstack", "3 3"},
+        {"{end end} stopped countdictstack", "true 3"},
     });
 }
 

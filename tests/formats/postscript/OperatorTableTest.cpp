@@ -61,7 +61,7 @@ const Row kSystem[] = {
     {"setpacking", "true setpacking currentpacking", "true"},
     {"currentpacking", "currentpacking", "false"},
     {"begin", "1 dict begin countdictstack", "5"},
-    {"currentdict", "currentdict length", "45"},
+    {"currentdict", "currentdict userdict eq", "true"},
     {"countdictstack", "countdictstack", "4"},
     {"def", "/x 1 def x", "1"},
     {"dict", "1 dict length", "0"},

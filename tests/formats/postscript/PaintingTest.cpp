@@ -433,6 +433,34 @@ TEST(PostscriptPainting, SetcolorspaceStartsADeviceSpaceAtBlack)
     }
 }
 
+// setgray, setrgbcolor, setcmykcolor and sethsbcolor set their device space
+// along with the colour, whatever space was current, so that currentcolor
+// gives the colour in that space and setcolor takes it back: gs lists these
+// spaces and components and fills each with the colour set.
+TEST(PostscriptPainting, DeviceColourOperatorsSetTheirColourSpace)
+{
+    const std::string fill = " 0 0 moveto 1 0 lineto 0 1 lineto fill";
+    for (const auto& [program, space, components, colour] :
+         std::initializer_list<std::tuple<std::string, std::string, std::vector<double>, std::string>>{
+             {"/DeviceRGB setcolorspace 0.5 setgray", "DeviceGray", {0.5}, "color 0.5 0.5 0.5"},
+             {"1 0 0 setrgbcolor", "DeviceRGB", {1, 0, 0}, "color 1 0 0"},
+             {"/DeviceGray setcolorspace 0 1 1 0 setcmykcolor", "DeviceCMYK", {0, 1, 1, 0}, "color 1 0 0"},
+             {"/DeviceCMYK setcolorspace 0 1 1 sethsbcolor", "DeviceRGB", {1, 0, 0}, "color 1 0 0"},
+         }) {
+        EXPECT_EQ(Paint(program + " currentcolor setcolor" + fill).log,
+                  (Log{colour, "fill [0,0 1,0 0,1 closed]"}))
+            << program;
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, program + " currentcolorspace 0 get currentcolor", SkipHeaderScan))
+            << program;
+        ASSERT_EQ(c.operandStack.Size(), components.size() + 1) << program;
+        EXPECT_EQ(c.operandStack.PeekFromTop(components.size())->GetText(), space) << program;
+        for (std::size_t i = 0; i < components.size(); ++i)
+            EXPECT_DOUBLE_EQ(c.operandStack.PeekFromTop(components.size() - 1 - i)->GetReal(), components[i])
+                << program << " component " << i;
+    }
+}
+
 // strokepath turns the path into the outline of what its stroke paints, so
 // that fill paints the stroke's area, not its centre line. The boxes are
 // gs's pathbbox after strokepath (at 7200 dpi, stroke adjustment off); the

@@ -365,12 +365,16 @@ bool SetOverprint(Ctx& c, const Obj&)
 
 // --- colour ------------------------------------------------------------------------------
 
+// The device-colour operators set their colour space too, so that
+// currentcolor, setcolor and the samples of an image read in that space.
+
 bool SetGray(Ctx& c, const Obj&)
 {
     double g = 0;
     if (!PopReal(c, g))
         return false;
     State(c).SetBothColors({g, g, g});
+    State(c).SetColorSpaceByName("DeviceGray", c);
     return true;
 }
 
@@ -387,6 +391,7 @@ bool SetRgbColor(Ctx& c, const Obj&)
     if (!PopColorNumbers(c, v, 3))
         return false;
     State(c).SetBothColors({v[0], v[1], v[2]});
+    State(c).SetColorSpaceByName("DeviceRGB", c);
     return true;
 }
 
@@ -405,6 +410,7 @@ bool SetHsbColor(Ctx& c, const Obj&)
     if (!PopColorNumbers(c, v, 3))
         return false;
     State(c).SetHsbColor(v[0], v[1], v[2]);
+    State(c).SetColorSpaceByName("DeviceRGB", c);
     return true;
 }
 
@@ -437,6 +443,7 @@ bool SetCmykColor(Ctx& c, const Obj&)
         return false;
     State(c).SetCmykColor(v[0], v[1], v[2], v[3], true);
     State(c).SetCmykColor(v[0], v[1], v[2], v[3], false);
+    State(c).SetColorSpaceByName("DeviceCMYK", c);
     return true;
 }
 
