@@ -251,6 +251,14 @@ void CQN_VeskFxRoundCorners::RoundPath(const CQN_VeskPath& path)
             roundThis_ = IsSelected(*end) || (closingCorner && IsSelected(first));
         }
     }
+    if (path.closed && nodes_.size() > 1 && (c_.x != first.x || c_.y != first.y)) {
+        // A path closed by its flag alone has a last side back to the first
+        // anchor that no node draws: it is walked like a drawn side, so that
+        // the corners at both of its ends are the path's own.
+        LineTo(first.x, first.y, roundThis_);
+        if (nodesSelected_)
+            roundThis_ = IsSelected(first);
+    }
     if (path.closed) {
         if (nodes_.size() >= 5 && roundThis_) {
             const bool firstIsCurve = nodes_[1].kind == PathNodeKind::Control;

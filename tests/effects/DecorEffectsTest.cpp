@@ -345,6 +345,52 @@ TEST(RoundCorners, ShortSidesSelectedNodesAndCurvesAsLines)
     EXPECT_NEAR(ListArea(*bevel.entries[0].second->result), 32256, 0.5);
 }
 
+TEST(RoundCorners, SideClosedByTheFlagAlone)
+{
+    // The square's last side, from (0,192) back to (0,0), exists only as the
+    // closed flag: it is rounded like a drawn side and the corner at (0,0)
+    // stays a corner of the square.
+    const double quarter = 48 * 48 - M_PI * 48 * 48 / 4;
+    struct Case
+    {
+        RoundCornerType type;
+        double area;
+        double tolerance;
+    };
+    for (const bool reversed : {false, true})
+        for (const auto& [type, area, tolerance] : std::initializer_list<Case>{
+                 {RoundCornerType::Bevel, 32256, 0.5}, {RoundCornerType::Rounded, 36864 - 4 * quarter, 10}}) {
+            EffectScene scene;
+            CQN_VeskObject* square = scene.Add(PolygonShape({{0, 0}, {192, 0}, {192, 192}, {0, 192}}));
+            if (reversed)
+                square->GetPathList().GetPath(0)->Reverse();
+            CQN_VeskFxRoundCorners fx;
+            fx.settings.cornerType = type;
+            ASSERT_TRUE(Applied(fx, scene));
+            const CQN_VeskPathList& out = *fx.entries[0].second->result;
+            ASSERT_EQ(out.GetCount(), 1u);
+            EXPECT_TRUE(out.GetPath(0)->closed);
+            EXPECT_NEAR(ListArea(out), area, tolerance) << int(type) << " " << reversed;
+            for (const CQN_VeskPathNode& n : out.GetPath(0)->Nodes())
+                EXPECT_TRUE(n.x >= 0 && n.x <= 192 && n.y >= 0 && n.y <= 192) << n.x << "," << n.y;
+        }
+
+    // Selected corners: the one at the first node closes the path, the one at
+    // the last node opens the flag's side. Each bevel cuts off 1152.
+    for (const auto& picks : std::initializer_list<std::vector<std::size_t>>{{0}, {3}, {0, 3}, {1}}) {
+        EffectScene scene;
+        CQN_VeskObject* square = scene.Add(PolygonShape({{0, 0}, {192, 0}, {192, 192}, {0, 192}}));
+        CQN_VeskPath* path = square->GetPathList().GetPath(0);
+        for (const std::size_t n : picks)
+            scene.selection.GetNodeSelection().AddNode(square, path->GetNode(n), path);
+        CQN_VeskFxRoundCorners fx;
+        fx.settings.cornerType = RoundCornerType::Bevel;
+        ASSERT_TRUE(Applied(fx, scene));
+        EXPECT_NEAR(ListArea(*fx.entries[0].second->result), 36864 - 1152.0 * picks.size(), 0.5)
+            << "first pick " << picks.front() << " of " << picks.size();
+    }
+}
+
 TEST(RoundCorners, CurvedNeighboursGetFillets)
 {
     // A circle's quarter arcs meet a square's sides: every curve-line and

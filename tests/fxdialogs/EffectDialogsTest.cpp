@@ -892,6 +892,35 @@ TEST_F(EffectDialogsTest, NestShowsTheMatAndCorrectsValuesAsTyped)
     EXPECT_EQ(Undo().Count(), 0u);
 }
 
+// A length typed without its unit is taken in the document's unit and shown
+// with it once the box is left.
+TEST_F(EffectDialogsTest, NestShowsATypedLengthWithItsUnitWhenTheBoxIsLeft)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    struct Case
+    {
+        int box;
+        const char* typed;
+        const char* shown;
+    };
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        for (const Case& c : {Case{CQN_VeskFxDialog_Nest::AreaWidth, "6", "6.000 mm"},
+                              Case{CQN_VeskFxDialog_Nest::AreaHeight, "25.4", "25.400 mm"},
+                              Case{CQN_VeskFxDialog_Nest::Spacing, "0.1 in", "2.540 mm"}}) {
+            driver.Retype(c.box, c.typed);
+            driver.LeaveItem(c.box);
+            EXPECT_EQ(driver.Text(c.box).ToUtf8String(), c.shown) << c.typed;
+        }
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+    EXPECT_NEAR(dialog.GetParams().binWidth, 6 / 25.4, 1e-9);
+    EXPECT_NEAR(dialog.GetParams().binHeight, 1.0, 1e-9);
+    EXPECT_NEAR(dialog.GetParams().spacing, 0.1, 1e-9);
+}
+
 // The preview opens with the document's own mat fitted, turned or not, and
 // its view scrolls by arrow clicks and the wheel once zoomed in.
 TEST_F(EffectDialogsTest, NestOpensWithTheDocumentsMatFittedAndScrolls)

@@ -320,6 +320,11 @@ bool CQN_VeskTemplatePreviewSettingsDialog::OnControlNotify(int code, CQN_Contro
                 ShowPageIndexes();
             highestPage_ = value;
             ShowHighest();
+            // The page previewed stays one that the run makes.
+            if (value > 0 && currentPage_ > value) {
+                currentPage_ = value;
+                (void)pageNumber_.SetInt(currentPage_, true);
+            }
         }
         return true;
     }

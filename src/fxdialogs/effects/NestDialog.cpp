@@ -205,21 +205,24 @@ bool CQN_VeskFxDialog_Nest::SaveControls()
     return true;
 }
 
-bool CQN_VeskFxDialog_Nest::OnControlNotify(int /*code*/, CQN_Control* sender)
+bool CQN_VeskFxDialog_Nest::OnControlNotify(int code, CQN_Control* sender)
 {
     double value = 0;
     auto* box = dynamic_cast<CQN_ControlEditBox*>(sender);
     if (box == nullptr || box->GetFullText().IsEmpty() || !box->TryGetDouble(value))
         return true;
+    // A length shows again with its unit once the box is left, not while
+    // the user types.
+    const bool left = code == kNotifyFocusLost;
     if (sender == &width_ || sender == &height_) {
-        if (value <= 0) {
-            value = 0.1;
+        if (value <= 0 || left) {
+            value = value <= 0 ? 0.1 : value;
             (void)box->SetDouble(value, 0, 3, true);
         }
         Store(sender == &width_ ? params_.binWidth : params_.binHeight, value / unitFactor_);
     } else if (sender == &spacing_) {
-        if (value < 0) {
-            value = 0;
+        if (value < 0 || left) {
+            value = std::max(value, 0.0);
             (void)box->SetDouble(value, 0, 3, true);
         }
         Store(params_.spacing, value / unitFactor_);

@@ -504,6 +504,34 @@ TEST_F(CopiesPreviewTest, LoweringTotalPagesKeepsPreviewAndMakePagesWorkingInEve
     }
 }
 
+TEST_F(CopiesPreviewTest, LoweringTotalPagesBringsThePreviewPageBackIntoTheRun)
+{
+    // On page 3 of 3, Total Pages 2: the preview is on page 2 of 2, the last
+    // page the run makes, and Next stays there.
+    P dialog(host, Document());
+    std::string number, of;
+    std::vector<std::string> shown, next;
+    RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+        Set(driver, P::ColumnsBox, "2");
+        Set(driver, P::RowsBox, "1");
+        Set(driver, P::PagesBox, "3");
+        driver.Click(P::LastButton);
+        Set(driver, P::PagesBox, "2");
+        number = driver.Text(P::PageNumber).ToUtf8String();
+        of = driver.Text(P::OfLabel).ToUtf8String();
+        driver.Click(P::PreviewButton);
+        shown = Shown(dialog);
+        driver.Click(P::NextButton);
+        next = Shown(dialog);
+        driver.Click(P::Ok);
+    });
+    EXPECT_EQ(number, "2");
+    EXPECT_EQ(of, "of 2");
+    EXPECT_EQ(dialog.CurrentPreviewPage(), 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"N3", "N4"})) << "2 uses x 1 earlier page: 2 values sought";
+    EXPECT_EQ(next, shown);
+}
+
 TEST_F(CopiesPreviewTest, APreviewPageStartsWhereMakePagesWouldStartIt)
 {
     P dialog(host, Document());
