@@ -185,6 +185,9 @@ bool CQN_VeskWorkspaceUI::Undo()
         (void)page->ClearPendingObjects(true);
     const bool done = manager.Undo();
     manager.mode = UndoMode::Idle;
+    // The step may have put texts back or taken them away.
+    CollectShownDocumentFonts();
+    RefreshDocumentFontLists();
     // The Text section shows the sizes and spacing that the step put back.
     TakeTextAttributesFromSelection();
     ShowCurrentDocument();
@@ -205,6 +208,9 @@ bool CQN_VeskWorkspaceUI::Redo()
         (void)page->ClearPendingObjects(true);
     const bool done = manager.Redo();
     manager.mode = UndoMode::Idle;
+    // The step may have put texts back or taken them away.
+    CollectShownDocumentFonts();
+    RefreshDocumentFontLists();
     // The Text section shows the sizes and spacing that the step put back.
     TakeTextAttributesFromSelection();
     ShowCurrentDocument();

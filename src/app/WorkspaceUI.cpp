@@ -488,13 +488,8 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument(unsigned flags)
     if (document != nullptr)
         (void)CreateWorkingArea(); // built once, for the first document
     // The Text section's document fonts are those of the project shown.
-    if (document == nullptr || document->serial != canvasDocument_) {
-        if (FontSet* fonts = WorkspaceFontSet()) {
-            fonts->ClearDocumentFonts();
-            if (document != nullptr)
-                document->CollectUsedFonts(*fonts);
-        }
-    }
+    if (document == nullptr || document->serial != canvasDocument_)
+        CollectShownDocumentFonts();
     SetTitle(WindowTitle());
     if (IsWelcomeShown()) {
         // The welcome screen keeps a picture of the window behind it: the
@@ -1404,6 +1399,15 @@ void CQN_VeskWorkspaceUI::RefreshDocumentFontLists(bool force)
     listedDocumentFonts_ = std::move(names);
     if (properties_ != nullptr)
         properties_->Text().OnDocumentFontsChanged();
+}
+
+void CQN_VeskWorkspaceUI::CollectShownDocumentFonts()
+{
+    if (FontSet* fonts = WorkspaceFontSet()) {
+        fonts->ClearDocumentFonts();
+        if (const CQN_VeskDocument* document = GetCurrentDocument())
+            document->CollectUsedFonts(*fonts);
+    }
 }
 
 void CQN_VeskWorkspaceUI::OnSelectionChanged()

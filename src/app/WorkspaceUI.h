@@ -839,6 +839,10 @@ public:
     /// The Text section's list of the projects' fonts reloads when those
     /// fonts changed since it last did (or always, forced).
     void RefreshDocumentFontLists(bool force = false);
+    /// The document fonts become those of the project shown, counted afresh
+    /// from its texts: after another project is shown, or a step taken back
+    /// or done again swapped texts in or out.
+    void CollectShownDocumentFonts();
     /// The current page, or null without a document or page.
     [[nodiscard]] CQN_VeskPage* GetCurrentPage() const;
 

@@ -119,6 +119,41 @@ TEST_F(DocumentsTest, TheDocumentFontsAreThoseOfTheProjectShown)
     EXPECT_TRUE(DocumentFontNames().empty());
 }
 
+// A step taken back or done again puts texts in or out of the page: the list
+// and the use count are those of the texts now on it.
+TEST_F(DocumentsTest, TheDocumentFontsFollowUndoAndRedo)
+{
+    ASSERT_TRUE(
+        ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ProcessGlyphAttributes().size = 1.0;
+    const CQN_WideString face(u"Liberation Sans Regular");
+    const std::vector<std::string> listed{"Liberation Sans Regular"};
+    for (const char16_t c : std::u16string(u"Abc"))
+        ASSERT_TRUE(window->AddGlyph(c, 2));
+    ASSERT_EQ(DocumentFontNames(), listed);
+    const FontSet& fonts = *window->WorkspaceFontSet();
+    ASSERT_EQ(fonts.GetFontUse(face), 3);
+
+    ASSERT_TRUE(window->DeleteSelectedObjects());
+    ASSERT_TRUE(DocumentFontNames().empty());
+    Run(Command::Undo);
+    ASSERT_NE(Selection().GetSingleText(), nullptr);
+    EXPECT_EQ(DocumentFontNames(), listed) << "the text deleted is back";
+    EXPECT_EQ(fonts.GetFontUse(face), 3);
+    Run(Command::Redo);
+    EXPECT_TRUE(DocumentFontNames().empty()) << "the text is gone again";
+    EXPECT_EQ(fonts.GetFontUse(face), 0);
+
+    ASSERT_TRUE(window->NewProject());
+    ASSERT_TRUE(window->AddGlyph(u'Q', 2));
+    ASSERT_EQ(DocumentFontNames(), listed);
+    Run(Command::Undo);
+    EXPECT_TRUE(DocumentFontNames().empty()) << "the typed glyph is taken back";
+    Run(Command::Redo);
+    EXPECT_EQ(DocumentFontNames(), listed);
+    EXPECT_EQ(fonts.GetFontUse(face), 1);
+}
+
 TEST_F(DocumentsTest, TheNextProjectStartsOnTheMatOfTheLastOneClosed)
 {
     Run(Command::MatSize12x24);
