@@ -78,6 +78,34 @@ TEST(InetUrlHttp, PostSendsBodyAndHeadersAsGiven)
     }
 }
 
+TEST(InetUrlHttp, PostSendsEachHeaderNameOnceWithItsLastValueAndAsksPastTheCache)
+{
+    LoopbackHttpServer server([](const LoopbackRequest&) {
+        LoopbackResponse response;
+        response.body = "ok";
+        return response;
+    });
+    const auto linesNamed = [](const LoopbackRequest& request, std::string_view name) {
+        std::vector<std::string> values;
+        for (const auto& [key, value] : request.headers)
+            if (CQN_WideString(key).Equals(CQN_WideString(name), false))
+                values.push_back(value);
+        return values;
+    };
+    CQN_InetUrl inet(CQN_WideString(server.Url("/form")));
+    inet.requestHeaders = {{"X-A", "1"}, {"X-B", "kept"}, {"x-a", "2"}};
+    ASSERT_TRUE(inet.Post());
+    LoopbackRequest request = server.Requests().back();
+    EXPECT_EQ(linesNamed(request, "X-A"), std::vector<std::string>{"2"});
+    EXPECT_EQ(linesNamed(request, "X-B"), std::vector<std::string>{"kept"});
+    EXPECT_EQ(linesNamed(request, "Pragma"), std::vector<std::string>{"no-cache"});
+
+    inet.requestHeaders = {{"Pragma", "x"}};
+    ASSERT_TRUE(inet.Post());
+    request = server.Requests().back();
+    EXPECT_EQ(linesNamed(request, "Pragma"), std::vector<std::string>{"x"}) << "the caller's own replaces it";
+}
+
 TEST(InetUrlHttp, PostDoesNotFollowARedirect)
 {
     LoopbackHttpServer server([](const LoopbackRequest&) {

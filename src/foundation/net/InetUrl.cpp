@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace {
 
 std::size_t AppendThunk(char* bytes, std::size_t size, std::size_t count, void* user)
@@ -94,13 +96,25 @@ bool CQN_InetUrl::Transfer(const std::string& address, bool post)
 
     curl_slist* headers = nullptr;
     if (post) {
+        // A post asks past any cache. A header whose name (in any case) came
+        // before takes that one's place, so each name goes out once, with
+        // its last value.
+        std::vector<std::pair<CQN_WideString, std::string>> lines{
+            {CQN_WideString(u"Pragma"), "Pragma: no-cache"}};
+        for (const auto& [name, value] : requestHeaders) {
+            std::string line = name.ToUtf8() + ": " + value.ToUtf8();
+            const auto same = std::find_if(lines.begin(), lines.end(), [&name](const auto& held) {
+                return held.first.Equals(name, false);
+            });
+            if (same != lines.end())
+                same->second = std::move(line);
+            else
+                lines.emplace_back(name, std::move(line));
+        }
         // The body goes as it is: no content type unless the caller names one.
         bool hasContentType = false;
-        for (const auto& [name, value] : requestHeaders) {
-            std::string line = name.ToUtf8();
+        for (const auto& [name, line] : lines) {
             hasContentType = hasContentType || name.Equals(u"Content-Type", false);
-            line += ": ";
-            line += value.ToUtf8();
             headers = curl_slist_append(headers, line.c_str());
         }
         if (!hasContentType)

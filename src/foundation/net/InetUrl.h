@@ -46,7 +46,9 @@ public:
 
     CQN_WideString url;
     std::vector<std::uint8_t> requestBody;
-    /// Sent by `Post` in this order, each as "name: value".
+    /// Sent by `Post` in this order, each as "name: value"; a later header of
+    /// a name already listed replaces that one. Post also sends
+    /// "Pragma: no-cache" unless a header here names Pragma.
     std::vector<std::pair<CQN_WideString, CQN_WideString>> requestHeaders;
     /// The longest a whole transfer may take, seconds; 0 for no limit.
     long timeoutSeconds = 0;
