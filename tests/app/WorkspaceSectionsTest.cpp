@@ -23,6 +23,7 @@
 #include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "options/AppOptions.h"
@@ -252,6 +253,30 @@ TEST_F(WorkspaceFixture, TheArchSectionShowsTheRadiusThatUndoAndRedoGiveBack)
         EXPECT_DOUBLE_EQ(arch->GetArchRadius(), radius);
         EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), shown);
     }
+}
+
+// A click of the path-text tool on a line starts the text where the line
+// was clicked: the Start Offset box shows that start at once.
+TEST_F(WorkspaceFixture, TheStartOffsetBoxShowsWhereAClickStartedTheTextOnAPath)
+{
+    using TextPath = CQN_VeskFooterSectionUI_ToolTextPath;
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(1.0 * 96, 3.0 * 96);
+    path->LineTo(5.0 * 96, 3.0 * 96);
+    line->GetPathList().AddPath(std::move(path));
+    line->GetPathList().RecomputeBounds();
+    line->UpdateVisualBounds();
+    ASSERT_TRUE(Page().AddObject(std::move(line), 0, nullptr));
+    window->GetMatCanvas()->SetZoom(2.0, 2.25, 3.0); // a pixel is well within the line's reach
+    window->SetTool(static_cast<int>(ToolId::TextPath), 0);
+    CQN_VeskFooterUI& footer = window->GetBars()->GetFooter();
+    TextPath* section = footer.Section<TextPath>(FooterKind::TextPath);
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(footer.GetCurrentSection(), section);
+    ClickMat(2.25, 3.0); // 1.25 in along the line
+    ASSERT_NEAR(Selection().GetTextPathOffset(), 1.25 * 96, 1.0);
+    EXPECT_EQ(CQN_DialogDriver(*section).Text(TextPath::Offset).ToUtf8(), "1.250 in");
 }
 
 // The side bar and the bars offer one list of line styles, the user's dash

@@ -247,9 +247,10 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
     CQN_VeskObject* added = group.get();
     page->AddObject(std::move(group));
     page->GetSelection().Add(added);
-    host.RefreshLayers();
     step.CommitAlways();
     document->text_kind = TextKind::OnPath;
+    // The layers list the new group and the bars show where its text starts.
+    host.OnSelectionChanged(true);
     return true;
 }
 
