@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,20 @@ std::vector<std::string> Pieces(CQN_VeskObject& folder)
             out.push_back(Chars(*group->GetPathText()));
         else
             out.push_back(Chars(*child));
+    }
+    return out;
+}
+
+/// The names of the texts of a folder, as `Pieces` lists their characters.
+std::vector<std::string> PieceNames(CQN_VeskObject& folder)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < folder.GetChildCount(); ++i) {
+        CQN_VeskObject* child = folder.GetChild(int(i));
+        if (auto* group = dynamic_cast<CQN_VeskObjectGroupPath*>(child);
+            group != nullptr && group->GetPathText())
+            child = group->GetPathText();
+        out.push_back(child->name.ToUtf8String());
     }
     return out;
 }
@@ -136,6 +151,12 @@ TEST_P(SplitTextsTest, PiecesKeepTheirPlaces)
     CQN_VeskObject* folder = page.layer->GetChild(layout == "plain" ? 1 : 0);
     EXPECT_EQ(folder->name, CQN_WideString("<Text Folder>"));
     EXPECT_EQ(Pieces(*folder), c.pieces);
+    // Each piece is named after its first characters, as a typed text is,
+    // a space written as "_".
+    std::vector<std::string> names = c.pieces;
+    for (std::string& name : names)
+        std::replace(name.begin(), name.end(), ' ', '_');
+    EXPECT_EQ(PieceNames(*folder), names);
     for (std::size_t i = 0; i < folder->GetChildCount(); ++i)
         EXPECT_TRUE(folder->GetChild(int(i))->GetWeld() || layout == "path");
     std::vector<CQN_Point> after;

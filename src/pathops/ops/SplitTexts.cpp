@@ -154,6 +154,7 @@ bool SplitPlainText(CQN_VeskObjectGroupText& text, unsigned flags)
             own.push_back(std::move(glyphs[std::size_t(index)]));
         if (!piece->InsertGlyphs(std::move(own)))
             continue;
+        piece->UpdateNameFromContent(); // a piece is named as a typed text is
         // The piece's transform carries the offset: its glyphs stay put.
         const CQN_Point was = before[std::size_t(run.front())];
         const CQN_Point now = GlyphOrigin(*piece->GlyphAt(0));
@@ -206,6 +207,7 @@ bool SplitPathText(CQN_VeskObjectGroupText& text, unsigned flags)
         for (const int index : runs[r])
             own.push_back(std::move(glyphs[std::size_t(index)]));
         (void)piece->InsertGlyphs(std::move(own));
+        piece->UpdateNameFromContent();
         (void)piece->SetStartOffset(startOffset + before[std::size_t(runs[r].front())]);
         piece->LayoutOnPath();
         pieces[r]->ApplyMatrix(CQN_Matrix(), TransformStore);
@@ -247,6 +249,7 @@ bool SplitArchText(CQN_VeskObjectGroupText& text, unsigned flags)
         for (const int index : run)
             (void)piece->InsertGlyph(std::move(glyphs[std::size_t(index)]));
         PlaceArchPiece(*piece, firstAngle);
+        piece->UpdateNameFromContent();
         folder->AddChild(std::move(made));
     }
     folder->RecomputeBoundsRecursive(false);
