@@ -4,17 +4,20 @@
 // rasterised with pdftoppm to see what was printed.
 #include "app/WorkspaceFixture.h"
 
+#include "app/WorkspaceCut.h"
 #include "app/WorkspacePrint.h"
 #include "cutters/CutterList.h"
-#include "app/WorkspaceCut.h"
 #include "cutters/CutterSettings.h"
 #include "drivers/FakePrintSpool.h"
 #include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
+#include "platform/devices/Spooler.h"
 #include "regmarks/MarkSetBase.h"
 #include "transports/FakeDevices.h"
+#include "transports/TestCupsScheduler.h"
 #include "ui/core/DialogDriver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +29,6 @@ namespace {
 class WorkspacePrintTest : public WorkspaceFixture
 {
 protected:
-
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
@@ -53,12 +55,13 @@ protected:
     void PrintTo(int row, std::initializer_list<int> ticks = {}, bool wait = true, unsigned flags = 0)
     {
         std::vector<int> toTick(ticks);
-        scripts[CQN_VeskPrintOptionsDialog::kTemplate].push_back([row, toTick](CQN_Dialog&, CQN_DialogDriver& d) {
-            d.Choose(CQN_VeskPrintOptionsDialog::Printer, row);
-            for (int id : toTick)
-                d.Click(id);
-            d.Click(kIdOk);
-        });
+        scripts[CQN_VeskPrintOptionsDialog::kTemplate].push_back(
+            [row, toTick](CQN_Dialog&, CQN_DialogDriver& d) {
+                d.Choose(CQN_VeskPrintOptionsDialog::Printer, row);
+                for (int id : toTick)
+                    d.Click(id);
+                d.Click(kIdOk);
+            });
         if (flags == 0)
             Run(Command::Print);
         else
@@ -150,6 +153,38 @@ TEST_F(WorkspacePrintTest, APrintedPageHoldsTheDesignAsVectorsUnderTheDocumentsN
     EXPECT_TRUE(DarkAt(2, 2));
     EXPECT_FALSE(DarkAt(3.5, 2));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WorkspacePrintTest, AQueueThatNamesNoPaperPrintsOnTheLocalesPaper)
+{
+    // The scheduler's raw queue has no driver and so reports no paper size.
+    CQN_TestCupsScheduler scheduler;
+    if (!scheduler.Problem().empty())
+        GTEST_SKIP() << scheduler.Problem();
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("LC_ALL", "C", 1); // whose paper is A4
+    window->SetPrintServices(SystemSpooler(), spool);
+    AddFilled(1, 1, 2);
+    PrintTo(0);
+    if (before != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    const auto pages = spool.Submissions();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].printer, "Cutter");
+    const std::string pdf = (std::filesystem::temp_directory_path() / "unsized.pdf").string();
+    std::ofstream(pdf, std::ios::binary) << pages[0].pdf;
+    std::string info;
+    if (std::FILE* pipe = popen(("pdfinfo " + pdf).c_str(), "r")) {
+        char chunk[256];
+        while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
+            info += chunk;
+        pclose(pipe);
+    }
+    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_TRUE(DarkAt(2, 2));
 }
 
 TEST_F(WorkspacePrintTest, TheQueueAndTheClipsChooseBetweenVectorsAndAPicture)
@@ -287,7 +322,8 @@ TEST_F(WorkspacePrintTest, ASecondPrintWaitsForTheFirstAndARefusalIsTold)
     ASSERT_TRUE(window->IsPrintBeingFinished());
     Run(Command::Print);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "A file is currently being sent to the printer. Please wait until the printer starts.");
+    EXPECT_EQ(boxes[0],
+              "A file is currently being sent to the printer. Please wait until the printer starts.");
     EXPECT_EQ(shown.size(), 1u); // no second dialog
     release.set_value();
     window->WaitForPrint();

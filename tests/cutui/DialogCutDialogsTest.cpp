@@ -23,8 +23,7 @@ namespace {
 class CutDialogs : public FlowTest
 {
 protected:
-    template <class D>
-    int Run(D& dialog, int templateNumber, std::function<void(CQN_DialogDriver&)> script)
+    template <class D> int Run(D& dialog, int templateNumber, std::function<void(CQN_DialogDriver&)> script)
     {
         PostToInterfaceThread([&dialog, script] {
             CQN_DialogDriver driver(dialog);
@@ -74,7 +73,8 @@ TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesTheFolderAndName)
 
 TEST_F(CutDialogs, TheFolderSavedIntoIsWhereTheNextStartBegins)
 {
-    vd::platform::SettingsStore& store = vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User);
+    vd::platform::SettingsStore& store =
+        vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User);
     store.DiscardMemory();
     std::filesystem::remove(store.File());
     EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty());
@@ -96,7 +96,8 @@ TEST_F(CutDialogs, TheFolderSavedIntoIsWhereTheNextStartBegins)
     EXPECT_EQ(LastUsedFolder(RememberedFolder::CutFile).GetPathUtf8(), folder);
     EXPECT_TRUE(LastUsedFolder(RememberedFolder::Export).IsEmpty()) << "each kind keeps its own folder";
     std::filesystem::remove_all(folder);
-    EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty()) << "a folder that is gone is not offered";
+    EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty())
+        << "a folder that is gone is not offered";
 }
 
 TEST_F(CutDialogs, TheMarksBarcodeNumberNamesTheFileWhileTheMarksAreAdded)
@@ -173,8 +174,8 @@ TEST_F(CutDialogs, TheTestCutOffersTheOffsetAndQualityListsOfTheModel)
         qualityList = d.IsShown(static_cast<int>(M::QualityList));
         emptyOffsetBox = d.IsShown(static_cast<int>(M::BladeOffsetEdit)) &&
                          d.Text(static_cast<int>(M::BladeOffsetEdit)).IsEmpty();
-        emptyOvercutBox = d.IsShown(static_cast<int>(M::OvercutEdit)) &&
-                          d.Text(static_cast<int>(M::OvercutEdit)).IsEmpty();
+        emptyOvercutBox =
+            d.IsShown(static_cast<int>(M::OvercutEdit)) && d.Text(static_cast<int>(M::OvercutEdit)).IsEmpty();
         d.Click(kIdCancel);
     });
     EXPECT_TRUE(offsetList) << "the cut settings offer this model's blade offsets as a list";
@@ -283,6 +284,30 @@ TEST_F(CutDialogs, ACutterAddedWithItsOneModelWorksAsThatModelAtOnce)
     EXPECT_EQ((*found)->GetModelIndex(), 11);
     EXPECT_EQ((*found)->GetSpeedRange().high, 51);
     EXPECT_EQ((*found)->GetForceRange().high, 120);
+}
+
+TEST_F(CutDialogs, AModelNamedOverOneModelObjectKeepsTheChosenIndex)
+{
+    // Ramtin shows three names over one model object; the third is UK1350.
+    const auto& brands = catalogue.Brands();
+    const auto found = std::find_if(brands.begin(), brands.end(), [](CQN_VeskCutter* b) {
+        return b->GetCompanyName().ToUtf8() == "Ramtin";
+    });
+    ASSERT_NE(found, brands.end());
+    const int company = static_cast<int>(found - brands.begin()) + 1;
+    CQN_VeskCutterList mine(kUserCutterList + 1000);
+    CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
+    using M = CQN_VeskCutterManagerDialog;
+    Run(dialog, M::kTemplate, [company](CQN_DialogDriver& d) {
+        EXPECT_TRUE(d.Choose(M::Company, company));
+        EXPECT_TRUE(d.Choose(M::Model, 2));
+        EXPECT_TRUE(d.Click(M::Add));
+        d.Click(M::Done);
+    });
+    ASSERT_EQ(mine.Current(), *found);
+    EXPECT_EQ((*found)->GetModelIndex(), 2);
+    EXPECT_EQ((*found)->GetModelName().ToUtf8(), "UK1350");
+    EXPECT_EQ(CutterDisplayName(**found).ToUtf8(), "Ramtin UK1350");
 }
 
 TEST_F(CutDialogs, ChoosingACutterRowEnablesRemove)

@@ -5,12 +5,12 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/catalogue/Brands.h"
 #include "document/Progress.h"
-#include "drivers/brands/DeviceSkyCut.h"
-#include "drivers/brands/DeviceVevorSmart.h"
-#include "drivers/brands/DeviceVimmer.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedLineMachines.h"
 #include "drivers/SimulatedMachineTest.h"
+#include "drivers/brands/DeviceSkyCut.h"
+#include "drivers/brands/DeviceVevorSmart.h"
+#include "drivers/brands/DeviceVimmer.h"
 #include "foundation/log/DebugLog.h"
 #include "regmarks/MarkSetBase.h"
 
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,13 @@ struct CancelOnLoadMat : CQN_VeskProgress
             SetCancelRequested(true);
     }
 };
+
+/// The whole of a log file.
+std::string FileText(const CQN_FilePath& path)
+{
+    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 using AnsweringMachines = SimulatedMachineTest;
 
@@ -109,6 +117,87 @@ TEST_F(AnsweringMachines, VimmerWritesItsStepsToTheDebugLog)
     }
 }
 
+TEST_F(AnsweringMachines, VimmerModelOneLetsTheHomingReportItsEndBeforeAskingTheState)
+{
+    // Model 1 answers its homing line with "ok" at once and reports the end
+    // of the homing a while later; while homing it answers no state query.
+    std::unique_ptr<CQN_VeskCutter> orbel = MakeBrand(rows::CQN_VeskCutter_Vimmer);
+    ASSERT_TRUE(orbel->SelectModelByName(CQN_WideString("orbel")));
+    orbel->GetCurrentSettings()->ToolData().BuildToolData();
+    AnswerAsVimmer(machine);
+    const auto answer = machine.respond;
+    std::optional<ClockTime> homedAt;
+    const auto homingEnds = [&](CQN_SimulatedHpglMachine& m) {
+        if (homedAt && clock.Now() >= *homedAt) {
+            m.Reply("RSP_OK:\n");
+            homedAt.reset();
+        }
+    };
+    machine.beforeRead = homingEnds;
+    machine.respond = [&](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        homingEnds(m);
+        if (bytes.find("HPX\n") != std::string_view::npos) {
+            m.Reply("ok\n");
+            homedAt = clock.Now() + Milliseconds(1500);
+        } else if (!(homedAt && bytes == "?")) {
+            answer(bytes, m);
+        }
+    };
+    const CQN_FilePath path((std::filesystem::temp_directory_path() / "vimmer-homing.log").string());
+    ASSERT_TRUE(CreateDebugLogFile(path));
+    CQN_VeskDeviceVimmer driver(*orbel, clock, machine);
+    const bool cut = driver.Cut(context, &progress);
+    const std::string lines = FileText(path);
+    ASSERT_TRUE(path.Delete());
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(lines.find("Status ?"), std::string::npos) << "the homing report was taken for a state:\n"
+                                                         << lines;
+    const std::size_t homing = lines.find("Std\n");
+    ASSERT_NE(homing, std::string::npos);
+    EXPECT_EQ(lines.find("GetStatus\nIdle\n", homing), lines.find("GetStatus\n", homing))
+        << "the first state after the homing is idle:\n"
+        << lines;
+}
+
+TEST_F(AnsweringMachines, VimmerConnectionTestAsksForTheMachinesNamesIntoTheDebugLog)
+{
+    AnswerAsVimmer(machine);
+    const auto answer = machine.respond;
+    machine.respond = [&](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        if (bytes == "$SN\n")
+            m.Reply("SN:A1B2\n");
+        else if (bytes == "$FV\n")
+            m.Reply("FV:2.3\n");
+        else if (bytes == "$BLE_ADDR\n")
+            m.Reply("BLE:12:34\n");
+        else
+            answer(bytes, m);
+    };
+    const CQN_FilePath path((std::filesystem::temp_directory_path() / "vimmer-test.log").string());
+    ASSERT_TRUE(CreateDebugLogFile(path));
+    {
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        const bool tested = driver.TestConnection();
+        const std::string lines = FileText(path);
+        ASSERT_TRUE(path.Delete());
+        EXPECT_TRUE(tested);
+        const std::size_t asked = machine.received.find("$SN\n$FV\n$BLE_ADDR\n");
+        ASSERT_NE(asked, std::string::npos) << ::testing::PrintToString(machine.received);
+        EXPECT_LT(asked, machine.received.find("HPX\n"));
+        std::size_t at = 0;
+        for (const char* line : {"SN:A1B2\n", "FV:2.3\n", "BLE:12:34\n"}) {
+            at = lines.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << " in order in\n" << lines;
+        }
+    }
+
+    // Without the log's file nobody reads the answers, and nothing asks.
+    machine.received.clear();
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    EXPECT_TRUE(driver.TestConnection());
+    EXPECT_EQ(machine.received.find('$'), std::string::npos) << ::testing::PrintToString(machine.received);
+}
+
 TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
 {
     auto state = std::make_shared<SimulatedVimmer>();
@@ -153,7 +242,8 @@ TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
         EXPECT_EQ(asked, 300);
         EXPECT_EQ(CountOf(machine.received, "G1X"), 11);
         EXPECT_GE(clock.Elapsed() - before, Milliseconds(290000));
-        EXPECT_EQ(driver.error, DriverError::Cancelled) << "the cancel is the user's, no fault of the machine";
+        EXPECT_EQ(driver.error, DriverError::Cancelled)
+            << "the cancel is the user's, no fault of the machine";
     }
 
     state->withholding = false;
@@ -223,7 +313,8 @@ TEST_F(AnsweringMachines, VimmerConnectionTestNeedsTheHoming)
     machine.received.clear();
     CQN_VeskDeviceVimmer driver(brand, clock, machine);
     EXPECT_TRUE(driver.TestConnection());
-    EXPECT_NE(machine.received.find("HPX\nTS 0,0,0\nTF 1000,7000\nG21\nG90\nG0Z0\nG1X30.0Y0.0\n"), std::string::npos)
+    EXPECT_NE(machine.received.find("HPX\nTS 0,0,0\nTF 1000,7000\nG21\nG90\nG0Z0\nG1X30.0Y0.0\n"),
+              std::string::npos)
         << machine.received;
 
     machine.present = false;
@@ -239,8 +330,10 @@ TEST_F(AnsweringMachines, VimmerAsksTheMachineForTheMarks)
     CQN_VeskRegMarksBase marks;
     context.matWidth = 8.5;
     context.matHeight = 11;
-    for (const auto& [model, orientation, line] : std::initializer_list<std::tuple<int, int, const char*>>{
-             {2, 0, "SEEKMARK 1,279,216\n"}, {1, 1, "SEEKMARK 1,210,297\n"}, {1, 0, "SEEKMARK 1,297,210\n"}}) {
+    for (const auto& [model, orientation, line] :
+         std::initializer_list<std::tuple<int, int, const char*>>{{2, 0, "SEEKMARK 1,279,216\n"},
+                                                                  {1, 1, "SEEKMARK 1,210,297\n"},
+                                                                  {1, 0, "SEEKMARK 1,297,210\n"}}) {
         brand.SetModelIndex(model);
         context.orientation = orientation;
         machine.received.clear();
@@ -329,8 +422,8 @@ TEST_F(AnsweringMachines, VevorSmartWaitsForTheMatWithoutALimit)
     EXPECT_NE(machine.received.find("IN;\r\nSP1;PU4064,0;PD0,3048;"), std::string::npos) << machine.received;
     // The job's moves, 43 bytes, gather under the 56-byte chunk and leave in
     // one write when the job ends, between the initialisation and the way home.
-    const std::vector<std::size_t> last(machine.writes.end() - std::min<std::size_t>(3, machine.writes.size()),
-                                        machine.writes.end());
+    const std::vector<std::size_t> last(
+        machine.writes.end() - std::min<std::size_t>(3, machine.writes.size()), machine.writes.end());
     EXPECT_EQ(last, (std::vector<std::size_t>{5, 43, 9})) << "IN;\\r\\n, the moves, PU0,0;PG;";
 }
 
@@ -495,7 +588,8 @@ TEST_F(AnsweringMachines, SkyCutTestCutLeavesTheNextCutAsItWas)
     // A 1 cm square (37 units, 392 steps) whose far corner stays 1 cm (400
     // steps) inside both far edges of the 12 x 12 inch mat (12192 steps), so
     // that the blade never runs off the material.
-    EXPECT_EQ(machine.received, "IN;PA;P0;U11792,11400;D11792,11792;D11400,11792;D11400,11400;D11792,11400;U0,0;@;");
+    EXPECT_EQ(machine.received,
+              "IN;PA;P0;U11792,11400;D11792,11792;D11400,11792;D11400,11400;D11792,11400;U0,0;@;");
     machine.received.clear();
     ASSERT_TRUE(driver.Cut(context, &progress));
     EXPECT_EQ(machine.received, plain);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct SpoolerFixture : ::testing::Test
@@ -201,6 +203,30 @@ TEST(CupsSpooler, RawJobsReachARealSchedulerUnchanged)
     ASSERT_TRUE(scheduler.WaitForJobs());
     EXPECT_EQ(scheduler.CompletedJobs("VESK"), 4);
     EXPECT_EQ(scheduler.SpooledDocument(3), "PU0");
+}
+
+TEST(CupsSpooler, AQueueThatNamesNoPaperGivesTheLocalesPaperEdgeToEdge)
+{
+    CQN_TestCupsScheduler scheduler;
+    if (!scheduler.Problem().empty())
+        GTEST_SKIP() << scheduler.Problem();
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("LC_ALL", "C", 1); // whose paper is A4, 210 x 297 mm
+    CQN_PrinterProperties paper;
+    paper.leftMargin = paper.topMargin = paper.rightMargin = paper.bottomMargin = 0.5;
+    std::string error;
+    const bool read = SystemSpooler().GetProperties("Cutter", paper, error);
+    if (before != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    ASSERT_TRUE(read) << error;
+    EXPECT_NEAR(paper.paperWidth, 8.2677, 1e-4);
+    EXPECT_NEAR(paper.paperHeight, 11.6929, 1e-4);
+    for (const double margin : {paper.leftMargin, paper.topMargin, paper.rightMargin, paper.bottomMargin})
+        EXPECT_EQ(margin, 0.0);
+    EXPECT_FALSE(SystemSpooler().GetProperties("Missing", paper, error));
 }
 
 } // namespace

@@ -153,8 +153,10 @@ void CQN_VeskCutterManagerDialog::AddCutter()
              "will need "
              "to export as a SVG to upload into Design Space to cut out.");
     (void)mine_.AddUnique(brand);
+    // The row indexes the brand's model names, which may name more models
+    // than the brand has model objects.
     const int model = model_.GetCurSel();
-    if (model >= 0 && static_cast<std::size_t>(model) < brand->Models().size())
+    if (model >= 0 && static_cast<std::size_t>(model) < brand->FillModelNames().size())
         brand->SetModelIndex(model);
     if (mine_.Holds(brand))
         mine_.SetCurrent(brand);

@@ -44,6 +44,14 @@ template <class... Args> void Note(const char* format, const Args&... args)
     ProcessDebugLog().Printf(format, args...);
 }
 
+/// Whether the program's debug log writes a line now: its file exists, or
+/// the next line makes it afresh.
+bool DebugLogWrites()
+{
+    const CQN_DebugLog& log = ProcessDebugLog();
+    return !log.GetPath().IsEmpty() && (log.freshFile || log.GetPath().Exists());
+}
+
 /// One number of a "SEEK:" reply; blanks round it are allowed, anything
 /// else makes the reply unreadable.
 bool ParseSeekNumber(std::string_view item, double& value)
@@ -66,12 +74,14 @@ int CountOk(std::string_view reply)
 
 } // namespace
 
-CQN_VeskDeviceVimmer::CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& c, CQN_TransportFactory& transports)
+CQN_VeskDeviceVimmer::CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& c,
+                                           CQN_TransportFactory& transports)
     : CQN_VeskDeviceVimmer(brand, c, std::make_unique<CQN_VeskUsb_Brand>(CQN_VeskUsb_Vimmer, transports))
 {
 }
 
-CQN_VeskDeviceVimmer::CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& c, std::unique_ptr<CQN_VeskUsb_Base> holder)
+CQN_VeskDeviceVimmer::CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& c,
+                                           std::unique_ptr<CQN_VeskUsb_Base> holder)
     : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     chunkSize = 64;
@@ -238,6 +248,22 @@ bool CQN_VeskDeviceVimmer::ConfirmHoming()
     }
 }
 
+void CQN_VeskDeviceVimmer::DrainStatusText()
+{
+    std::string reply;
+    const ClockTime start = clock.Now();
+    for (;;) {
+        std::size_t got = 0;
+        if (Cancelled() || !ReadPiece(reply, got))
+            return;
+        if (got > 0)
+            continue;
+        if (!reply.empty() || Elapsed(start, kStatusLimit))
+            return;
+        Sleep(kReadPause);
+    }
+}
+
 bool CQN_VeskDeviceVimmer::SendLine(std::string_view line, bool wait)
 {
     text += line;
@@ -298,6 +324,10 @@ bool CQN_VeskDeviceVimmer::GetInitString()
             FlushAll();
             (void)AwaitOk();
             Sleep(100);
+            // This model reports the end of its homing as status text, which
+            // the state queries after the homing must not take for a state.
+            if (ModelIs(kSlowModel))
+                DrainStatusText();
             if (ConfirmHoming()) {
                 WaitIdle(200);
                 origin = "TS 0,0,0\n";
@@ -550,11 +580,11 @@ bool CQN_VeskDeviceVimmer::TestConnection()
         UseTestLog({});
         return false;
     }
-    if (log) {
+    if (DebugLogWrites()) {
         CQN_WideString answer;
         for (const std::string_view query : {"$SN\n", "$FV\n", "$BLE_ADDR\n"})
             if (Query(query, answer))
-                log->LogWide(answer);
+                ProcessDebugLog().LogWide(answer);
     }
     WaitIdle(100);
     SetText("HPX\n");

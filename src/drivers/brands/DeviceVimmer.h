@@ -92,6 +92,10 @@ private:
     bool QueryReady();
     void WaitIdle(std::int32_t pauseMs);
     bool ConfirmHoming();
+    /// Reads away the status text of a homing: waits for the first text for
+    /// the status query's time limit and stops once the machine falls silent
+    /// after it.
+    void DrainStatusText();
     bool Query(std::string_view line, CQN_WideString& out);
     [[nodiscard]] bool Elapsed(ClockTime since, std::int64_t ms) const;
     [[nodiscard]] bool ToFile() const { return outputPath != nullptr; }

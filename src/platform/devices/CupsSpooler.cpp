@@ -2,8 +2,37 @@
 #include "platform/devices/Spooler.h"
 
 #include <cups/cups.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdint>
 
 namespace {
+
+/// The paper of the user's locale (LC_PAPER), in inches: Letter where the
+/// locale names 216 x 279 mm, else the size it names; A4 when it names none.
+void LocalePaper(double& width, double& height)
+{
+    constexpr double kMmPerInch = 25.4;
+    int widthMm = 0;
+    int heightMm = 0;
+    if (const locale_t locale = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr))) {
+        // glibc answers these two items with the number itself, not a text.
+        widthMm = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, locale)));
+        heightMm = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
+        freelocale(locale);
+    }
+    if (widthMm == 216 && heightMm == 279) {
+        width = 8.5;
+        height = 11.0;
+    } else if (widthMm > 0 && heightMm > 0) {
+        width = widthMm / kMmPerInch;
+        height = heightMm / kMmPerInch;
+    } else {
+        width = 210 / kMmPerInch;
+        height = 297 / kMmPerInch;
+    }
+}
 
 class CupsJob final : public CQN_SpoolerJob
 {
@@ -82,8 +111,7 @@ public:
         bool ok = info != nullptr;
         if (ok) {
             cups_size_t size{};
-            ok = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
-            if (ok) {
+            if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0) {
                 // Media sizes come in hundredths of a millimetre.
                 constexpr double kPerInch = 2540.0;
                 properties.paperWidth = size.width / kPerInch;
@@ -92,6 +120,12 @@ public:
                 properties.rightMargin = size.right / kPerInch;
                 properties.topMargin = size.top / kPerInch;
                 properties.bottomMargin = size.bottom / kPerInch;
+            } else {
+                // A queue without a driver names no paper; it prints on the
+                // locale's paper, edge to edge.
+                LocalePaper(properties.paperWidth, properties.paperHeight);
+                properties.leftMargin = properties.rightMargin = 0.0;
+                properties.topMargin = properties.bottomMargin = 0.0;
             }
             if (ipp_attribute_t* resolution =
                     cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {

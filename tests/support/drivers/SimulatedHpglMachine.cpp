@@ -71,6 +71,8 @@ public:
         ++machine_.reads;
         if (!open_ || machine_.readsFail)
             return false;
+        if (machine_.beforeRead)
+            machine_.beforeRead(machine_);
         if (machine_.pendingReply.empty() && !machine_.laterReply.empty()) {
             machine_.pendingReply.swap(machine_.laterReply);
             return true; // nothing this time; the later answer is next
@@ -98,4 +100,7 @@ std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_SimulatedHpglMachine::Create(Tra
     return std::make_unique<SimulatedLink>(owner, *this, place);
 }
 
-bool CQN_SimulatedHpglMachine::ListNetworkServices(TransportPlace, CQN_DevicePortList&) { return false; }
+bool CQN_SimulatedHpglMachine::ListNetworkServices(TransportPlace, CQN_DevicePortList&)
+{
+    return false;
+}

@@ -57,6 +57,9 @@ public:
     /// again when its motion is done).
     void ReplyLater(std::string_view bytes) { laterReply.append(bytes); }
     std::string laterReply;
+    /// Called as every read begins: a machine whose answer comes with time
+    /// rather than in reply to a write.
+    std::function<void(CQN_SimulatedHpglMachine& machine)> beforeRead;
     /// Bytes answered and not yet read.
     std::string pendingReply;
     /// Bytes one read delivers at most; 0: as many as asked for.

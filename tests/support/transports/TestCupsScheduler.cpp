@@ -1,5 +1,7 @@
 #include "transports/TestCupsScheduler.h"
 
+#include "platform/system/SharedLibrary.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -110,6 +112,10 @@ CQN_TestCupsScheduler::CQN_TestCupsScheduler()
         return;
     }
     setenv("CUPS_SERVER", socketPath.c_str(), 1);
+    // The client keeps the server of an earlier scheduler of this process.
+    if (auto* setServer = reinterpret_cast<decltype(&cupsSetServer)>(
+            vd::platform::LibrarySymbol("libcups.so.2", "cupsSetServer")))
+        setServer(socketPath.c_str());
     if (Run({"/usr/sbin/lpadmin", "-h", socketPath, "-p", "Cutter", "-E", "-v", "file:/dev/null"}) != 0) {
         problem_ = "the scheduler refused the test queue";
         return;
