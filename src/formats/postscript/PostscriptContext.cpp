@@ -376,7 +376,7 @@ PostscriptKey CQN_PostscriptVM_Context::KeyOf(const CQN_PostscriptVM_Object& key
     case PostscriptType::Operator:
         return key.NameText();
     case PostscriptType::String:
-        return Intern(key.AsString()->Text());
+        return Intern(key.AsString()->Bytes());
     case PostscriptType::Integer:
         return PostscriptKey::Integer(key.GetInt());
     case PostscriptType::Real: {

@@ -16,6 +16,44 @@
 namespace {
 /// What one dictionary entry holds in memory: key, value and the table's node.
 constexpr std::int64_t kEntryBytes = 2 * kPostscriptValueBytes + 32;
+
+/// Composites whose last holder has gone and that wait to be freed. A body
+/// that is going hands the composites it holds to this list instead of
+/// freeing them inside its own destructor; the outermost release frees them
+/// one at a time, so a chain of a million arrays needs no million frames.
+struct PendingRelease
+{
+    PostscriptObjects objects;
+    bool draining = false;
+};
+
+thread_local PendingRelease pendingRelease;
+
+/// Takes the composite out of a value that is being freed (simple values go
+/// at once: they hold nothing).
+void DeferRelease(CQN_PostscriptVM_Object& value)
+{
+    if (value.Body())
+        pendingRelease.objects.push_back(std::move(value));
+}
+
+/// Frees what the bodies gone so far have handed over, unless an outer
+/// release is already doing so.
+void DrainPendingRelease()
+{
+    if (pendingRelease.draining)
+        return;
+    pendingRelease.draining = true;
+    while (!pendingRelease.objects.empty()) {
+        // Freeing this value may add the composites it holds to the list.
+        const CQN_PostscriptVM_Object going = std::move(pendingRelease.objects.back());
+        pendingRelease.objects.pop_back();
+    }
+    // A wide array leaves a long list behind: its room goes with it.
+    if (pendingRelease.objects.capacity() > 4096)
+        PostscriptObjects().swap(pendingRelease.objects);
+    pendingRelease.draining = false;
+}
 } // namespace
 
 // --- values ------------------------------------------------------------------------------
@@ -85,7 +123,7 @@ std::string CQN_PostscriptVM_Object::GetText() const
     case PostscriptType::Mark:
         return name_ ? *name_ : std::string();
     case PostscriptType::String:
-        return std::string(AsString()->Text());
+        return std::string(AsString()->Bytes());
     case PostscriptType::Dict:
         return AsDict()->name;
     case PostscriptType::Comment:
@@ -142,6 +180,16 @@ CQN_PostscriptVM_Object_GState* CQN_PostscriptVM_Object::AsGState() const
 }
 
 // --- arrays and strings ------------------------------------------------------------------
+
+CQN_PostscriptVM_Object_Array::~CQN_PostscriptVM_Object_Array()
+{
+    // Intervals share the cells: only the last list of them frees the elements.
+    if (!cells || cells.use_count() != 1)
+        return;
+    for (CQN_PostscriptVM_Object& element : *cells)
+        DeferRelease(element);
+    DrainPendingRelease();
+}
 
 bool CQN_PostscriptVM_Object_Array::PutAt(std::int64_t index, CQN_PostscriptVM_Object value)
 {
@@ -202,7 +250,14 @@ void CQN_PostscriptVM_Object_String::WriteText(std::string_view text)
 // --- dictionaries ------------------------------------------------------------------------
 
 CQN_PostscriptVM_Object_Dict::CQN_PostscriptVM_Object_Dict() = default;
-CQN_PostscriptVM_Object_Dict::~CQN_PostscriptVM_Object_Dict() = default;
+CQN_PostscriptVM_Object_Dict::~CQN_PostscriptVM_Object_Dict()
+{
+    for (auto& [key, entry] : entries) {
+        DeferRelease(entry.key);
+        DeferRelease(entry.value);
+    }
+    DrainPendingRelease();
+}
 
 const CQN_PostscriptVM_Object* CQN_PostscriptVM_Object_Dict::Get(PostscriptKey key) const
 {

@@ -194,8 +194,8 @@ public:
     {
         return (type_ == PostscriptType::Boolean || type_ == PostscriptType::Integer) && int_ != 0;
     }
-    /// Names, operators and marks: their text; strings: their bytes up to the
-    /// first zero; dictionaries: their name; comments: their text; else empty.
+    /// Names, operators and marks: their text; strings: all their bytes, zeros
+    /// included; dictionaries: their name; comments: their text; else empty.
     [[nodiscard]] std::string GetText() const;
     /// The interned text of a name, operator or mark; null for other kinds.
     [[nodiscard]] PostscriptName NameText() const { return name_; }
@@ -255,6 +255,9 @@ public:
         : cells(std::make_shared<PostscriptObjects>(std::move(elements))), length(cells->size())
     {
     }
+    /// Frees the elements without recursing into nested composites, so a
+    /// chain or nesting of any depth is released in constant stack space.
+    ~CQN_PostscriptVM_Object_Array() override;
     [[nodiscard]] std::size_t Size() const { return length; }
     [[nodiscard]] const CQN_PostscriptVM_Object& At(std::size_t i) const { return (*cells)[offset + i]; }
     CQN_PostscriptVM_Object& At(std::size_t i) { return (*cells)[offset + i]; }
@@ -327,6 +330,8 @@ class CQN_PostscriptVM_Object_Dict : public PostscriptBody
 {
 public:
     CQN_PostscriptVM_Object_Dict();
+    /// Frees the entries as an array frees its elements: never one stack
+    /// frame per level of nesting.
     ~CQN_PostscriptVM_Object_Dict() override;
 
     struct Entry

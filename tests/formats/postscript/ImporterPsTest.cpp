@@ -687,6 +687,25 @@ TEST(ImporterPs, FilledPathsComeInClosed)
     EXPECT_TRUE(paths[0]->closed);
 }
 
+TEST(ImporterPs, IllustratorFillAndStrokeOfAnOpenPathKeepsTheFill)
+{
+    // gs paints the triangle magenta with a black outline. One shape takes
+    // both, closed as the fill closes it, so that the fill is drawn and cut.
+    auto group = Import("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                        "0 1 0 0 k 0 0 0 1 K\n10 10 m 90 10 l 90 90 l B\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    const CQN_VeskObject& shape = *group->Children()[0];
+    EXPECT_EQ(shape.fill_type, FillType::Color);
+    EXPECT_EQ(std::tuple(shape.fill_color.red, shape.fill_color.green, shape.fill_color.blue),
+              std::tuple(1, 0, 1));
+    EXPECT_EQ(shape.stroke_type, StrokeType::Color);
+    EXPECT_EQ(std::tuple(shape.stroke_color.red, shape.stroke_color.green, shape.stroke_color.blue),
+              std::tuple(0, 0, 0));
+    ASSERT_EQ(CountPaths(*group->Children()[0]), 1);
+    EXPECT_TRUE(shape.GetPathList().Paths()[0]->closed);
+}
+
 TEST(ImporterPs, ImportsAFileAndNamesTheGroup)
 {
     const std::string path = ::testing::TempDir() + "/drawing.eps";

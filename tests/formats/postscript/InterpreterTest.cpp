@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -519,6 +520,48 @@ TEST(PostscriptDictionaries, ContextFreesReferenceCycles)
     EXPECT_EQ(c.operandStack.Size(), 2u);
 }
 
+TEST(PostscriptDictionaries, LongChainsAndDeepNestingAreFreedWithoutRecursion)
+{
+    // Each link holds the one before it, so freeing the last link frees them
+    // all. Released at once (the value is dropped or popped), then kept to the
+    // end of the run and freed with the dictionary stack and the context.
+    // gs runs the chains and the nested arrays to the end; it stops the nested
+    // dictionaries with a stack overflow, so for those any result will do.
+    const auto repeat = [](const char* text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const std::string arrayChain = "/a 1 array def 0 1 300000 { pop 1 array dup 0 a put /a exch def } for ";
+    const std::string dictChain = "/d 1 dict def 0 1 300000 { pop 1 dict dup /n d put /d exch def } for ";
+    const std::string nestedArrays = repeat("[", 100000) + repeat("]", 100000) + " ";
+    const std::string nestedDicts = repeat("<< /a ", 200000) + repeat(">> ", 200000);
+    struct Program
+    {
+        std::string text;
+        bool runsToTheEnd;
+    };
+    for (const auto& [program, runsToTheEnd] : std::initializer_list<Program>{
+             {arrayChain + "/a null def 7", true},
+             {arrayChain + "7", true},
+             {dictChain + "/d null def 7", true},
+             {dictChain + "7", true},
+             {nestedArrays + "pop 7", true},
+             {"/kept " + nestedArrays + "def 7", true},
+             {nestedDicts + "pop 7", false},
+             {"/kept " + nestedDicts + "def 7", false},
+         }) {
+        auto c = std::make_unique<CQN_PostscriptVM_Context>();
+        const bool ok = RunPostscriptFile(*c, program, SkipHeaderScan);
+        if (runsToTheEnd) {
+            EXPECT_TRUE(ok) << program.substr(0, 60);
+            EXPECT_EQ(StackOf(*c), "7") << program.substr(0, 60);
+        }
+        c.reset();
+    }
+}
+
 } // namespace
 
 // Programs that read their own text and data: files, filters and token.
@@ -701,5 +744,18 @@ TEST(PostscriptLanguage, StringsAreOrderedByAllTheirBytes)
         // what lies before and after the match (gs: (a\000) and ()).
         {"(a\\000b) (b) search pop length exch pop exch length", "2 0"},
         {"(\\000b) (\\000) anchorsearch pop length exch length", "1 1"},
+    });
+}
+
+// A string keys a dictionary, and names a name, by all its bytes: two keys
+// that differ after a zero byte are two entries. Values from gs.
+TEST(PostscriptLanguage, StringKeysAndNamesKeepTheBytesAfterAZero)
+{
+    RunCases({
+        {"<< (a\\000b) 1 (a\\000c) 2 >> length", "2"},
+        {"<< (a\\000b) 1 >> (a) known", "false"},
+        {"<< (a\\000b) 1 >> (a\\000b) cvn known", "true"},
+        {"(a\\000b) cvn (a) cvn eq", "false"},
+        {"(a\\000b) cvn 10 string cvs length", "3"},
     });
 }

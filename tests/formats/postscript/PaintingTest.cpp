@@ -221,8 +221,17 @@ TEST(PostscriptPainting, IllustratorOperators)
     EXPECT_EQ(Paint("0.5 g 0.25 G 0 0 m 1 1 l F 0 0 m 1 1 l s").log,
               (Log{"color 0.5 0.5 0.5", "fill [0,0 1,1 closed]", "color 0.25 0.25 0.25",
                    "stroke [0,0 1,1 0,0 closed]"}));
+    // B fills the path closed, as F does, and strokes it open.
     EXPECT_EQ(Paint("1 0 0 Xa 0 0 1 XA 0 0 m 5 5 l B").log,
-              (Log{"color 1 0 0", "fill [0,0 5,5 ]", "color 0 0 1", "stroke [0,0 5,5 ]"}));
+              (Log{"color 1 0 0", "fill [0,0 5,5 closed]", "color 0 0 1", "stroke [0,0 5,5 ]"}));
+    // gs paints this file's triangle magenta inside and along its diagonal, and
+    // black only along its two drawn sides.
+    EXPECT_EQ(Paint("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                    "0 1 0 0 k 0 0 0 1 K\n10 10 m 90 10 l 90 90 l B\n",
+                    0)
+                  .log,
+              (Log{"color 1 0 1", "fill [10,10 90,10 90,90 closed]", "color 0 0 0",
+                   "stroke [10,10 90,10 90,90 ]"}));
 
     const Painted underflow = Paint("1 2 Lb");
     EXPECT_EQ(underflow.error, 3);

@@ -1496,12 +1496,24 @@ bool AiPaintClosePathStroke(Ctx& c, const Obj& self)
 
 bool AiPaintFillStroke(Ctx& c, const Obj&)
 {
-    // Both callbacks see the same path; it is emptied after the stroke.
+    // Both callbacks see the same path; it is emptied after the stroke. The
+    // fill closes the open subpaths, as fill does; the stroke leaves them open.
     ReportColor(c, State(c).fillColor);
     if (c.onFillPath) {
-        c.PreparePainting(State(c).MutablePath());
+        PostscriptPath& path = State(c).MutablePath();
+        c.PreparePainting(path);
+        std::vector<bool> wasOpen;
+        wasOpen.reserve(path.subpaths.size());
+        for (PostscriptSubpath& sub : path.subpaths) {
+            wasOpen.push_back(!sub.closed);
+            sub.closed = true;
+        }
         c.evenOddFill = false;
-        c.onFillPath(State(c).MutablePath());
+        c.onFillPath(path);
+        PostscriptPath& after = State(c).MutablePath();
+        for (std::size_t i = 0; i < after.subpaths.size() && i < wasOpen.size(); ++i)
+            if (wasOpen[i])
+                after.subpaths[i].closed = false;
     }
     ReportColor(c, State(c).strokeColor);
     if (c.onStrokePath) {
