@@ -270,7 +270,11 @@ std::string RebuildType1Program(const CQN_PostscriptVM_Object_Dict& font, CQN_Po
     }
     for (const auto& [key, entry] : glyphs.entries)
         if (const CQN_PostscriptVM_Object_String* s = entry.value.AsString()) {
-            priv_text += "/" + FileName(entry.key.GetText()) + " " + std::to_string(s->length) + " RD ";
+            priv_text += '/';
+            priv_text += FileName(entry.key.GetText());
+            priv_text += ' ';
+            priv_text += std::to_string(s->length);
+            priv_text += " RD ";
             priv_text.append(s->Bytes());
             priv_text += " ND\n";
         }
