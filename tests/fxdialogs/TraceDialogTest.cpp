@@ -848,6 +848,48 @@ TEST_F(TraceDialog, ASelectedPictureTracesInColourLayers)
     EXPECT_EQ(host.addFlags, std::vector<unsigned>{0}) << "the trace lies over the picture it came from";
 }
 
+// Pixels that a picture leaves transparent, by an alpha channel or by its file's
+// background colour, belong to no layer, and the colours beside them keep
+// their whole size: a red block of 201 x 121 pixels at (50, 40) on a 300 x 200
+// picture (72 dpi), as ImageMagick measures it, traces in colour layers to one
+// red layer of that size.
+TEST_F(TraceDialog, TransparentPixelsBelongToNoLayerAndShrinkNoColour)
+{
+    for (const char* file : {"keyedwhite.png", "transparentred.png"}) {
+        SCOPED_TRACE(file);
+        fileAnswer = DataFile(file);
+        settings.mode = 1;
+        settings.color_count = 2;
+        EmptyPage();
+        CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
+        int turns = 0;
+        std::function<void()> check = [&] {
+            if (dialog.HasEnded())
+                return;
+            if (dialog.GetWorkerPreparations() == 0 && ++turns < 100000) {
+                PostToInterfaceThread(check);
+                return;
+            }
+            CQN_DialogDriver(dialog).Click(kIdOk);
+        };
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver(dialog).Click(Id(Item::ChooseImage));
+            PostToInterfaceThread(check);
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdOk) << file;
+        EXPECT_EQ(boxes, std::vector<std::string>{}) << file;
+        const std::vector<CQN_VeskObject*> added = Added();
+        ASSERT_EQ(added.size(), 1u) << file;
+        ASSERT_EQ(added[0]->Children().size(), 1u) << file << ": no layer for the transparent area";
+        CQN_VeskObject& red = *added[0]->Children()[0];
+        CQN_Color fill;
+        (void)red.GetFillColor(fill);
+        EXPECT_TRUE(fill.red > 0.9 && fill.green < 0.5 && fill.blue < 0.5) << file;
+        // The fitted outline lays its corners within a pixel of the block's.
+        ExpectBox(red, 50 / 72.0, 40 / 72.0, 201 / 72.0, 121 / 72.0, 1.0 / 72);
+    }
+}
+
 // The colour button starts the dropper at once, without the colour picker;
 // a click on the picture takes the colour under it.
 TEST_F(TraceDialog, TheColourButtonStartsTheDropper)

@@ -308,6 +308,47 @@ TEST(Filters, QuantizeKeepsFewColoursDarkToLight)
     EXPECT_EQ(result.GetTag(), 1);
 }
 
+// A pixel takes the key colour when the picture leaves it transparent, and only
+// then; transparent pixels lend no colour to their opaque neighbours. The red
+// beside a transparent L, at its corner and around a half-transparent red pixel
+// is all one palette colour, up to its edge.
+TEST(Filters, QuantizeKeysOnlyThePicturesOwnTransparentPixels)
+{
+    const auto clear = [](int x, int y) { return x < 8 || y < 4; };
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(24, 16, 32));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            uint8_t* p = picture.Pixels() + (static_cast<size_t>(y) * 24 + static_cast<size_t>(x)) * 4;
+            // As the importers hand them over: a transparent pixel is white.
+            p[0] = 255;
+            p[1] = p[2] = clear(x, y) ? 255 : 0;
+            p[3] = clear(x, y) ? 0 : (x == 16 && y == 10) ? 128 : 255;
+        }
+    CQN_ImageFilterQuantize2 quantize;
+    quantize.colorCount = 2;
+    CQN_Image result;
+    ASSERT_TRUE(quantize.ApplyToImage(picture, result));
+    EXPECT_EQ(result.GetTag(), 1);
+    ASSERT_NE(result.ColorTable(), nullptr);
+    const auto inPalette = [&](const uint8_t* p) {
+        for (const auto& entry : *result.ColorTable())
+            if (entry.red == p[0] && entry.green == p[1] && entry.blue == p[2])
+                return true;
+        return false;
+    };
+    const std::vector<uint8_t> red(At(result, 20, 12), At(result, 20, 12) + 3);
+    EXPECT_EQ(red, (std::vector<uint8_t>{255, 0, 0}));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const uint8_t* p = At(result, x, y);
+            if (clear(x, y) || (x == 16 && y == 10))
+                EXPECT_FALSE(inPalette(p)) << "the key at " << x << "," << y;
+            else
+                EXPECT_EQ(std::vector<uint8_t>(p, p + 3), red) << x << "," << y;
+        }
+}
+
 // Asked for one colour, the quantizer gives the colour standing for the whole
 // picture, the average of all its pixels, not that of its largest cluster:
 // the top of the colour tree folds into a leaf like any other node.

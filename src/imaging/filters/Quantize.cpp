@@ -290,21 +290,30 @@ bool CQN_ImageFilterQuantize2::ApplyToImage(const CQN_Image& source, CQN_Image& 
     }
     static constexpr int kWeights[5][5] = {
         {2, 4, 5, 4, 2}, {4, 9, 12, 9, 4}, {5, 12, 15, 12, 5}, {4, 9, 12, 9, 4}, {2, 4, 5, 4, 2}};
+    // The smoothing weighs each neighbour by its opacity, and every pixel keeps
+    // its own alpha: transparent pixels lend no colour to the opaque ones and
+    // spread no transparency, so a colour beside a transparent area keeps its
+    // whole size and its own shade. An opaque picture smooths as it always has.
     std::vector<uint32_t> smooth = grid;
     for (int y = 2; y < height - 2; ++y)
         for (int x = 2; x < width - 2; ++x) {
-            uint32_t channels[4] = {};
+            uint32_t channels[3] = {};
+            uint32_t weight = 0;
             for (int j = -2; j <= 2; ++j)
                 for (int i = -2; i <= 2; ++i) {
                     const uint32_t v = grid[static_cast<size_t>(y + j) * static_cast<size_t>(width) + static_cast<size_t>(x + i)];
-                    const int w = kWeights[j + 2][i + 2];
-                    for (int c = 0; c < 4; ++c)
-                        channels[c] += ((v >> (8 * c)) & 0xFF) * static_cast<uint32_t>(w);
+                    const uint32_t w = static_cast<uint32_t>(kWeights[j + 2][i + 2]) * (v >> 24);
+                    weight += w;
+                    for (int c = 0; c < 3; ++c)
+                        channels[c] += ((v >> (8 * c)) & 0xFF) * w;
                 }
-            uint32_t packed = 0;
-            for (int c = 0; c < 4; ++c)
-                packed |= (channels[c] / 159) << (8 * c);
-            smooth[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = packed;
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (weight == 0) // every neighbour is fully transparent: the pixel keeps its colour
+                continue;
+            uint32_t packed = grid[at] & 0xFF000000u;
+            for (int c = 0; c < 3; ++c)
+                packed |= (channels[c] / weight) << (8 * c);
+            smooth[at] = packed;
         }
     // 3. The octree of all smoothed colours; 4. pruning to the colour count.
     Octree tree;
@@ -345,7 +354,8 @@ bool CQN_ImageFilterQuantize2::ApplyToImage(const CQN_Image& source, CQN_Image& 
     for (uint32_t p : palette)
         AppendColorTableEntry(*table, static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16));
     destination.SetColorTable(std::move(table));
-    // 6. Indices: the nearest palette colour, the first of equal distances.
+    // 6. Indices: the key for a pixel that is not opaque in the picture, else the
+    // nearest palette colour, the first of equal distances.
     std::unordered_map<uint32_t, uint32_t> nearest;
     uint8_t* out = destination.Pixels();
     for (size_t i = 0; i < count; ++i, out += 3) {
