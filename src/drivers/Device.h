@@ -222,8 +222,11 @@ public:
     virtual bool LaserOn(std::int32_t value) { return (void)value, false; }
     virtual bool LaserOff(std::int32_t value) { return (void)value, false; }
     [[nodiscard]] virtual bool HasPositioningLaser() { return false; }
-    /// Whether a cut sends the tool data's speed and force in the machine's
-    /// language; where it does not, the cut settings show no values as sent.
+    /// Whether the model's speed commands switch reaches the machine: a cut
+    /// sends the tool data's speed and force in the machine's language, or
+    /// the machine operations send a speed of the dialect's own in their
+    /// initialisation. Where neither is sent, the cut settings show no
+    /// values as sent.
     [[nodiscard]] virtual bool SendsSpeedAndForce() const { return true; }
     /// Writes the mark-sensor offset (steps) into the machine.
     virtual bool SetMarkSensorOffset(std::int32_t x, std::int32_t y) { return (void)x, (void)y, false; }

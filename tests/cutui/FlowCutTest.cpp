@@ -610,6 +610,67 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
     }
 }
 
+// Dialects whose only speed goes into the initialisation of the machine
+// operations: where the model shows the box it can be ticked and the model
+// keeps the choice (where it hides it the switch is always on), and a jog
+// afterwards sends the dialect's speed text ahead of the move.
+TEST_F(CutFlow, SpeedInTheInitialisationIsSwitchedOnByTheBox)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        const char* jog; // init text, speed text and a 100-step pen-up move, from the rows
+    };
+    for (const auto& [company, model, jog] : std::initializer_list<Case>{
+             {"Black Cat Cougar/Lynx", "Cougar", ";:H A L0 ECN U PA;P1;US97;U100,0;"},
+             {"Black Cat Cougar/Lynx", "Lynx", ";:H A L0 ECN U PA;P1;US8;U100,0;"}, // model 1
+             {"Helo", "HSP", ";:H A L0 ECN U P1;US97;U100,0 "},
+             {"Katana", "BYF", ";:H A L0 ECN U P1;US97;U100,0 "},
+             {"Rabbit", "HX-G", ";:H A L0 ECN U P1;US97;U100,0 "},
+             // 500 mm/s is 500 in these brands' values.
+             {"Janome", "JanomeArtisticCut (BL)", ";:H A L0 ECN U P1;US500;VS500;U100,0 "},
+             {"PEMMICK", "PEMMICK (Manual)", ";:H A L0 ECN U P1;US500;VS500;U100,0 "},
+             {"Croc-Cut", "Croc-Cut", ";:H A L0 ECN U P1;US500;PU100,0;"},
+             {"Saga", "Saga", ";:H A L0 ECN;P1;US500;PU100,0;"},
+         }) {
+        CQN_VeskCutter* ready = ReadyToCut(company, model, false);
+        ASSERT_NE(ready, nullptr) << company;
+        CQN_VeskCutter& brand = *ready;
+        bool shown = false, opened = false, clicked = false;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            constexpr int box = static_cast<int>(GeneralItem::SoftwareSpeed);
+            for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
+                CQN_DialogDriver paneDriver(*pane);
+                if (paneDriver.IsShown(box)) {
+                    shown = true;
+                    opened = paneDriver.IsEnabled(box);
+                    clicked = paneDriver.Click(box) && paneDriver.IsChecked(box);
+                }
+            }
+            EXPECT_TRUE(driver.Click(kCut));
+        });
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0)) << company;
+        if (shown) {
+            EXPECT_TRUE(opened) << company << " " << model;
+            EXPECT_TRUE(clicked) << company << " " << model;
+        }
+        CQN_VeskCutterSettings& settings = *brand.GetCurrentSettings();
+        EXPECT_TRUE(settings.use_softsp) << company << " " << model;
+
+        settings.jog_n = 100;
+        machine.received.clear();
+        DevicePtr device = factory.Create(brand.GetDriverKind(), brand);
+        ASSERT_NE(device, nullptr) << company;
+        CQN_VeskCutContext context;
+        CQN_VeskProgress progress;
+        ASSERT_TRUE(device->Connect(context, &progress)) << company;
+        device->JogUp(2);
+        EXPECT_EQ(machine.received, jog) << company << " " << model;
+        (void)device->Release();
+    }
+}
 // Brands that keep their speeds as steps: the pane shows a preset's step in
 // the brand's millimetres per second (the KNK Zing the bare step), a slider
 // moved there and back leaves the preset's step as it was, and the machine

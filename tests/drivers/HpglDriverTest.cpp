@@ -30,6 +30,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -1265,6 +1266,72 @@ TEST_F(HpglDriver, PacedOutputSurvivesBadSettingsAndADeadLink)
     driver->Flush(true, true);
     EXPECT_EQ(driver->error, DriverError::General) << "a link that takes nothing fails instead of looping";
     EXPECT_EQ(machine.received.size(), 10u);
+}
+
+// A cancel that comes while the text goes out in chunks lets the command the
+// machine holds half of go out whole, so that the machine does not read what
+// it gets next as the rest of it. A dialect whose moves end in no terminator
+// stops where it is, and nothing more goes out after the cancel.
+TEST_F(HpglDriver, ACancelInTheMiddleOfAChunkFinishesTheCommandInFlight)
+{
+    const std::string move = "PD1234,5678;"; // 12 bytes: a 32-byte chunk ends in the third
+    const std::string moves = move + move + move + move + move + move;
+    struct Case
+    {
+        DriverKind kind;
+        std::string text;
+        std::size_t received; // bytes of the text that reach the machine
+    };
+    for (const auto& [kind, text, received] : std::initializer_list<Case>{
+             {DriverKind::Redsail, moves, 36}, // the third move's "678;" follows
+             {DriverKind::Redsail, "PU1234,5678;PD1234,5678;PD12,34;" + moves, 32}, // the chunk ends at ";"
+             {DriverKind::Redsail, "PU1234,5678;PD1234,5678;PD12,3; " + moves, 32}, // a space after the ";"
+             {DriverKind::Asc365, "U1234,5678 D1234,5678 D1234,5678 D1234,5678 ", 32}, // no terminator
+         }) {
+        machine.received.clear();
+        progress.SetCancelRequested(false);
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->FindDevice());
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        driver->SetProgress(&progress);
+        driver->chunkSize = 32;
+        machine.respond = [this](std::string_view, CQN_SimulatedHpglMachine&) {
+            progress.SetCancelRequested(true);
+        };
+        driver->text = text;
+        driver->FlushAll();
+        EXPECT_EQ(machine.received, text.substr(0, received)) << text;
+        driver->FlushAll();
+        EXPECT_EQ(machine.received.size(), received) << "nothing more after the cancel: " << text;
+        machine.respond = {};
+    }
+}
+
+// The same through a whole cut with buffered moves: the cancel comes with
+// the first chunk of moves, and the machine is left after a whole command.
+TEST_F(HpglDriver, ACancelledCutLeavesTheMachineAfterAWholeCommand)
+{
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(1000, 1000);
+        for (std::int32_t i = 1; i <= 40; ++i)
+            builder.LineTo(1000 + 101 * (i - 1), 1000 + 7 * ((i - 1) % 3), 1000 + 101 * i,
+                           1000 + 7 * (i % 3));
+        builder.EndPath(false);
+    };
+    auto driver =
+        Driver(DriverKind::Apd); // "IN;PA;", "PU%d,%d;" / "PD%d,%d;", 64-byte chunks, moves buffered
+    int writes = 0;
+    machine.respond = [&](std::string_view, CQN_SimulatedHpglMachine&) {
+        if (++writes == 2)
+            progress.SetCancelRequested(true);
+    };
+    EXPECT_FALSE(driver->Cut(context, &progress));
+    EXPECT_EQ(driver->error, DriverError::Cancelled);
+    EXPECT_GT(machine.received.size(), 6u + 64u) << machine.received;
+    EXPECT_TRUE(std::regex_match(machine.received, std::regex("IN;PA;(P[UD][0-9]+,[0-9]+;)+")))
+        << machine.received;
 }
 
 TEST_F(HpglDriver, PenBookkeeping)

@@ -56,6 +56,7 @@ public:
     [[nodiscard]] bool GetInitString() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    [[nodiscard]] char CommandTerminator() const override { return ';'; }
     void ComputeMarksOrigin(const double rect[4]) override;
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     void EndPage() override;

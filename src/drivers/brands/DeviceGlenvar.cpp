@@ -71,6 +71,11 @@ void CQN_VeskDeviceGlenvar::PenDown(std::int32_t x, std::int32_t y)
         AppendPoint(commandStyle == 1 ? "D" : "PD", x, y, ";");
 }
 
+char CQN_VeskDeviceGlenvar::CommandTerminator() const
+{
+    return printAndCutMode && !ModelIs(kHpglModel) ? '\0' : ';';
+}
+
 void CQN_VeskDeviceGlenvar::EndPage()
 {
     text += commandStyle == 1 ? " @;" : "PG;";

@@ -20,6 +20,9 @@ public:
     void SendInitExtra() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    /// ";" except for the blank-separated moves of print-and-cut on the
+    /// models that do not speak HPGL.
+    [[nodiscard]] char CommandTerminator() const override;
     void EndPage() override;
     /// Flag 1024 sends nothing; otherwise flag 1 returns home, flag 2
     /// remembers the head; then a pause of 2 s.

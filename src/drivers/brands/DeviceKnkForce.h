@@ -25,6 +25,7 @@ public:
 
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    [[nodiscard]] char CommandTerminator() const override { return ';'; }
     /// Resets the position and the carried head position; sends nothing.
     void SendInit() override;
     /// Flag 512 asks the machine for the head position, flag 1 returns home.

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] bool GetInitString() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    [[nodiscard]] char CommandTerminator() const override { return ';'; }
     /// The PJL header; false (error 1) when the model has no mark set.
     [[nodiscard]] bool SendPrologue() override;
     void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount) override;

@@ -22,6 +22,7 @@ public:
     [[nodiscard]] bool GetInitString() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    [[nodiscard]] char CommandTerminator() const override { return ';'; }
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
     [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }

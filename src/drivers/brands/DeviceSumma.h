@@ -24,6 +24,8 @@ public:
     [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    /// The HPGL moves end in ";"; the DMPL ones only in a blank.
+    [[nodiscard]] char CommandTerminator() const override { return Dmpl() ? '\0' : ';'; }
     void EndPage() override;
     void BeginFlexCutSumma() override;
     /// In print-and-cut mode, with the model's mark option on, builds the

@@ -53,6 +53,7 @@ public:
     void ComputeMarksOrigin(const double rect[4]) override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    [[nodiscard]] char CommandTerminator() const override { return ';'; }
     void EndPage() override;
     void MoveSensorTo(std::int32_t x, std::int32_t y) override;
 

@@ -24,6 +24,7 @@ public:
     void OnConnected() override;
     /// "US%d;VS%d;" at 500 mm/s with a document and speed commands on.
     void SendInitExtra() override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     /// Tells the machine the distances between the marks and lets it scan.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     /// Asks for the scanned positions and stores them in the model's mark set.

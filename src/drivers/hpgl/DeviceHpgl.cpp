@@ -377,9 +377,49 @@ bool CQN_VeskDeviceHpgl::WriteOut(std::string_view bytes, std::uint32_t& written
     }
     if (!connection)
         return false;
-    return connection->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                             static_cast<std::uint32_t>(bytes.size()), written) &&
-           written > 0;
+    const bool ok = connection->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                      static_cast<std::uint32_t>(bytes.size()), written) &&
+                    written > 0;
+    NoteSent(bytes.substr(0, std::min<std::size_t>(written, bytes.size())));
+    return ok;
+}
+
+void CQN_VeskDeviceHpgl::NoteSent(std::string_view bytes)
+{
+    const char end = CommandTerminator();
+    if (end == '\0' || bytes.empty())
+        return;
+    const std::size_t last = bytes.rfind(end);
+    if (last != std::string_view::npos) {
+        commandOpen_ = false;
+        bytes.remove_prefix(last + 1);
+    }
+    if (bytes.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        commandOpen_ = true;
+}
+
+void CQN_VeskDeviceHpgl::FinishOpenCommand(std::size_t& written)
+{
+    // A machine left inside a command would read whatever it gets next as
+    // the rest of it; only the queued rest of that one command goes out.
+    if (!commandOpen_ || file_)
+        return;
+    const std::size_t stop = text.find(CommandTerminator(), written);
+    if (stop == std::string::npos)
+        return;
+    std::size_t n = stop + 1 - written;
+    std::uint32_t w = 0;
+    for (int tries = 0; n > 0 && tries < kMaxShortWrites; ++tries) {
+        if (!WriteOut(std::string_view(text).substr(written, n), w))
+            w = 0;
+        written += w;
+        n -= w;
+        if (n > 0) {
+            if (log)
+                log->Printf("Write Err: %d -> %d", static_cast<int>(n + w), static_cast<int>(w));
+            clock.SleepFor(Milliseconds(std::max(1, chunkDelay)));
+        }
+    }
 }
 
 bool CQN_VeskDeviceHpgl::CountShortWrite(int& shortWrites, std::size_t asked, std::uint32_t taken)
@@ -403,9 +443,14 @@ void CQN_VeskDeviceHpgl::FlushEnd(bool force, bool final)
     const std::size_t chunk = static_cast<std::size_t>(std::max(1, pacedChunkSize));
     int shortWrites = 0;
     std::uint32_t w = 0;
+    const auto finishAfterCancel = [this] {
+        std::size_t written = 0;
+        FinishOpenCommand(written);
+        text.erase(0, written);
+    };
     while (text.size() >= chunk) {
         if (Cancelled())
-            return;
+            return finishAfterCancel();
         if (!WriteOut(std::string_view(text).substr(0, chunk), w))
             w = 0;
         bytesWritten += static_cast<std::int32_t>(w);
@@ -417,7 +462,7 @@ void CQN_VeskDeviceHpgl::FlushEnd(bool force, bool final)
     }
     while (final && !text.empty()) {
         if (Cancelled())
-            return;
+            return finishAfterCancel();
         const std::size_t n = text.size();
         if (!WriteOut(text, w))
             w = 0;
@@ -453,10 +498,15 @@ void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
         text.clear();
         return;
     }
+    std::size_t written = 0;
+    if (Cancelled()) {
+        FinishOpenCommand(written);
+        text.erase(0, written);
+        return;
+    }
     const std::size_t chunk = static_cast<std::size_t>(std::max(1, chunkSize));
     if (!force && text.size() < chunk)
         return;
-    std::size_t written = 0;
     std::size_t n = text.size();
     int shortWrites = 0;
     if (!singleWrite) {
@@ -489,6 +539,8 @@ void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
             Sleep(std::max(1, chunkDelay));
         }
     }
+    if (Cancelled())
+        FinishOpenCommand(written);
     text.erase(0, written);
 }
 

@@ -267,6 +267,10 @@ protected:
     void AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix);
     /// Writes bytes to the machine or the file; false when nothing could be written.
     bool WriteOut(std::string_view bytes, std::uint32_t& written);
+    /// The byte that closes every command of the machine's language, so that
+    /// a cancelled send can finish the command the machine holds part of; 0
+    /// where the language has no such byte and a send stops where it is.
+    [[nodiscard]] virtual char CommandTerminator() const { return '\0'; }
     /// The flush after each pen move.
     void FlushMove();
     /// Counts a write that the machine did not take whole; false (and the
@@ -318,6 +322,15 @@ private:
     std::int32_t holderShiftX_ = 0, holderShiftY_ = 0;
     std::unique_ptr<CQN_AtomicFileWriter> file_;
     bool outputFailed_ = false;
+    /// The machine holds part of a command: bytes other than blanks went out
+    /// since the last terminator.
+    bool commandOpen_ = false;
+    /// Keeps `commandOpen_` for bytes the machine took.
+    void NoteSent(std::string_view bytes);
+    /// After a cancel: writes the text from `written` up to and including
+    /// the terminator of the command the machine holds part of, where that
+    /// terminator is already in the text; `written` grows by what went out.
+    void FinishOpenCommand(std::size_t& written);
     std::int32_t passCount_ = 1;
     std::int32_t sentUp_ = 0, sentSpeed_ = 0, sentForce_ = 0;
     std::int32_t curUp_ = 0, curSpeed_ = 0, curForce_ = 0;

@@ -421,6 +421,14 @@ void CQN_VeskDeviceHpglDialect::PenDown(std::int32_t x, std::int32_t y)
     AppendPoint(t.runs && downCount > 0 ? t.downRunPrefix : t.downPrefix, x, y, t.downSuffix);
 }
 
+char CQN_VeskDeviceHpglDialect::CommandTerminator() const
+{
+    // The points of a run share one command until the pen goes up, and a
+    // dialect that separates its moves by blanks has no byte to finish at.
+    const HpglTexts& t = Texts();
+    return !t.silent && !t.runs && t.upSuffix == ";" && t.downSuffix == ";" ? ';' : '\0';
+}
+
 void CQN_VeskDeviceHpglDialect::EndPage()
 {
     const HpglTexts& t = Texts();

@@ -243,12 +243,17 @@ public:
     [[nodiscard]] bool GetInitString() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
+    /// ";" where the dialect closes every pen move with it.
+    [[nodiscard]] char CommandTerminator() const override;
     void EndPage() override;
     void SendEndOfJob(std::int32_t flags) override;
     void SendInitExtra() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
-    [[nodiscard]] bool SendsSpeedAndForce() const override { return row_.speedForce; }
+    [[nodiscard]] bool SendsSpeedAndForce() const override
+    {
+        return row_.speedForce || row_.initSpeed != 0 || row_.initSpeedMmPerSec != 0;
+    }
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     [[nodiscard]] double GetResolution() override;
     [[nodiscard]] bool TestConnection() override;
