@@ -420,7 +420,8 @@ public:
     void RepaintIfWindow();
     /// The mat picture into the mat background surface (by device type).
     void RenderMatBackground();
-    /// Mat background, page content, guidelines and marks into the context.
+    /// Mat background, the page's scanned sheet, page content, guidelines
+    /// and marks into the context.
     void RenderDocument(CQN_DrawingContext& context, unsigned flags);
     void DrawPageObjects(CQN_VeskPage& page, CQN_DrawingContext& context, unsigned flags);
     void DrawObjectTree(CQN_VeskObject* object, CQN_DrawingContext& context, unsigned flags);

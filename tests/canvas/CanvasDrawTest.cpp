@@ -113,6 +113,26 @@ TEST_F(CanvasDrawTest, ADashedOutlineKeepsTheShapesFill)
     EXPECT_TRUE(Reddish(ShownAt(3.75, 1.75))) << "a gradient fill";
 }
 
+// The page's scanned sheet lies on the mat under the design, where its
+// objects say: a red sheet from 1 to 3 inches with a blue shape of the page
+// over its right half.
+TEST_F(CanvasDrawTest, TheScannedSheetShowsUnderThePagesObjects)
+{
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    auto sheet = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(sheet->AddChild(Filled(1, 1, 2, 1, red)));
+    page->scanned_sheet = std::move(sheet);
+    ASSERT_TRUE(page->AddObject(Filled(2, 1, 1, 1, blue)));
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    EXPECT_TRUE(Reddish(ShownAt(1.5, 1.5))) << "the sheet";
+    const std::array<int, 3> over = ShownAt(2.5, 1.5);
+    EXPECT_TRUE(over[2] > 200 && over[0] < 60 && over[1] < 60) << "the design over the sheet";
+    EXPECT_FALSE(Reddish(ShownAt(3.5, 1.5))) << "the bare mat beside it";
+    page->scanned_sheet.reset();
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    EXPECT_FALSE(Reddish(ShownAt(1.5, 1.5))) << "a removed sheet";
+}
+
 } // namespace
 
 // The caret blinks where the edited text has it: a text laid out anew, as

@@ -20,6 +20,7 @@
 #include "transports/FakeTransports.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -854,6 +856,34 @@ TEST_F(GeneralControls, TestConnectionSaysWhetherTheTestWasSent)
               "The connection test failed. The cutting machine could not be found. Please make sure it is "
               "connected "
               "and turned on.");
+}
+
+// Before the connection test runs, the question says what will move, that
+// nothing is cut, and what to check when nothing moves, in that order.
+TEST_F(GeneralControls, TheConnectionTestQuestionGivesItsThreeTextsInOrder)
+{
+    std::vector<std::string> texts;
+    Run([&texts](Host&, CQN_DialogDriver& d) {
+        PostToInterfaceThread([&texts] {
+            std::function<void(const Layout&)> collect = [&](const Layout& node) {
+                if (node.type == Layout::Type::Control && node.kind == ControlKind::Label)
+                    texts.push_back(node.text.utf8);
+                for (const Layout& child : node.children)
+                    collect(child);
+            };
+            if (const DialogTemplateFn question = GetDialogTemplates().Find(553))
+                collect(question());
+            if (CQN_Dialog* asked = GetActiveModalDialog())
+                CQN_DialogDriver(*asked).Click(kIdCancel);
+        });
+        d.Click(Id(G::TestConnection));
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "This will attempt to move the rollers or blade a short distance back and forth.",
+                         "This test will not lower the blade and will not cut anything.",
+                         "If you do not see the rollers or blade move, double check the connection and make "
+                         "sure the cable is not loose and the power is turned on."}));
 }
 
 // The local-network server's password becomes the model's pass code both

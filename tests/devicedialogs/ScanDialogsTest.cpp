@@ -22,12 +22,15 @@
 #include "support/platform/FakeScanner.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -380,7 +383,6 @@ TEST_F(ScanDialogs, IScanOkPlacesTheSheetThatTheOrbelMarksFrame)
         auto group = std::make_unique<CQN_VeskObjectGroup>();
         result = group.get();
         i.AcceptResult(std::move(group));
-        EXPECT_TRUE(d.IsEnabled(I::Remove));
         d.Click(kIdOk);
     });
     EXPECT_EQ(page->scanned_sheet.get(), result);
@@ -401,6 +403,69 @@ TEST_F(ScanDialogs, IScanOkPlacesTheSheetThatTheOrbelMarksFrame)
         d.Click(kIdOk);
     });
     EXPECT_EQ(page->scanned_sheet, nullptr);
+}
+
+// Remove acts on the page's sheet alone, so it is enabled exactly while the
+// page has one: a fresh analysis on a bare page leaves it disabled, and on a
+// page with a sheet it takes that sheet away and keeps the new result.
+TEST_F(ScanDialogs, IScanRemoveIsEnabledOnlyWhileThePageHasASheet)
+{
+    CQN_VeskPage* page = host.GetCurrentDocument()->GetCurrentPage();
+    for (const bool withSheet : {false, true}) {
+        if (withSheet)
+            page->scanned_sheet = std::make_unique<CQN_VeskObjectGroup>();
+        bool enabled = !withSheet, kept = false;
+        I dialog(host);
+        (void)Run<I>(dialog, I::kTemplate, [&](I& i, CQN_DialogDriver& d) {
+            i.AcceptResult(std::make_unique<CQN_VeskObjectGroup>());
+            enabled = d.IsEnabled(I::Remove);
+            d.Click(I::Remove);
+            kept = i.HasResult();
+            d.Click(kIdCancel);
+        });
+        EXPECT_EQ(enabled, withSheet) << withSheet;
+        EXPECT_TRUE(kept) << withSheet;
+        EXPECT_EQ(page->scanned_sheet, nullptr) << withSheet;
+    }
+}
+
+// A PNG whose background chunk names its white reads that white as
+// transparent; the photo box still shows the paper white, as the photo looks.
+TEST_F(ScanDialogs, IScanPhotoShowsAPngsTransparentWhiteAsWhite)
+{
+    // A white 4 x 4 PNG with the chunk bKGD (00FF 00FF 00FF) after its header,
+    // the chunk's check value from zlib's crc32.
+    std::ifstream plain(Sheet(4, 4).GetPathUtf8(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    const unsigned char chunk[] = {0,   0, 0,   6, 'b', 'K',  'G',  'D',  0,
+                                   255, 0, 255, 0, 255, 0xA0, 0xBD, 0xA7, 0x93};
+    bytes.insert(bytes.begin() + 33, std::begin(chunk), std::end(chunk)); // signature 8, header chunk 25
+    const std::string path = (std::filesystem::temp_directory_path() / "keyed-white.png").string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    const auto responder = SetMessageBoxResponder([](const MessageBoxInfo&) { return kIdOk; }); // no marks
+    I dialog(host);
+    std::array<int, 3> shown{};
+    int alpha = -1;
+    (void)Run<I>(dialog, I::kTemplate, [&](I& i, CQN_DialogDriver& d) {
+        auto* photo = dynamic_cast<CQN_ControlImage*>(i.FindRegisteredControl(I::Photo));
+        if (photo != nullptr && i.LoadImage(CQN_FilePath(path))) {
+            alpha = photo->GetSource().GetPixelAlpha(1, 1);
+            const CQN_IntRect target = photo->GetTargetRect();
+            CQN_DrawingContext context;
+            if (context.CreateSurface(target.right + 1, target.bottom + 1, DrawingSurfaceKind::Image)) {
+                photo->OnPaint(context, target.right + 1, target.bottom + 1);
+                const int x = (target.left + target.right) / 2, y = (target.top + target.bottom) / 2;
+                const std::uint8_t* p = context.GetData() + y * context.GetStride() + 4 * x;
+                shown = {p[2], p[1], p[0]};
+            }
+        }
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(alpha, 0) << "the importer reads the background colour as transparent";
+    EXPECT_EQ(shown, (std::array<int, 3>{255, 255, 255}));
+    (void)SetMessageBoxResponder(responder);
 }
 
 } // namespace

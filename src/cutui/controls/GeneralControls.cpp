@@ -1068,10 +1068,10 @@ Layout TestConnectionTemplate()
         "Test Connection",
         Column({
             Label("This will attempt to move the rollers or blade a short distance back and forth.").Wrap(),
+            Label("This test will not lower the blade and will not cut anything.").Wrap(),
             Label("If you do not see the rollers or blade move, double check the connection and make sure "
                   "the cable is not loose and the power is turned on.")
                 .Wrap(),
-            Label("This test will not lower the blade and will not cut anything.").Wrap(),
             OkCancel(),
         }));
 }

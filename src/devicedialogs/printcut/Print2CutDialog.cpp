@@ -366,6 +366,8 @@ void CQN_VeskHpglPrint2CutDialog::Finish(int code)
     pad_->StopMove();
     const bool release = code != kIdOk || family_.ending != Print2CutEnding::KeepForCut;
     if (release) {
+        // A machine that was never started is sent no end of job; the
+        // connection is let go all the same.
         if (deviceInitialised_) {
             const bool keepHead = family_.ending == Print2CutEnding::Brondel && code == kIdOk &&
                                   request_.brand->GetModelIndex() == 9;

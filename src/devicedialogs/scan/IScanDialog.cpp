@@ -31,6 +31,9 @@ Layout CQN_VeskDorskIScanDialog::Template()
 CQN_VeskDorskIScanDialog::CQN_VeskDorskIScanDialog(CQN_VeskPanelHost& host) : host_(host)
 {
     worker_.dialog = this;
+    // A photo's transparent parts (a PNG's background colour) are the paper:
+    // shown white, as the photo looks, while the analysis reads the photo as it is.
+    photoView_.matte = CQN_Color::FromRgb(1, 1, 1);
 }
 
 CQN_VeskDorskIScanDialog::~CQN_VeskDorskIScanDialog() = default;
@@ -60,7 +63,9 @@ void CQN_VeskDorskIScanDialog::UpdateControls()
         shown_ = {page->scanned_sheet.get()};
         preview_.SetObjects(&shown_, 0);
     }
-    remove_.Enable(scanned || result_ != nullptr);
+    // Remove takes the page's sheet away; a result not yet placed goes with
+    // Cancel or is replaced by the next analysis.
+    remove_.Enable(scanned);
 }
 
 void CQN_VeskDorskIScanDialog::ChooseImage()
@@ -122,7 +127,7 @@ void CQN_VeskDorskIScanDialog::AcceptResult(std::unique_ptr<CQN_VeskObject> resu
     result_ = std::move(result);
     shown_ = {result_.get()};
     preview_.SetObjects(&shown_, 0);
-    remove_.Enable(true);
+    UpdateControls();
 }
 
 bool CQN_VeskDorskIScanDialog::Apply()

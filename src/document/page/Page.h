@@ -196,9 +196,8 @@ public:
     CQN_OwnedRecord<GuidelineSet> guidelines; ///< made by the guide operations when first used
     CQN_OwnedRecord<SnapGuides> snap_guides;
     std::unique_ptr<CQN_VeskObject> template_object; ///< a canvas (kind 22) or none
-    std::unique_ptr<CQN_VeskObject> scan_picture;
     std::unique_ptr<CQN_VeskObject> camera_background;
-    std::unique_ptr<CQN_VeskObject> scanned_sheet;
+    std::unique_ptr<CQN_VeskObject> scanned_sheet;     ///< a photographed sheet, shown under the design
     std::array<CQN_VeskObject*, 3> reg_mark_objects{}; ///< drawn marks, owned by the mark set
     std::array<std::vector<std::unique_ptr<CQN_VeskObject>>, 3> pending;
 

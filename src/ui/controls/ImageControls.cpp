@@ -228,8 +228,12 @@ void CQN_ControlImage::OnPaint(CQN_DrawingContext& context, int width, int heigh
 {
     CQN_Color fill = fill_.value_or(background);
     context.FillRect({0, 0, width, height}, fill.ToColorRef());
-    if (hasPicture_)
-        PaintRgba(context, source_.Pixels(), source_.Width(), source_.Height(), targetRect_, scaled_);
+    if (!hasPicture_)
+        return;
+    if (matte)
+        context.FillRect({targetRect_.left, targetRect_.top, targetRect_.right, targetRect_.bottom},
+                         matte->ToColorRef());
+    PaintRgba(context, source_.Pixels(), source_.Width(), source_.Height(), targetRect_, scaled_);
 }
 
 // --- export preview ------------------------------------------------------------------

@@ -65,6 +65,9 @@ public:
     [[nodiscard]] const CQN_Image& GetSource() const { return source_; }
 
     CQN_Color background;
+    /// The colour that the picture's transparent parts lie on; without one
+    /// they show the background.
+    std::optional<CQN_Color> matte;
 
 private:
     CQN_Image source_;
