@@ -1,9 +1,9 @@
 // Speed goals of PDF import and export: importing a page of filled curves
 // against pdftoppm drawing it, ten times the curves against the time,
 // exporting curved shapes against cairo's PDF surface writing the same
-// paths, a text page against pdftocairo converting it to SVG, and fonts
-// and pattern cells that are read once however often a page
-// uses them.
+// paths, a text page against pdftocairo converting it to SVG, ten times
+// the draws of one form against the time, and fonts and pattern cells that
+// are read once however often a page uses them.
 #include "BenchSuite.h"
 
 #include "BenchPrograms.h"
@@ -80,6 +80,22 @@ std::string FilledCurves(int count)
         content += buffer;
     }
     return OnePage(content, "<< >>");
+}
+
+/// A page that draws one small form the given number of times, each under
+/// its own q ... cm ... Q, as CAD and map files draw their symbols.
+std::string RepeatedForms(int count)
+{
+    std::string content;
+    char buffer[96];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, "q 1 0 0 1 %d %d cm /F Do Q\n", (i % 100) * 9,
+                      (i / 100) % 100 * 9);
+        content += buffer;
+    }
+    const std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 13 >>\nstream\n"
+                             "0 0 m 8 8 l S\nendstream";
+    return OnePage(content, "<< /XObject << /F 5 0 R >> >>", {form});
 }
 
 std::string Write(const std::string& name, const std::string& bytes)
@@ -268,6 +284,13 @@ void RegisterBench_Pdf(BenchSuite& suite)
     suite.Add("pdf: importing 10x the filled curves (time ratio)", 15.0, [] {
         const double small = ImportSeconds(Write("small.pdf", FilledCurves(2000)));
         const double large = ImportSeconds(Write("large.pdf", FilledCurves(20000)));
+        std::error_code ec;
+        fs::remove_all(Folder(), ec);
+        return BenchSuite::Ratio(large, small);
+    });
+    suite.Add("pdf: importing 10x the draws of one form (time ratio)", 15.0, [] {
+        const double small = ImportSeconds(Write("forms-small.pdf", RepeatedForms(2000)));
+        const double large = ImportSeconds(Write("forms-large.pdf", RepeatedForms(20000)));
         std::error_code ec;
         fs::remove_all(Folder(), ec);
         return BenchSuite::Ratio(large, small);

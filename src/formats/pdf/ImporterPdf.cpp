@@ -228,6 +228,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     textGroups_.clear();
     shape_.reset();
     patterns_.clear();
+    ReleaseFormParent();
 
     PdfPageReader reader;
     InitPdfPageReader(reader);
@@ -240,6 +241,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_
     pageGroup_ = std::make_unique<CQN_VeskObjectGroup>();
 
     const bool read = ReadPdfPage(reader, path, page);
+    ReleaseFormParent();
     const bool tooLarge = reader.tooLarge;
     const bool cancelled = reader.wasCancelled;
     const double rotation = reader.pageRotation;
@@ -882,6 +884,7 @@ void CQN_VeskObjectImporterPdf::EndSoftMask()
     }
     if (inside(textGroup_))
         textGroup_ = nullptr;
+    ReleaseFormParent();
     (void)group->RemoveChild(mask, true);
     if (group->GetChildCount() == 1)
         group->SetClip(ClipMode::None);
@@ -1214,6 +1217,7 @@ bool AnyOverlap(std::vector<CQN_VeskBounds> boxes)
 
 void CQN_VeskObjectImporterPdf::EndGroupOpacity(CQN_VeskObject& group, double opacity)
 {
+    ReleaseFormParent();
     CQN_VeskObject* parent = group.parent;
     if (parent == nullptr || !group.HasChildren())
         return;
@@ -1297,7 +1301,15 @@ void CQN_VeskObjectImporterPdf::EndFormClip(CQN_VeskObject& clip)
         clip.name = name;
         return;
     }
-    // It clips nothing: what it holds takes its place.
+    // It clips nothing: what it holds takes its place. Forms drawn one after
+    // another into one group hold its bounds from the first to the last, so
+    // that the group unites its children's rectangles once rather than once
+    // for every form.
+    if (formParent_ != parent) {
+        ReleaseFormParent();
+        formParentHold_ = std::make_unique<CQN_VeskBoundsHold>(*parent);
+        formParent_ = parent;
+    }
     (void)clip.RemoveChild(box, true);
     int index = parent->IndexOfChild(&clip);
     std::vector<CQN_VeskObject*> held;
@@ -1307,6 +1319,12 @@ void CQN_VeskObjectImporterPdf::EndFormClip(CQN_VeskObject& clip)
         if (child)
             (void)parent->InsertChild(std::move(child), index++);
     (void)parent->RemoveChild(&clip, true);
+}
+
+void CQN_VeskObjectImporterPdf::ReleaseFormParent()
+{
+    formParentHold_.reset();
+    formParent_ = nullptr;
 }
 
 // --- Pictures ----------------------------------------------------------------------------------------

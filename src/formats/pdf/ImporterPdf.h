@@ -25,6 +25,7 @@
 
 class CQN_VeskGradient;
 class CQN_VeskObject;
+class CQN_VeskBoundsHold;
 class CQN_VeskObjectGlyph;
 struct GlyphBuildParams;
 class CQN_VeskObjectShape;
@@ -113,6 +114,9 @@ public:
     void SoftMaskDrawn();
     void BeginForm(bool transparencyGroup, const double* box);
     void EndFormClip(CQN_VeskObject& clip);
+    /// Ends the hold that `EndFormClip` keeps on the group it hands forms'
+    /// drawings to: its rectangles are united again once.
+    void ReleaseFormParent();
     /// A transparency group's drawing at its opacity: each object's opacity
     /// scaled when none overlaps another, else all masked by one grey.
     void EndGroupOpacity(CQN_VeskObject& group, double opacity);
@@ -212,6 +216,11 @@ private:
     size_t baseState_ = 0; ///< a Q never removes the state of the page's start
     std::unique_ptr<CQN_VeskObject> pageGroup_;
     std::unique_ptr<CQN_VeskObjectShape> shape_;
+    /// The group that the last form which clipped nothing handed its drawing
+    /// to, its bounds held while more forms follow into it. Released before
+    /// anything removes a group or reads the page's rectangles.
+    std::unique_ptr<CQN_VeskBoundsHold> formParentHold_;
+    CQN_VeskObject* formParent_ = nullptr;
     CQN_VeskObject* textGroup_ = nullptr;
     std::unordered_set<const CQN_VeskObject*> textGroups_; ///< every textGroup_ of the page
     std::vector<std::unique_ptr<CQN_VeskObject>> textClip_; ///< the clipping runs of the text object

@@ -334,9 +334,15 @@ int CQN_VeskObject::IndexOfChild(const CQN_VeskObject* child) const
 {
     if (!child)
         return -1;
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i].get() == child)
-            return int(i);
+    // From both ends at once: a child is mostly looked for just after it came
+    // in at the end (an importer closing the group it drew into) or near the
+    // front, and a long list is then not walked once per lookup.
+    for (std::size_t front = 0, back = children.size(); front < back; ++front) {
+        if (children[front].get() == child)
+            return int(front);
+        if (children[--back].get() == child)
+            return int(back);
+    }
     return -1;
 }
 

@@ -614,6 +614,115 @@ TEST(PdfPageReader, ColourSpaces)
     EXPECT_EQ(r.log[0], "rgb " + Recorder::Num(red) + " " + Recorder::Num(green) + " " + Recorder::Num(blue));
 }
 
+TEST(PdfPageReader, ColourSpacesThatReachThemselvesAreRefused)
+{
+    // Each space is its own base, alternate or underlying space, directly or
+    // through resource names. The space is not understood: the read goes on
+    // and the rectangle is filled in the colour it had, black. The ICC-based
+    // space itself is understood and reads its components through its
+    // profile; only its alternate is refused.
+    struct Case
+    {
+        const char* what;
+        const char* content;
+        std::string resources;
+        std::vector<std::string> extra;
+        bool colourRead = false;
+    };
+    const char* rect = " 0 0 10 10 re f";
+    const std::vector<Case> cases = {
+        {"two names naming each other", "/A cs 0.5 sc", "<< /ColorSpace << /A /B /B /A >> >>", {}},
+        {"an Indexed base named by itself",
+         "/A cs 0 sc",
+         "<< /ColorSpace << /A [/Indexed /A 1 <FF000000FF00>] >> >>",
+         {}},
+        {"an Indexed base referring to itself",
+         "/A cs 0.5 scn",
+         "<< /ColorSpace << /A 5 0 R >> >>",
+         {"[/Indexed 5 0 R 1 <FF000000FF00>]"}},
+        {"an ICC profile whose alternate is itself",
+         "/A cs 0.5 0.5 0.5 0.5 scn",
+         "<< /ColorSpace << /A [/ICCBased 5 0 R] >> >>",
+         {Stream("/N 4 /Alternate [/ICCBased 5 0 R]", "abc")},
+         true},
+        {"a pattern over itself", "/A cs /P scn", "<< /ColorSpace << /A [/Pattern /A] >> >>", {}},
+        {"a DeviceN alternate named by itself",
+         "/A cs 0.5 scn",
+         "<< /ColorSpace << /A [/DeviceN [/X] /A << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>] "
+         ">> "
+         ">>",
+         {}},
+        {"a soft mask group in an Indexed space over itself",
+         "/G gs",
+         "<< /ExtGState << /G << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Group << /S /Transparency /CS 6 0 R >>",
+                 "0 0 5 5 re f"),
+          "[/Indexed 6 0 R 0 <00>]"}},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        const Recorder r = Read(OnePage(std::string(c.content) + rect, c.resources, c.extra), &ok);
+        EXPECT_TRUE(ok) << c.what;
+        const std::string log = Joined(r.log);
+        EXPECT_NE(log.find("re 0 0 10 10; fill 0"), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(log.find("rgb") != std::string::npos, c.colourRead) << c.what << ": " << log;
+    }
+}
+
+TEST(PdfPageReader, SeparationTintsFollowTheirTintTransform)
+{
+    // The RGB that pdftoppm -r 72 paints for each tint, in bytes.
+    struct Case
+    {
+        const char* content;
+        int rgb[3];
+        int tolerance;
+    };
+    const std::string resources =
+        "<< /ColorSpace << /C [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 "
+        "0.2] "
+        "/C1 [0 0.3 1 0.2] /N 1 >>] /L [/Separation /Spot [/Lab << /WhitePoint [0.9505 1 1.089] >>] << "
+        "/FunctionType 2 /Domain [0 1] /C0 [90 0 0] /C1 [50 60 -40] /N 1 >>] >> >>";
+    for (const Case& c : std::initializer_list<Case>{
+             {"/C cs 0 scn", {211, 210, 210}, 1},
+             {"/C cs 0.5 scn", {208, 176, 100}, 1},
+             {"/C cs 1 scn", {206, 146, 9}, 1},
+             // Lab is converted by a formula of our own, a few steps from poppler's.
+             {"/L cs 0 scn", {226, 226, 226}, 4},
+             {"/L cs 0.5 scn", {209, 153, 208}, 4},
+         }) {
+        const Recorder r = Read(OnePage(c.content, resources));
+        ASSERT_EQ(r.log.size(), 1u) << c.content;
+        double got[3] = {0, 0, 0};
+        ASSERT_EQ(std::sscanf(r.log[0].c_str(), "rgb %lf %lf %lf", &got[0], &got[1], &got[2]), 3) << r.log[0];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k] * 255, c.rgb[k], c.tolerance + 0.5) << c.content << " component " << k;
+    }
+}
+
+TEST(PdfColorSpace, ColorantNamesGiveInksInPercentAndScreenColoursInBytes)
+{
+    struct Case
+    {
+        const char* name;
+        double rgb[3];
+    };
+    double c = 0, m = 0, y = 0;
+    (void)CmykToRgb(0.15, 1.0, 0.9, 0.1, c, m, y);
+    for (const Case& k : std::initializer_list<Case>{
+             {"R=237 G=28 B=36", {237 / 255.0, 28 / 255.0, 36 / 255.0}},
+             {"R=128 G=0 B=0", {128 / 255.0, 0, 0}},
+             {"R=255 G=0 B=0", {1, 0, 0}},
+             {"C=15 M=100 Y=90 K=10", {c, m, y}},
+         }) {
+        PdfSpotColorant colourant;
+        ParseColorantName(colourant, k.name);
+        EXPECT_NEAR(colourant.color.red, k.rgb[0], 1e-9) << k.name;
+        EXPECT_NEAR(colourant.color.green, k.rgb[1], 1e-9) << k.name;
+        EXPECT_NEAR(colourant.color.blue, k.rgb[2], 1e-9) << k.name;
+    }
+}
+
 TEST(PdfPageReader, FunctionsAndShadings)
 {
     PdfPageReader reader;

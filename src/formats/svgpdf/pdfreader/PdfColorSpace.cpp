@@ -192,9 +192,8 @@ bool ParseSeparationColorSpace(PdfColorSpace& space, const PdfArray& array)
             if (std::unique_ptr<CQN_PDFParser_Function> function = CreatePdfFunction(tint, &reader)) {
                 const double one = 1.0;
                 function->Evaluate(&one, full);
-                // Over any other alternate each tint takes the transform's own result.
-                if (!cmykAlternate && !labAlternate)
-                    space.tintTransform = std::move(function);
+                // Each tint takes the transform's own result in the alternate space.
+                space.tintTransform = std::move(function);
             }
         } catch (const PdfError&) {
             full.clear(); // an unreadable function leaves the colour black
@@ -270,8 +269,34 @@ void CmykBytesToRgb(const PdfColorSpace& space, const uint8_t* cmyk, uint8_t* rg
     rgb[2] = byte(b);
 }
 
+namespace {
+
+/// Counts one colour-space description being parsed for as long as it lives.
+class ColorSpaceNesting
+{
+public:
+    explicit ColorSpaceNesting(PdfPageReader& reader) : reader_(reader) { ++reader_.colorSpaceDepth; }
+    ~ColorSpaceNesting() { --reader_.colorSpaceDepth; }
+    ColorSpaceNesting(const ColorSpaceNesting&) = delete;
+    ColorSpaceNesting& operator=(const ColorSpaceNesting&) = delete;
+    [[nodiscard]] bool TooDeep() const
+    {
+        return reader_.colorSpaceDepth > PdfReaderLimits::kMaxColorSpaceDepth;
+    }
+
+private:
+    PdfPageReader& reader_;
+};
+
+} // namespace
+
 bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
 {
+    // A space that is its own base or alternate, directly or through
+    // resource names, is not understood.
+    const ColorSpaceNesting nesting(*space.reader);
+    if (nesting.TooDeep())
+        return false;
     space.processIndexes.clear();
     space.colorants.clear();
     for (int step = 0; step < 8; ++step) {
@@ -648,10 +673,16 @@ CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
         const double t = std::clamp(tint, 0.0, 1.0);
         space.tintTransform->Evaluate(&t, out);
         auto at = [&out](size_t i) { return std::clamp(i < out.size() ? out[i] : 0.0, 0.0, 1.0); };
-        if (out.size() == 1)
+        if (space.profileKind == kPdfProfileLab) {
+            if (out.size() >= 3)
+                return LabToRgb(space, out[0], out[1], out[2]);
+        } else if (out.size() == 4) { // DeviceCMYK or an ICC-based CMYK
+            return CmykColor(out[0], out[1], out[2], out[3]);
+        } else if (out.size() == 1) {
             return CQN_Color::FromRgb(at(0), at(0), at(0));
-        if (out.size() == 3)
+        } else if (out.size() == 3) {
             return CQN_Color::FromRgb(at(0), at(1), at(2));
+        }
     }
     CQN_Color colour = space.color;
     if (tint >= 1)
@@ -768,7 +799,8 @@ void ParseColorantName(PdfSpotColorant& colorant, const std::string& text)
         if (found == nullptr || *found == 0)
             continue;
         const int slot = static_cast<int>(found - kKeys);
-        values[slot] = std::atoi(number.c_str()) / 100.0;
+        // Inks are percentages; screen colours are written 0 to 255 (R=255 G=0 B=0).
+        values[slot] = std::atoi(number.c_str()) / (slot >= 4 ? 255.0 : 100.0);
         rgb = slot >= 4;
         any = true;
     }

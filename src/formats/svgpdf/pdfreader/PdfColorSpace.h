@@ -93,10 +93,10 @@ void ReportColor(PdfColorSpace& space);
 void CmykBytesToRgb(const PdfColorSpace& space, const uint8_t* cmyk, uint8_t* rgb);
 /// The RGB colour of a Lab colour of the space, a and b held to its range.
 CQN_Color PdfLabColor(const PdfColorSpace& space, double L, double a, double b);
-/// A Separation colour of the tint (0..1): through the tint transform over a
 /// The Indexed table's entry nearest the index, held to the table.
 CQN_Color PdfIndexedColor(const PdfColorSpace& space, double index);
-/// gray or RGB alternate, else the full-tint colour's inks scaled.
+/// A Separation colour of the tint (0..1): through the tint transform into
+/// its gray, RGB, CMYK or Lab alternate, else the full-tint colour's inks scaled.
 CQN_Color TintedSeparation(const PdfColorSpace& space, double tint);
 /// A DeviceN colour of the tints through the tint transform into the
 /// alternate space; none without them, or when the transform fails.

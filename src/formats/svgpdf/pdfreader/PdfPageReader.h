@@ -158,6 +158,9 @@ struct PdfReaderLimits
 {
     static constexpr int kMaxNesting = 24;      ///< forms, patterns and soft masks inside each other
     static constexpr int kMaxFunctionDepth = 8; ///< stitching functions inside each other
+    /// Colour spaces inside each other (bases, alternates, underlying spaces
+    /// and resource names naming others); a lawful one needs fewer than ten.
+    static constexpr int kMaxColorSpaceDepth = 16;
     /// Pattern cells painted for one fill.
     static constexpr int64_t kMaxTilesPerFill = kMaxTilingCellsPerFill;
     static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
@@ -228,6 +231,9 @@ struct PdfPageReader
     /// Forms, patterns and soft masks whose content is being interpreted,
     /// innermost last: one that reaches itself again is skipped.
     std::vector<const PoDoFo::PdfObject*> contentChain;
+    /// Colour-space descriptions being parsed, innermost counted last: one
+    /// that names itself is refused at the limit instead of recursing on.
+    int32_t colorSpaceDepth = 0;
     /// Each open marked-content sequence: whether it is optional content
     /// switched off; while any is, nothing is drawn.
     std::vector<bool> markedContent;
