@@ -11,6 +11,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/FiniteGeometry.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
@@ -149,6 +150,50 @@ void Destroy(CQN_VeskObject* object)
 {
     if (object != nullptr && object->parent != nullptr)
         (void)object->parent->RemoveChild(object, true);
+}
+
+/// Whether the object and everything it holds have finite positions and
+/// transforms.
+bool WhollyFinite(const CQN_VeskObject& object)
+{
+    std::vector<const CQN_VeskObject*> pending{&object};
+    while (!pending.empty()) {
+        const CQN_VeskObject* next = pending.back();
+        pending.pop_back();
+        if (!HasFiniteGeometry(*next))
+            return false;
+        for (const auto& child : next->Children())
+            pending.push_back(child.get());
+    }
+    return true;
+}
+
+/// Takes out of a group every object whose positions are not finite numbers
+/// (a transform grown past the range of numbers puts it nowhere), and the
+/// groups that leaves empty, so that the rest of the design keeps its place.
+/// A text, and a group whose last member clips or masks the others, goes
+/// whole. Answers whether anything was taken out.
+bool DropNonFinite(CQN_VeskObject& group)
+{
+    bool dropped = false;
+    std::vector<CQN_VeskObject*> children;
+    for (const auto& child : group.Children())
+        children.push_back(child.get());
+    for (CQN_VeskObject* child : children) {
+        const bool plainGroup = child->HasChildren() && child->GetClip() == ClipMode::None &&
+                                dynamic_cast<CQN_VeskObjectGroupText*>(child) == nullptr;
+        if (plainGroup && HasFiniteGeometry(*child)) {
+            if (DropNonFinite(*child)) {
+                dropped = true;
+                if (!child->HasChildren())
+                    Destroy(child);
+            }
+        } else if (!WhollyFinite(*child)) {
+            Destroy(child);
+            dropped = true;
+        }
+    }
+    return dropped;
 }
 
 } // namespace
@@ -1441,6 +1486,14 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
         return nullptr;
     }
     std::unique_ptr<CQN_VeskObject> result = std::move(top_);
+    // What is placed out of the range of numbers is left out before the
+    // design is moved by its bounds, which it would make no number either.
+    // Its place is known in full only once every group's transform reaches
+    // its members.
+    result->PushTransformDown();
+    (void)DropNonFinite(*result);
+    if (!result->HasChildren())
+        return nullptr;
     result->ApplyIdentity(TransformStore);
     if (!(flags & ImportKeepCoordinates)) {
         const CQN_VeskBounds b = result->GetBounds();

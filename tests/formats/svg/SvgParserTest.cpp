@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <tuple>
 
@@ -606,7 +607,7 @@ TEST(SvgParser, NestingPastTheLimitIsRefusedAndDeepTreesFreeWithoutRecursion)
             text += "</g>";
         return text + "</svg>";
     };
-    for (const size_t depth : {size_t{300000}, kMaxElementDepth}) {
+    for (const size_t depth : {size_t{300000}, size_t{300}, kMaxElementDepth}) {
         const std::string text = nested(depth);
         Recorder recorder;
         CQN_SvgParser parser(&recorder);
@@ -614,11 +615,26 @@ TEST(SvgParser, NestingPastTheLimitIsRefusedAndDeepTreesFreeWithoutRecursion)
         EXPECT_EQ(parser.LastStatus(), SvgStatus::TooLarge) << depth;
         EXPECT_EQ(recorder.Count("RenderRect"), 0u) << depth;
     }
-    // Within the limit the document parses whole; the root counts as a level.
+    // Within the limit the document parses and draws whole; the root and the
+    // rect count as levels.
     const std::string within = nested(kMaxElementDepth - 2);
-    CQN_SvgParser parser;
+    Recorder drawn;
+    CQN_SvgParser parser(&drawn);
     EXPECT_TRUE(parser.ParseMemory(within.data(), within.size()));
     EXPECT_EQ(parser.LastStatus(), SvgStatus::Ok);
+    EXPECT_EQ(drawn.Count("RenderRect"), 1u);
+    // What a use draws deeper than that is no partial import either.
+    std::string used = "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs><g id=\"d\">";
+    for (size_t i = 0; i < kMaxElementDepth - 4; ++i)
+        used += "<g>";
+    used += "<rect width=\"1\" height=\"1\"/>";
+    for (size_t i = 0; i < kMaxElementDepth - 4; ++i)
+        used += "</g>";
+    used += "</g></defs><g><g><use xlink:href=\"#d\"/></g></g></svg>";
+    Recorder usedDrawn;
+    CQN_SvgParser usedParser(&usedDrawn);
+    EXPECT_FALSE(usedParser.ParseMemory(used.data(), used.size()));
+    EXPECT_EQ(usedParser.LastStatus(), SvgStatus::TooLarge);
 
     // A tree built deeper than any parse allows still frees without recursion.
     auto root = NewSvgElement(SvgElementKind::Group, nullptr);
@@ -628,6 +644,38 @@ TEST(SvgParser, NestingPastTheLimitIsRefusedAndDeepTreesFreeWithoutRecursion)
         tip = tip->children.back().get();
     }
     root.reset();
+}
+
+// Reading ahead for a use before its target holds no second or third copy of
+// the document: with one forward use the parse holds about what it holds
+// without it, measured when drawing begins, when the trees are whole.
+TEST(SvgParser, ReadingAheadHoldsNoFurtherCopyOfTheDocument)
+{
+    struct HeapAtFirstGroup : SvgRenderCallbacks
+    {
+        size_t inUse = 0;
+        void BeginGroup(double, const std::string*, const SvgStyle&) override
+        {
+            if (inUse == 0)
+                inUse = mallinfo2().uordblks;
+        }
+    };
+    const auto held = [](bool forwardUse) {
+        std::string text = "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
+        if (forwardUse)
+            text += "<use xlink:href=\"#late\"/>";
+        for (int i = 0; i < 20000; ++i)
+            text += "<rect x=\"" + std::to_string(i % 100) + "\" width=\"1\" height=\"1\"/>";
+        text += "<rect id=\"late\" width=\"3\" height=\"3\"/></svg>";
+        HeapAtFirstGroup heap;
+        const size_t before = mallinfo2().uordblks;
+        CQN_SvgParser parser(&heap);
+        EXPECT_TRUE(parser.ParseMemory(text.data(), text.size()));
+        return heap.inUse - before;
+    };
+    const size_t plain = held(false);
+    const size_t ahead = held(true);
+    EXPECT_LT(ahead, plain + plain / 4) << "without a forward use " << plain << " bytes, with one " << ahead;
 }
 
 TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
@@ -708,6 +756,23 @@ TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)
                                                                                       "e</text>");
     EXPECT_TRUE(Parse(latin).Has("RenderText 0 0 Gr\xC3\xBC\xC3\x9F"
                                  "e"));
+    // Encodings of several bytes a character; the bytes are those iconv writes.
+    struct Case
+    {
+        const char *encoding, *bytes, *utf8;
+    };
+    for (const Case& c :
+         std::initializer_list<Case>{{"Shift_JIS", "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"}, // 日本
+                                     {"EUC-JP", "\xC6\xFC\xCB\xDC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+                                     {"GB2312", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"}, // 中文
+                                     {"Big5", "\xA4\xE9\xA5\xBB", "\xE6\x97\xA5\xE6\x9C\xAC"},
+                                     {"EUC-KR", "\xC7\xD1\xB1\xB9", "\xED\x95\x9C\xEA\xB5\xAD"}}) { // 한국
+        const Recorder r =
+            Parse(std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>" +
+                  Svg(std::string("<rect width=\"10\" height=\"10\"/><text>") + c.bytes + "</text>"));
+        EXPECT_TRUE(r.Has("RenderRect 0 0 10 10")) << c.encoding;
+        EXPECT_TRUE(r.Has(std::string("RenderText 0 0 ") + c.utf8)) << c.encoding << "\n" << r.Joined("\n");
+    }
 
     const Recorder prefixed =
         Parse("<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"><svg:rect width=\"2\" height=\"3\"/>"

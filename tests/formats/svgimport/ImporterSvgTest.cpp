@@ -249,6 +249,28 @@ TEST(ImporterSvg, StrokesAndEmptyOrHostileInput)
     EXPECT_EQ(importer.ImportFromMemory(nullptr, 0, 0), nullptr);
 }
 
+// Transforms past the range of numbers put a shape nowhere: it is left out,
+// and the shapes beside it keep their places (72 user units to the inch).
+TEST(ImporterSvg, ShapesPlacedPastTheRangeOfNumbersAreLeftOut)
+{
+    const std::string nowhere =
+        "<g transform=\"scale(1e308) rotate(1e308) skewX(90)\">"
+        "<rect x=\"20\" y=\"20\" width=\"10\" height=\"10\"/></g>"
+        "<g transform=\"scale(1e308)\"><rect x=\"20\" width=\"10\" height=\"10\"/></g>"
+        "<rect width=\"5\" height=\"5\" transform=\"scale(1e308) scale(1e308)\"/>";
+    auto result = Import(Svg("", "<rect width=\"10\" height=\"10\"/>" + nowhere +
+                                     "<rect x=\"20\" width=\"5\" height=\"5\"/>"));
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 2u);
+    const CQN_VeskBounds first = shapes[0]->GetBounds(), second = shapes[1]->GetBounds();
+    EXPECT_NEAR(first.x0, 0, 1e-6);
+    EXPECT_NEAR(first.x1, 10 * 96.0 / 72, 1e-6);
+    EXPECT_NEAR(second.x0, 20 * 96.0 / 72, 1e-6);
+    EXPECT_NEAR(second.y1, 5 * 96.0 / 72, 1e-6);
+    EXPECT_EQ(Import(Svg("", nowhere)), nullptr) << "nothing finite: no design";
+}
+
 } // namespace
 
 namespace {

@@ -108,9 +108,10 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath);
 /// Limits that keep hostile documents finite.
 inline constexpr size_t kMaxCopiedElements = 200000;
 inline constexpr int kMaxUseDepth = 32;
+/// Elements nested deeper than this, in the file or through what uses and
+/// clip paths draw, cannot be drawn: the document is refused whole.
 inline constexpr int kMaxRenderDepth = 256;
-/// Elements nested deeper than this could never be rendered: the document is refused.
-inline constexpr size_t kMaxElementDepth = 1024;
+inline constexpr size_t kMaxElementDepth = kMaxRenderDepth;
 /// What one import may take, checked as the file is read: a document past
 /// any of these is refused as too large. A design of a million shapes fits.
 inline constexpr size_t kMaxDecompressedBytes = kImportBudgetBytes;

@@ -6,6 +6,7 @@
 #include "foundation/files/RegularFile.h"
 
 #include <expat.h>
+#include <iconv.h>
 #include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <zlib.h>
@@ -43,7 +44,10 @@ struct ParseFrame
     SvgElement* text = nullptr;   ///< the text element being filled
     SvgElement* chunk = nullptr;  ///< the anonymous chunk receiving characters
     SvgElement* tspan = nullptr;
+    SvgElement* made = nullptr; ///< the element this frame's start tag made, if any
     bool preserveSpace = false; ///< xml:space="preserve" here or on an enclosing element
+    /// This element or one around it has an id: a reference may reach it.
+    bool withinId = false;
 };
 
 enum class StyleTextMode { None = 0, Cdata = 1, StyleElement = 2 };
@@ -517,7 +521,7 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
                                 std::strcmp(name, "metadata") == 0;
         return;
     }
-    if (c.frames.size() >= kMaxElementDepth || ++c.document->elementsMade > kMaxImportElements) {
+    if (c.frames.size() >= kMaxElementDepth || ++c.document->ElementsHeld() > kMaxImportElements) {
         c.status = SvgStatus::TooLarge;
         XML_StopParser(c.parser, XML_FALSE);
         return;
@@ -529,6 +533,7 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
     }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
+    frame.made = nullptr;
     const SvgAttributes a(attributes);
     if (const char* space = a.Find("xml:space"))
         frame.preserveSpace = std::strcmp(space, "preserve") == 0;
@@ -546,11 +551,49 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         c.status = started;
         return;
     }
+    c.Top().made = element;
     c.status = ApplyElementAttributes(c, *element, a);
+    c.Top().withinId = c.Top().withinId || element->id.has_value();
     if (c.status != SvgStatus::Ok)
         return;
     if (element->id)
         (void)c.document->ids.AddId(*element->id, element);
+}
+
+/// Whether anything in the element can still be reached from outside it: an
+/// id, or a gradient, whose stops a later sheet restyles.
+bool HoldsReachable(const SvgElement& element)
+{
+    std::vector<const SvgElement*> pending{&element};
+    while (!pending.empty()) {
+        const SvgElement* next = pending.back();
+        pending.pop_back();
+        if (next->id || next->kind == SvgElementKind::Gradient)
+            return true;
+        for (const auto& child : next->children)
+            pending.push_back(child.get());
+        if (const auto* text = next->As<SvgTextData>())
+            for (const auto& chunk : text->chunks)
+                pending.push_back(chunk.get());
+        if (const auto* pattern = next->As<SvgPatternData>(); pattern != nullptr && pattern->content)
+            pending.push_back(pattern->content.get());
+    }
+    return false;
+}
+
+/// A lookahead is read only for what an id names: an element that no id
+/// reaches is let go as soon as it ends, so that reading ahead does not
+/// hold the document a second time.
+void ReleaseUnreachable(ParseContext& c, const ParseFrame& frame)
+{
+    SvgElement* made = frame.made;
+    if (!c.document->isLookahead || made == nullptr || frame.withinId || made->parent == nullptr)
+        return;
+    std::vector<std::unique_ptr<SvgElement>>& siblings = made->parent->children;
+    if (siblings.empty() || siblings.back().get() != made || HoldsReachable(*made))
+        return;
+    siblings.pop_back();
+    --c.document->ElementsHeld();
 }
 
 void XMLCALL OnEndElement(void* user, const XML_Char*)
@@ -568,8 +611,10 @@ void XMLCALL OnEndElement(void* user, const XML_Char*)
         ParseStyleRules(c.document->textSheet, c.document->textSheet, false);
         c.styleMode = StyleTextMode::None;
     }
-    if (!c.frames.empty())
+    if (!c.frames.empty()) {
+        ReleaseUnreachable(c, c.Top());
         c.frames.pop_back();
+    }
     if (c.status != SvgStatus::TooLarge) // a refusal outlives the element it met
         c.status = SvgStatus::Ok;
 }
@@ -724,6 +769,82 @@ int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
     info->convert = nullptr;
     info->release = nullptr;
     return usable ? XML_STATUS_OK : XML_STATUS_ERROR;
+}
+
+/// Where the XML declaration at the start of a text names its encoding.
+struct DeclaredEncoding
+{
+    size_t at = 0, length = 0;
+};
+
+std::optional<DeclaredEncoding> FindDeclaredEncoding(const std::string& text)
+{
+    if (text.compare(0, 5, "<?xml") != 0)
+        return std::nullopt;
+    const size_t end = text.find("?>");
+    if (end == std::string::npos || end > 1024)
+        return std::nullopt;
+    const std::string_view declaration(text.data(), end);
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at = declaration.find_first_not_of(" \t\r\n", at + 8);
+    if (at == std::string_view::npos || declaration[at] != '=')
+        return std::nullopt;
+    at = declaration.find_first_not_of(" \t\r\n", at + 1);
+    if (at == std::string_view::npos || (declaration[at] != '"' && declaration[at] != '\''))
+        return std::nullopt;
+    const size_t close = declaration.find(declaration[at], at + 1);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return DeclaredEncoding{at + 1, close - at - 1};
+}
+
+/// A document in an encoding the XML reader does not know itself (Shift_JIS,
+/// GB2312, windows-1251, ...) is turned into UTF-8 by the system's converters
+/// before it is read, and its declaration then names UTF-8. Text after a byte
+/// that is no character of the encoding is cut off, as malformed XML ends the
+/// reading. False when the converted text passes the budget.
+bool ConvertDeclaredEncoding(std::string& text)
+{
+    const std::optional<DeclaredEncoding> declared = FindDeclaredEncoding(text);
+    if (!declared)
+        return true;
+    const std::string name = text.substr(declared->at, declared->length);
+    for (const char* known : {"UTF-8", "UTF-16", "ISO-8859-1", "US-ASCII"})
+        if (strcasecmp(name.c_str(), known) == 0)
+            return true;
+    const iconv_t converter = iconv_open("UTF-8", name.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return true; // left to the reader, which refuses what it cannot read
+    std::string out(text.size() + text.size() / 2 + 64, '\0');
+    char* in = text.data();
+    size_t inLeft = text.size();
+    size_t written = 0;
+    bool withinBudget = true;
+    while (inLeft > 0) {
+        char* to = out.data() + written;
+        size_t outLeft = out.size() - written;
+        const size_t result = iconv(converter, &in, &inLeft, &to, &outLeft);
+        written = out.size() - outLeft;
+        if (result != static_cast<size_t>(-1))
+            break;
+        if (errno != E2BIG)
+            break; // no character of the encoding, or one cut short at the end
+        if (out.size() > kMaxDecompressedBytes) {
+            withinBudget = false;
+            break;
+        }
+        out.resize(out.size() * 2);
+    }
+    (void)iconv_close(converter);
+    out.resize(written);
+    if (!withinBudget || out.size() > kMaxDecompressedBytes)
+        return false;
+    if (const std::optional<DeclaredEncoding> again = FindDeclaredEncoding(out))
+        out.replace(again->at, again->length, "UTF-8");
+    text = std::move(out);
+    return true;
 }
 
 /// Illustrator writes entity references into namespace declarations; they are
@@ -886,9 +1007,14 @@ bool CQN_SvgParser::ParseOwned(std::string text)
     textDrawn_ = 0;
     cancelled_ = false;
     document_->cancelled = cancelCheck_;
+    if (!ConvertDeclaredEncoding(text)) {
+        lastStatus_ = SvgStatus::TooLarge;
+        return false;
+    }
     document_->lookahead = std::make_unique<SvgDocumentState>();
     document_->lookahead->isLookahead = true;
     document_->lookahead->cancelled = cancelCheck_;
+    document_->lookahead->budgetOwner = document_.get();
     document_->recordedSource = std::move(text);
     document_->hasRecordedSource = true;
     // What an element copied from the lookahead names further on than itself
@@ -899,7 +1025,12 @@ bool CQN_SvgParser::ParseOwned(std::string text)
     first.lookahead = std::make_unique<SvgDocumentState>();
     first.lookahead->isLookahead = true;
     first.lookahead->cancelled = cancelCheck_;
+    first.lookahead->budgetOwner = document_.get();
     lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
+    // A lookahead that passed the budget refuses the document, even when the
+    // main reading met no element after it.
+    if (document_->elementsMade > kMaxImportElements)
+        lastStatus_ = SvgStatus::TooLarge;
     parsed_ = true;
     // A document past the limits is refused whole rather than imported in
     // part, and so is a cancelled one.
@@ -1059,8 +1190,10 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     ApplyRenderTimeClass(element);
     if (!element.style.Has(kDisplayed))
         return SvgStatus::InvalidValue;
-    if (renderDepth_ >= kMaxRenderDepth)
-        return SvgStatus::InvalidValue;
+    if (renderDepth_ >= kMaxRenderDepth) {
+        tooLarge_ = true; // what lies deeper would be missing without a word
+        return SvgStatus::TooLarge;
+    }
     if (tooLarge_)
         return SvgStatus::TooLarge; // the file is refused: nothing more is worth drawing
     if (cancelled_ || (cancelCheck_ && cancelCheck_())) {

@@ -492,8 +492,12 @@ struct SvgDocumentState
     /// Elements made by copies for use; bounds the work a hostile file can cause.
     size_t copiedElements = 0;
     int useDepth = 0;
-    /// Elements the parse has made, against the import's budget.
+    /// Elements the parse holds, against the import's budget; a lookahead
+    /// counts into the document that reads ahead through it, so that every
+    /// tree of one import shares the one budget.
     size_t elementsMade = 0;
+    SvgDocumentState* budgetOwner = nullptr;
+    size_t& ElementsHeld() { return budgetOwner != nullptr ? budgetOwner->elementsMade : elementsMade; }
     /// Character data read, entities expanded, and the characters of it that
     /// are text, against the import's budget.
     size_t characterBytes = 0;
