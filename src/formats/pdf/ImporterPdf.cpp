@@ -346,8 +346,21 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPdf::BeginShape()
 
 void CQN_VeskObjectImporterPdf::FinishCurrentPath()
 {
-    if (shape_ && shape_->GetPathList().GetCurrentPath() != nullptr)
-        (void)shape_->GetPathList().EndPath(PathEndCloseIfEndsMeet);
+    if (!shape_)
+        return;
+    CQN_VeskPathList& list = shape_->GetPathList();
+    const CQN_VeskPath* current = list.GetCurrentPath();
+    if (current == nullptr)
+        return;
+    // A move that no line or curve follows draws nothing (some writers end
+    // every closed path with one); kept, it would be a point the cutter
+    // plunges at. A clip path keeps it: alone it clips everything away.
+    if (current->GetNodeCount() < 2 && states_.back()->pendingClipFolder == nullptr) {
+        std::unique_ptr<CQN_VeskPath> nothing;
+        (void)list.EndPath(PathEndDetach, &nothing);
+        return;
+    }
+    (void)list.EndPath(PathEndCloseIfEndsMeet);
 }
 
 void CQN_VeskObjectImporterPdf::MoveTo(double x, double y)
@@ -401,6 +414,11 @@ void CQN_VeskObjectImporterPdf::PlaceCurrentShape()
     if (!shape_)
         return;
     FinishCurrentPath();
+    // A path of lone moves only leaves no object behind.
+    if (shape_->GetPathList().GetCount() == 0 && states_.back()->pendingClipFolder == nullptr) {
+        shape_.reset();
+        return;
+    }
     shape_->UpdateVisualBounds();
     PlaceInClip(std::move(shape_));
 }
@@ -568,9 +586,8 @@ void CQN_VeskObjectImporterPdf::CloseOpenSubpaths()
 {
     if (!shape_)
         return;
+    FinishCurrentPath();
     CQN_VeskPathList& list = shape_->GetPathList();
-    if (list.GetCurrentPath() != nullptr)
-        (void)list.EndPath(PathEndCloseIfEndsMeet);
     for (std::size_t k = 0; k < list.GetCount(); ++k)
         if (CQN_VeskPath* path = list.GetPath(k); path->GetNodeCount() > 1)
             path->Close();

@@ -838,6 +838,23 @@ TEST(ImporterPdf, FillingAnOpenSubpathClosesIt)
     }
 }
 
+// A move at the end of a path, as cairo writes after every closed one, and a
+// path of one move alone leave no point behind: each paint gives the one
+// closed triangle.
+TEST(ImporterPdf, AMoveThatNothingFollowsLeavesNoPoint)
+{
+    for (const std::string paint : {"f", "S", "B"}) {
+        auto group = Import(OnePage("0 0 m 72 0 l 36 72 l h 0 0 m " + paint + " 100 100 m S"));
+        ASSERT_NE(group, nullptr) << paint;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << paint;
+        auto& list = static_cast<CQN_VeskObjectShape&>(*shapes[0]).GetPathList();
+        ASSERT_EQ(list.GetCount(), 1u) << paint;
+        EXPECT_EQ(list.GetPath(0)->GetNodeCount(), 4u) << paint << ": three corners and the closing point";
+        EXPECT_TRUE(list.GetPath(0)->closed) << paint;
+    }
+}
+
 TEST(ImporterPdf, PatternCellsDrawnThroughAFormStepAcrossTheFill)
 {
     // Cells whose content draws a form (as cairo writes every pattern) each land on their own cell.
