@@ -305,16 +305,24 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" ||
                            extension == "gsd" || extension == "eps" || extension == "ps" ||
                            extension == "ai" || extension == "mtc";
-    if (!previewed)
-        return; // a type without a design preview: the pane keeps what it shows
+    // No picture of another file stays beside one that shows none.
+    const auto showNothing = [this](const char* why) {
+        EmptyPreview();
+        (void)pane_->objects.ClearPreview();
+        (void)pane_->sizeText.SetText(CQN_WideString(why));
+    };
     pane_->picture.Show(false);
     pane_->objects.Show(true);
+    if (!previewed) {
+        showNothing(""); // a type without a design preview
+        return;
+    }
     if (!pane_->preview.IsChecked())
         return;
     bool stopped = false;
     std::unique_ptr<CQN_VeskObject> group = ReadDesign(path, extension, stopped);
     if (group == nullptr) {
-        (void)pane_->sizeText.SetText(CQN_WideString(stopped ? kPreviewTooLongText : ""));
+        showNothing(stopped ? kPreviewTooLongText : "");
         return;
     }
     EmptyPreview();

@@ -104,7 +104,7 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
     EXPECT_FALSE(filters.entries[0].Matches(u"old.vskf6")) << "reachable through All Files only";
 }
 
-TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndKeepsItForOtherTypes)
+TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndNothingForOtherFiles)
 {
     GetAppOptions().disable_open_preview = false;
     GetAppOptions().show_svg_preview = true;
@@ -121,21 +121,28 @@ TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndKeepsItForOtherTy
     EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
     EXPECT_EQ(pane.objects.Objects().size(), 1u);
 
-    // A picture or an unreadable design leaves the last preview on screen.
-    CQN_VeskObject* shown = dialog.GetPreviewGroup();
-    dialog.OnFileSelected(CQN_FilePath(Write("photo.png", "not a picture")));
-    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
-    dialog.OnFileSelected(CQN_FilePath(Write("broken.svg", "<svg")));
-    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
-    pane.sizeText.GetText(size);
-    EXPECT_TRUE(size.IsEmpty());
-
     // Show Outlines draws the same design again, stored for the next time.
+    CQN_VeskObject* shown = dialog.GetPreviewGroup();
     pane.outlines.SetCheck(false);
     pane.checkClicked(P::Outlines);
     EXPECT_FALSE(GetAppOptions().show_svg_preview_outlines);
     EXPECT_EQ(dialog.GetPreviewGroup(), shown);
     EXPECT_EQ(pane.objects.Objects().size(), 1u);
+
+    // A picture or an unreadable design shows nothing: the last design's
+    // picture and size do not stay beside it.
+    for (const auto& [name, text] :
+         {std::pair{"photo.png", "not a picture"}, std::pair{"broken.svg", "<svg"}}) {
+        dialog.OnFileSelected(CQN_FilePath(Write("SQUARE.SVG", kSquare)));
+        ASSERT_NE(dialog.GetPreviewGroup(), nullptr);
+        dialog.OnFileSelected(CQN_FilePath(Write(name, text)));
+        EXPECT_EQ(dialog.GetPreviewGroup(), nullptr) << name;
+        EXPECT_TRUE(pane.objects.Objects().empty()) << name;
+        pane.sizeText.GetText(size);
+        EXPECT_TRUE(size.IsEmpty()) << name;
+    }
+    dialog.OnFileSelected(CQN_FilePath(Write("SQUARE.SVG", kSquare)));
+    shown = dialog.GetPreviewGroup();
 
     // Without Preview nothing is read, and Show Outlines is off.
     pane.preview.SetCheck(false);
@@ -160,18 +167,20 @@ TEST_F(WorkspaceFixture, APreviewThatPassesItsTimeStopsAndSaysSo)
     CQN_VeskObject* shown = dialog.GetPreviewGroup();
     ASSERT_NE(shown, nullptr);
     // With no time at all every design is too long: the read stops at its
-    // first element, the last preview stays and the size line tells why.
+    // first element, no picture of the last file stays and the size line
+    // tells why.
     dialog.previewTime = std::chrono::milliseconds(0);
     const CQN_FilePath other(Write("other.svg", kSquare));
     dialog.OnFileSelected(other);
     CQN_WideString size;
     pane.sizeText.GetText(size);
     EXPECT_EQ(size.ToUtf8String(), "Too large to preview");
-    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
+    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
+    EXPECT_TRUE(pane.objects.Objects().empty());
     // In time, the same file shows.
     dialog.previewTime = std::chrono::seconds(30);
     dialog.OnFileSelected(other);
-    EXPECT_NE(dialog.GetPreviewGroup(), shown);
+    EXPECT_NE(dialog.GetPreviewGroup(), nullptr);
     pane.sizeText.GetText(size);
     EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
     dialog.ClosePreviewPane();
@@ -236,11 +245,11 @@ TEST_F(WorkspaceFixture, TheOpenDialogsPictureOfAProjectFillsItsTarget)
         EXPECT_NE(PixelAt(context, x, y), kGreen) << x << ", " << y;
 }
 
-// A picture (a type without a design preview) chosen after an SVG leaves the
-// design and its size line on screen; a project of the product's own, also
-// one only "All Files" reaches, shows its stored picture; the next design
-// takes the pane again.
-TEST_F(WorkspaceFixture, ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
+// A picture (a type without a design preview) chosen after an SVG empties the
+// pane and its size line: no design stays beside a file that is not it; a
+// project of the product's own, also one only "All Files" reaches, shows its
+// stored picture; the next design takes the pane again.
+TEST_F(WorkspaceFixture, ThePaneShowsNoDesignWhenAPictureIsChosenAfterIt)
 {
     GetAppOptions().disable_open_preview = false;
     GetAppOptions().show_svg_preview = true;
@@ -262,14 +271,17 @@ TEST_F(WorkspaceFixture, ThePaneKeepsTheDesignWhenAPictureIsChosenAfterIt)
     std::ofstream(path, std::ios::binary) << png;
     dialog.OnFileSelected(CQN_FilePath(path));
 
-    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
+    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
+    EXPECT_TRUE(pane.objects.Objects().empty());
     EXPECT_TRUE(pane.objects.HasVisibleStyle());
     EXPECT_FALSE(pane.picture.HasVisibleStyle());
     CQN_WideString size;
     pane.sizeText.GetText(size);
-    EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
+    EXPECT_TRUE(size.IsEmpty());
+    dialog.OnFileSelected(CQN_FilePath(Write("again.svg", kSquare)));
+    ASSERT_NE(dialog.GetPreviewGroup(), nullptr);
     dialog.OnFileSelected(CQN_FilePath(WriteBmp("photo.bmp", 40, 20, 0xFF0000)));
-    EXPECT_EQ(dialog.GetPreviewGroup(), shown);
+    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
     EXPECT_TRUE(pane.objects.HasVisibleStyle());
 
     const std::string project = std::string(std::getenv("TMPDIR")) + "/Stored.vdn6";
