@@ -434,6 +434,13 @@ bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, const vskf::Element& element)
         if (page->GetRoot())
             page->GetRoot()->ApplyIdentity(0);
         if (!merging) {
+            // Pages are found by id: a page repeating the id of one read
+            // before it takes an id of its own.
+            if (d.FindPageById(page->id)) {
+                d.next_page_id =
+                    std::max(d.next_page_id, CQN_VeskDocument::PageIdAfter(vskf::HighestPageId(d)));
+                page->id = d.TakePageId();
+            }
             d.SetCurrentPage(d.AppendPage(std::move(page)));
         } else if (replaceEmpty) {
             if (first && d.PageCount() == 1 && d.GetPage(0)->IsEmpty()) {

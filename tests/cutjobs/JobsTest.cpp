@@ -431,6 +431,22 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     EXPECT_EQ(f.list.CutShapeOf(wide, 0, nullptr), wide);
 }
 
+// The area test takes the node points truncated to whole units: a square
+// reaching 1152.4 units lies within a 12 inch area (1152 units) and is cut
+// as it is; one reaching 1153 is clipped at 1152.
+TEST(CutObjectPreprocessor, TheAreaTestTruncatesNodePointsToWholeUnits)
+{
+    for (const auto& [right, clipped] : {std::pair{1152.4, false}, {1152.99, false}, {1153.0, true}}) {
+        JobFixture f;
+        CQN_VeskObject* square = f.Add(Square(1000, 10, right - 1000));
+        f.Load();
+        CQN_VeskObject* shape = f.list.CutShapeOf(square, 0, nullptr);
+        ASSERT_NE(shape, nullptr) << right;
+        EXPECT_EQ(shape != square, clipped) << right;
+        EXPECT_NEAR(shape->GetBounds().x1, clipped ? 1152 : right, 1e-9) << right;
+    }
+}
+
 // A design lying wholly outside the cut area (here 20 inches from the origin
 // of a 12 inch area) clips to nothing: it has no cut shape, so no job is built
 // and the cut settings say "There are no shapes to Cut" instead of sending an

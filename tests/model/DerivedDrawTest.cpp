@@ -201,6 +201,43 @@ TEST(DashCopy, AGapEndingOnACornerOrTheEndLeavesNoEmptyPiece)
     }
 }
 
+// A curve is cut at true arc lengths however unevenly its parameter runs, so
+// that its dashes are as long as the pattern's and no sliver of a dash is left
+// where a gap ends on the curve's end. The curves lie on the x axis from 0 to
+// the given length, with the control points on the ends (slow at both ends);
+// hand work with the pattern (4, 2) gives the dashes.
+TEST(DashCopy, CurvesAreCutAtTrueArcLengths)
+{
+    StrokeDash dash({4, 2});
+    struct Case
+    {
+        double length;
+        std::vector<std::pair<double, double>> pieces; // start and end x of each dash
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {30, {{0, 4}, {6, 10}, {12, 16}, {18, 22}, {24, 28}}},
+             {29.9, {{0, 4}, {6, 10}, {12, 16}, {18, 22}, {24, 28}}},
+             {30.5, {{0, 4}, {6, 10}, {12, 16}, {18, 22}, {24, 28}, {30, 30.5}}},
+             {300, {{0, 4}, {6, 10}, {12, 16}, {144, 148}, {288, 292}, {294, 298}}}}) {
+        auto curve = std::make_unique<CQN_VeskObjectShape>();
+        curve->GetPathList().MoveTo(0, 0);
+        curve->GetPathList().GetCurrentPath()->CurveTo(0, 0, c.length, 0, c.length, 0);
+        curve->GetPathList().EndPath();
+        curve->SetStrokeDash(&dash, true);
+        ASSERT_NE(curve->side.Get().dash_copy, nullptr);
+        const CQN_VeskPathList& pieces = curve->side.Get().dash_copy->GetPathList();
+        if (c.length < 100)
+            ASSERT_EQ(pieces.GetCount(), c.pieces.size()) << c.length;
+        else
+            ASSERT_EQ(pieces.GetCount(), 50u) << c.length;
+        for (const auto& [from, to] : c.pieces) {
+            const CQN_VeskPath& p = *pieces.GetPath(std::size_t(from / 6));
+            EXPECT_NEAR(p.GetNode(0)->x, from, 0.01) << c.length << " " << from;
+            EXPECT_NEAR(p.GetNode(p.GetNodeCount() - 1)->x, to, 0.01) << c.length << " " << from;
+        }
+    }
+}
+
 TEST(CuttableVersion, StyleTestsComeBeforeTheDashCopy)
 {
     StrokeDash dash({4, 2});
@@ -244,6 +281,46 @@ TEST(CuttableVersion, CacheAndDetachedDashCopyAreStamped)
     EXPECT_EQ(GetCuttableVersion(line.get(), 0, 43, 42), cachedRaw);
     line->SetCutCacheEntry(0, nullptr);
     EXPECT_TRUE(line->side.Get().cut_cache.empty());
+}
+
+// The area check takes every node truncated toward zero to whole units, so a
+// shape reaching 1152.4 units lies within a 12 inch area (1152 units).
+TEST(CutArea, NodesAreTruncatedToWholeUnits)
+{
+    struct Case
+    {
+        double x0, y0, x1, y1;
+        bool outside;
+    };
+    for (const Case& c : std::initializer_list<Case>{{96, 96, 1152.4, 192, false},
+                                                     {96, 96, 1153, 192, true},
+                                                     {-0.6, 96, 192, 192, false},
+                                                     {-1, 96, 192, 192, true},
+                                                     {96, 96, 192, 1152.99, false}}) {
+        auto square = Rect(c.x0, c.y0, c.x1, c.y1);
+        square->outside_cut_area = !c.outside;
+        std::vector<CQN_VeskObject*> outside;
+        square->CheckCutArea(0, 12, 0, 12, outside);
+        EXPECT_EQ(square->outside_cut_area, c.outside) << c.x0 << " " << c.x1 << " " << c.y1;
+        EXPECT_EQ(outside.size(), c.outside ? 1u : 0u) << c.x0 << " " << c.x1;
+        EXPECT_EQ(square->hull_bounds[0], std::trunc(c.x0));
+        EXPECT_EQ(square->hull_bounds[1], std::trunc(c.x1));
+        EXPECT_EQ(square->hull_bounds[3], std::trunc(c.y1));
+    }
+
+    // One node is never outside; a welded object is left as it is.
+    auto dot = std::make_unique<CQN_VeskObjectShape>();
+    dot->GetPathList().MoveTo(2000, 2000);
+    dot->GetPathList().EndPath();
+    dot->outside_cut_area = true;
+    std::vector<CQN_VeskObject*> outside;
+    dot->CheckCutArea(0, 12, 0, 12, outside);
+    EXPECT_FALSE(dot->outside_cut_area);
+    auto welded = Rect(96, 96, 2000, 192);
+    welded->weld = true;
+    welded->CheckCutArea(0, 12, 0, 12, outside);
+    EXPECT_FALSE(welded->outside_cut_area);
+    EXPECT_TRUE(outside.empty());
 }
 
 TEST(CutPaths, BlackoutRingYieldsOneCutPathAndANormalRingTwo)
@@ -509,6 +586,49 @@ TEST_F(FakeOffset, GrownShapeStepsByFive)
         EXPECT_EQ(calls, 0); // the outline offset plays no part
     }
     DerivedBuilders().growOutline = savedGrow;
+}
+
+// The pen and the node tools edit the object's own paths (or the shadow
+// outline it is drawn by), never a line fill, lattice or pierce built from
+// them: those are thrown away at the next rebuild, and anything drawn into
+// them with them.
+TEST_F(FakeOffset, NodeSearchesSkipTheBuiltShapes)
+{
+    using Slot = std::unique_ptr<CQN_VeskObject> CQN_VeskObjectSide::*;
+    for (const auto& [name, slot] :
+         {std::pair<const char*, Slot>{"line fill", &CQN_VeskObjectSide::linefill_shape},
+          {"lattice", &CQN_VeskObjectSide::lattice_shape},
+          {"pierce", &CQN_VeskObjectSide::pierce_shape}}) {
+        auto square = Rect(96, 96, 192, 192);
+        square->side.Edit().*slot = Line(96, 120, 192, 120);
+        double distance = -1;
+        // The built line ends at (192, 120); the nearest own node is the corner 24 units away.
+        EXPECT_EQ(square->FindNodeNear(2.0, 1.25, PathFindAnchorsOnly, &distance), nullptr) << name;
+        EXPECT_EQ(square->FindNodeAt(2.0, 1.25, 0), nullptr) << name;
+        CQN_VeskPathNode* corner = square->FindNodeNear(2.0, 1.02, PathFindAnchorsOnly, &distance);
+        ASSERT_NE(corner, nullptr) << name;
+        EXPECT_EQ(corner->GetPath(), square->GetPathList().GetPath(0)) << name;
+        EXPECT_NEAR(distance, 1.92, 1e-9) << name;
+        EXPECT_EQ(square->FindNodeAt(2.0, 1.0, 0), square->GetPathList().GetPath(0)->GetNode(1)) << name;
+
+        // Clearing the handle marks reaches the nodes that were drawn.
+        for (CQN_VeskPathNode& n : square->GetPathList().GetPath(0)->Nodes())
+            n.handlesDrawn = 1;
+        square->ClearHandleMarks();
+        for (const CQN_VeskPathNode& n : square->GetPathList().GetPath(0)->Nodes())
+            EXPECT_EQ(n.handlesDrawn, 0) << name;
+    }
+
+    // A shadow style searches its outline (72..216 here), not the own paths.
+    auto square = Rect(96, 96, 192, 192);
+    square->shadow_size = 0.25;
+    square->SetStyle(ObjectStyle::Shadow, true);
+    ASSERT_NE(square->side.Get().shadow_shape, nullptr);
+    const CQN_VeskPath* outline = square->side.Get().shadow_shape->GetPathList().GetPath(0);
+    CQN_VeskPathNode* node = square->FindNodeNear(2.25, 0.75, PathFindAnchorsOnly, nullptr);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetPath(), outline);
+    EXPECT_EQ(square->FindNodeAt(2.0, 1.0, 0), nullptr);
 }
 
 namespace {

@@ -569,6 +569,37 @@ TEST(ProjectFile, TheLargestPageIdLeavesRoomForNewPages)
     }
 }
 
+// Pages are found by their ids (the page tabs, undo): a file that repeats a
+// page id keeps it for the first of those pages and gives the later ones
+// ids of their own.
+TEST(ProjectFile, ARepeatedPageIdGivesTheLaterPageAnIdOfItsOwn)
+{
+    for (const int id : {4, -5}) {
+        const fs::path path = Scratch("repeated-page-id.vdn6");
+        std::string text =
+            MinimalFile("vesk5_data", PageWithShape(id, "First") + "<page id=\"" + std::to_string(id) +
+                                          "\" name=\"Second\" ><objects></objects></page>\n");
+        text.replace(text.find("current=\"0\""), 11, "current=\"1\"");
+        WriteText(path, text);
+        CQN_VeskDocument document;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0));
+        ASSERT_EQ(document.PageCount(), 2u);
+        CQN_VeskPage* first = document.GetPage(0);
+        CQN_VeskPage* second = document.GetPage(1);
+        EXPECT_EQ(first->GetId(), id);
+        EXPECT_NE(second->GetId(), id);
+        EXPECT_GT(second->GetId(), 0);
+        EXPECT_EQ(document.FindPageById(first->GetId()), first);
+        EXPECT_EQ(document.FindPageById(second->GetId()), second);
+        EXPECT_EQ(document.GetCurrentPage(), second);
+        EXPECT_EQ(document.GetCurrentPageIndex(), 1);
+        // Pages added later take ids of their own as well.
+        CQN_VeskPage* added = document.AddNewPage();
+        EXPECT_NE(added->GetId(), first->GetId());
+        EXPECT_NE(added->GetId(), second->GetId());
+    }
+}
+
 TEST(ProjectFile, AnAttachmentCutShortAtTheEndOfTheBlockKeepsTheBytesThatAreThere)
 {
     // One record "index.html" whose length says 86 bytes while only 36 follow.

@@ -12,8 +12,6 @@
 #include "pathops/OverlapClusters.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -38,21 +36,6 @@ void PrependUnique(std::vector<CQN_VeskObject*>& list, const std::vector<CQN_Ves
     take(objects);
     take(list);
     list = std::move(merged);
-}
-
-void CollectPoints(const CQN_VeskObject& object, double& minX, double& minY, double& maxX, double& maxY, int& count)
-{
-    for (const auto& path : object.GetPathList().Paths())
-        for (const CQN_VeskPathNode& node : path->Nodes()) {
-            const double x = std::trunc(node.x), y = std::trunc(node.y);
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-            ++count;
-        }
-    for (const auto& child : object.Children())
-        CollectPoints(*child, minX, minY, maxX, maxY, count);
 }
 
 CQN_VeskCutPreprocessOptions Defaults()
@@ -171,14 +154,8 @@ void CQN_VeskCutObjectPreprocessor::WeldStep()
 
 bool CQN_VeskCutObjectPreprocessor::IsOutsideArea(CQN_VeskObject& object) const
 {
-    double minX = std::numeric_limits<double>::infinity(), minY = minX;
-    double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
-    int count = 0;
-    CollectPoints(object, minX, minY, maxX, maxY, count);
-    if (count < 2)
-        return false;
-    return options.areaTop * kUnitsPerInch > minY || options.areaBottom * kUnitsPerInch < maxY ||
-           options.areaLeft * kUnitsPerInch > minX || options.areaRight * kUnitsPerInch < maxX;
+    return object.TestCutArea(options.areaLeft, options.areaRight, options.areaTop, options.areaBottom, true)
+        .outside;
 }
 
 void CQN_VeskCutObjectPreprocessor::CropStep()

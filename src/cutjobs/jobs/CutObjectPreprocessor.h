@@ -84,8 +84,8 @@ private:
     void WeldStep();
     void CropStep();
     void DashStep();
-    /// The area test: true when the object's integer node points reach
-    /// beyond the area.
+    /// The model's cut-area test on the object and its members: true when
+    /// their node points, truncated to whole units, reach beyond the area.
     [[nodiscard]] bool IsOutsideArea(CQN_VeskObject& object) const;
 
     std::vector<CQN_VeskObject*> sources_;

@@ -67,6 +67,14 @@ class CQN_VeskPathNode;
 /// nothing to ask, or they differ. The value goes to the out-parameter.
 enum class CommonValue : int { Equal = 0, Empty = 1, Mixed = 2 };
 
+/// What the cut-area test finds for an object (`CQN_VeskObject::TestCutArea`).
+struct CQN_VeskCutAreaTest
+{
+    double hull[4] = {0, 0, 0, 0}; ///< min x, max x, min y, max y (units)
+    std::size_t points = 0;        ///< fewer than two never lie outside
+    bool outside = false;
+};
+
 /// Which outline `CQN_VeskObject::GetEffectivePathList` answers: the first
 /// derived one asked for that the object has, in the order below, else its
 /// own paths. The shadow outline counts only for the shadow styles.
@@ -773,6 +781,13 @@ public:
     /// Marks the object when its hull reaches beyond the rectangle (inches)
     /// and appends it to `outside`.
     void CheckCutArea(double left, double right, double top, double bottom, std::vector<CQN_VeskObject*>& outside);
+    /// The test behind `CheckCutArea`, changing nothing: the extent of the
+    /// node points (anchors and control points) truncated toward zero to whole
+    /// units, and whether it reaches beyond the rectangle (inches). With
+    /// `descendants` the members' nodes count too (the cut flow tests a clip
+    /// group as one).
+    [[nodiscard]] CQN_VeskCutAreaTest TestCutArea(double left, double right, double top, double bottom,
+                                                  bool descendants = false) const;
     void MarkOutsideArea(double left, double right, double top, double bottom, std::vector<CQN_VeskObject*>& outside)
     {
         CheckCutArea(left, right, top, bottom, outside);

@@ -436,14 +436,17 @@ unsigned NodeSearchFlags(const CQN_VeskObject& o, unsigned flags)
 }
 } // namespace
 
+// Node searches see the paths the user edits: the own paths, or the shadow
+// outline the object is drawn by. A line fill, lattice or pierce is rebuilt
+// from them, and an edit made in it would be lost at the next rebuild.
 CQN_VeskPathNode* CQN_VeskObject::FindNodeNear(double x, double y, unsigned flags, double* distance)
 {
-    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     return list ? list->FindNodeNear(x * UnitsPerInch, y * UnitsPerInch, NodeSearchFlags(*this, flags), distance) : nullptr;
 }
 
 CQN_VeskPathNode* CQN_VeskObject::FindNodeAt(double x, double y, unsigned flags)
 {
-    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     return list ? list->FindNodeAt(x * UnitsPerInch, y * UnitsPerInch, NodeSearchFlags(*this, flags)) : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/geometry/CubicBezier.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool CQN_VeskObjectDash::IsSelected() const
@@ -75,6 +76,33 @@ bool HasLength(const CQN_VeskPath& piece)
             return true;
     return false;
 }
+
+// Splits a curve where its head is `target` long, measured as the curve's
+// length is measured. The parameter found from the chords is only a first
+// guess where the curve's speed is uneven (it lands some thousandths of a
+// unit short), so it is refined against the head's measured length; without
+// that the pieces drift short and a sliver of a dash is left at the end.
+void SplitAtLength(CQN_CubicBezier& curve, double target, CQN_CubicBezier& head, CQN_CubicBezier& tail)
+{
+    constexpr double kLengthTolerance = 1e-9; // internal units
+    constexpr int kRefinements = 8;
+    double t = 1;
+    if (!curve.GetParamAtLength(target, t, false))
+        t = 1;
+    curve.SplitAt(head, tail, t);
+    for (int i = 0; i < kRefinements; ++i) {
+        const double error = head.ComputeLength() - target;
+        if (std::abs(error) <= kLengthTolerance)
+            break;
+        CQN_Point point, speed;
+        curve.GetPointAndTangent(t, point, speed, false);
+        const double s = std::hypot(speed.x, speed.y);
+        if (!(s > 0))
+            break;
+        t = std::clamp(t - error / s, 0.0, 1.0);
+        curve.SplitAt(head, tail, t);
+    }
+}
 } // namespace
 
 void CQN_VeskObjectDash::HandOver()
@@ -124,19 +152,16 @@ bool CQN_VeskObjectDash::DashPath(const CQN_VeskPath& path)
                     dash_remaining -= length;
                     break;
                 }
-                double t = 1;
-                if (!rest.GetParamAtLength(dash_remaining, t, false))
-                    t = 1;
                 CQN_CubicBezier head, tail;
-                rest.SplitAt(head, tail, t);
+                SplitAtLength(rest, dash_remaining, head, tail);
                 if (dash_pen_down) {
                     piece_->CurveTo(head.P1.x, head.P1.y, head.P2.x, head.P2.y, head.P3.x, head.P3.y);
                     HandOver();
                 } else {
                     StartAt(head.P3.x, head.P3.y);
                 }
-                length -= dash_remaining;
                 rest = tail;
+                length = rest.ComputeLength();
                 Advance();
             }
             continue;

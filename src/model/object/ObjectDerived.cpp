@@ -7,6 +7,7 @@
 #include "model/pattern/PatternFill.h"
 #include "model/stroke/StrokeDash.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -375,36 +376,55 @@ void CQN_VeskObject::ForEachPathOp(double dx, double dy, double height, bool fli
     path_list.ShiftAndFlip(dx, dy, height, flip);
 }
 
+namespace {
+
+void AddTruncatedPoints(const CQN_VeskObject& object, bool descendants, CQN_VeskCutAreaTest& test)
+{
+    for (const auto& entry : object.GetPathList().Paths())
+        for (const CQN_VeskPathNode& n : entry->Nodes()) {
+            const double x = std::trunc(n.x), y = std::trunc(n.y);
+            test.hull[0] = std::min(test.hull[0], x);
+            test.hull[1] = std::max(test.hull[1], x);
+            test.hull[2] = std::min(test.hull[2], y);
+            test.hull[3] = std::max(test.hull[3], y);
+            ++test.points;
+        }
+    if (descendants)
+        for (const auto& child : object.Children())
+            AddTruncatedPoints(*child, true, test);
+}
+
+} // namespace
+
+CQN_VeskCutAreaTest CQN_VeskObject::TestCutArea(double left, double right, double top, double bottom,
+                                                bool descendants) const
+{
+    left *= UnitsPerInch;
+    right *= UnitsPerInch;
+    top *= UnitsPerInch;
+    bottom *= UnitsPerInch;
+    // The hull's extent is the extent of its points.
+    CQN_VeskCutAreaTest test;
+    test.hull[0] = test.hull[2] = 999999;
+    AddTruncatedPoints(*this, descendants, test);
+    if (test.points >= 2)
+        test.outside =
+            top > test.hull[2] || bottom < test.hull[3] || left > test.hull[0] || right < test.hull[1];
+    return test;
+}
+
 void CQN_VeskObject::CheckCutArea(double left, double right, double top, double bottom,
                                   std::vector<CQN_VeskObject*>& outside)
 {
     if (weld)
         return;
-    left *= UnitsPerInch;
-    right *= UnitsPerInch;
-    top *= UnitsPerInch;
-    bottom *= UnitsPerInch;
-    std::vector<CQN_Point> points;
-    for (const auto& entry : path_list.Paths())
-        for (const CQN_VeskPathNode& n : entry->Nodes())
-            points.emplace_back(std::trunc(n.x), std::trunc(n.y));
-    if (points.size() < 2) {
+    const CQN_VeskCutAreaTest test = TestCutArea(left, right, top, bottom);
+    if (test.points < 2) {
         outside_cut_area = false;
         return;
     }
-    // The hull's extent is the extent of its points.
-    double minX = 999999, maxX = 0, minY = 999999, maxY = 0;
-    for (const CQN_Point& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    hull_bounds[0] = minX;
-    hull_bounds[1] = maxX;
-    hull_bounds[2] = minY;
-    hull_bounds[3] = maxY;
-    outside_cut_area = top > minY || bottom < maxY || left > minX || right < maxX;
+    std::copy(std::begin(test.hull), std::end(test.hull), hull_bounds);
+    outside_cut_area = test.outside;
     if (outside_cut_area)
         outside.push_back(this);
 }
@@ -433,7 +453,8 @@ void CQN_VeskObject::SetMarkRecursive(std::int32_t value)
 
 void CQN_VeskObject::ClearHandleMarks()
 {
-    for (const auto& entry : GetEffectivePathList(EffectivePaths::All)->Paths())
+    // The node drawing marks the nodes of this list.
+    for (const auto& entry : GetEffectivePathList(EffectivePaths::Shadow)->Paths())
         for (CQN_VeskPathNode& n : entry->Nodes())
             n.handlesDrawn = 0;
 }
