@@ -60,9 +60,10 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
     };
     dialogs.choosePenColor = [&host](CQN_Dialog& owner, CQN_VeskControlStrokeButton4* strokeSwatch) {
         const CQN_VeskSelection* selection = host.GetSelection();
-        Pen* common = nullptr;
-        if (selection != nullptr && !selection->IsEmpty())
-            (void)selection->GetObject(0)->GetStrokePen(common);
+        // The pen the selection draws with, through its groups; none when mixed.
+        const Pen* common = nullptr;
+        if (selection != nullptr)
+            (void)selection->GetCommonStrokePen(common);
         CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, strokeSwatch);
         return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
     };

@@ -397,10 +397,18 @@ bool CQN_VeskWorkspaceUI::CanPaste() const
 {
     if (GetCurrentPage() == nullptr)
         return false;
-    if (!objectClipboard_.objects.empty())
+    // Paste's own question: the command is on exactly when it would paste.
+    switch (clipboard_->FindAvailableFormat(
+        ClipboardKind::Text | ClipboardKind::Bitmap | ClipboardKind::Private, nullptr)) {
+    case ClipboardContent::Text:
+    case ClipboardContent::Bitmap:
         return true;
-    // Text and pictures of other programs are pasted too, so they enable Paste.
-    return clipboard_->IsAvailable(1) || clipboard_->IsAvailable(2);
+    case ClipboardContent::Private:
+        return clipboard_->OwnsContent() && !objectClipboard_.objects.empty();
+    case ClipboardContent::None:
+    default:
+        return false;
+    }
 }
 
 bool CQN_VeskWorkspaceUI::DeleteSelectedObjects()

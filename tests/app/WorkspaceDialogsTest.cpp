@@ -683,6 +683,59 @@ TEST_F(WorkspaceFixture, APenChosenInThePenColourDialogShowsInTheStrokeSwatch)
     DeletePenLibraries();
 }
 
+// Opened again over a group that draws with a pen, the dialog shows that
+// pen's set in the drop list and the pen chosen in the list.
+TEST_F(WorkspaceFixture, ThePenColourDialogOpensOnTheSelectionsPen)
+{
+    PenLibrary& library = UserPenLibrary();
+    int gel = -1, gelBlue = 0;
+    for (const auto& [setId, setName] : {std::pair{81, "Felt"}, std::pair{82, "Gel"}}) {
+        auto set = std::make_unique<PenSet>(CQN_WideString(setName), setId);
+        for (const char* name : {"Red", "Blue"}) {
+            auto pen = std::make_unique<Pen>();
+            pen->name = CQN_WideString(name);
+            gelBlue = set->AddPen(std::move(pen))->id;
+        }
+        if (setId == 82)
+            gel = static_cast<int>(library.GetSetCount());
+        library.AddSet(std::move(set));
+    }
+    AddSquare(1, 1);
+    AddSquare(3, 1);
+    Run(Command::Group);
+    ASSERT_EQ(Selection().Count(), 1u);
+    ASSERT_TRUE(Selection().GetObject(0)->IsContainer());
+    Selection().GetObject(0)->SetStrokeType(StrokeType::Pen); // the swatch then offers the pens
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+
+    PostToInterfaceThread([gel] {
+        auto* dialog = dynamic_cast<CQN_VeskPenColorDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        dialog->sets.SetCurSel(gel);
+        dialog->ShowSelectedSet();
+        dialog->list.OnMouseDown(10, 24 + 5, 0); // the second row: Blue
+        CQN_DialogDriver(*dialog).Click(kIdOk);
+    });
+    appearance.ChoosePenColor();
+    Pen* given = nullptr;
+    (void)Selection().GetObject(0)->children.front()->GetStrokePen(given);
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(given->id, gelBlue);
+
+    int shownSet = -1, chosenPen = 0;
+    PostToInterfaceThread([&] {
+        auto* dialog = dynamic_cast<CQN_VeskPenColorDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        shownSet = dialog->sets.GetCurSel();
+        chosenPen = dialog->list.GetCurrentPen() != nullptr ? dialog->list.GetCurrentPen()->id : 0;
+        CQN_DialogDriver(*dialog).Click(kIdCancel);
+    });
+    appearance.ChoosePenColor();
+    EXPECT_EQ(shownSet, gel);
+    EXPECT_EQ(chosenPen, gelBlue);
+    DeletePenLibraries();
+}
+
 // Save Workspace tells an empty name, and asks before it replaces a saved
 // layout of that name in any letter case; answering No keeps the saved
 // layout and the dialog open for another name.

@@ -200,11 +200,12 @@ TEST_F(EditTest, PasteTakesWhatTheDesktopClipboardHoldsFirst)
     EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
 
     // An empty or unreadable clipboard pastes nothing at all, not even the
-    // objects copied last.
+    // objects copied last, and Paste is greyed.
     board.content = ClipboardContent::None;
     const std::size_t before = UndoCount();
     for (const bool readable : {true, false}) {
         board.readable = readable;
+        EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Paste))) << "readable " << readable;
         Run(Command::Paste);
         EXPECT_EQ(UndoCount(), before) << "readable " << readable;
         EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
@@ -427,7 +428,8 @@ TEST_F(EditTest, PasteFollowsWhatOtherProgramsPutOnTheClipboard)
 }
 
 // A marker that another instance put on the clipboard names that instance's
-// copied objects: Paste adds nothing, not this window's older copy.
+// copied objects: Paste is greyed and adds nothing, not this window's older
+// copy; Paste in Place still takes that copy.
 TEST_F(EditTest, AMarkerOfAnotherInstancePastesNothing)
 {
     AddSquare(1, 1);
@@ -436,6 +438,8 @@ TEST_F(EditTest, AMarkerOfAnotherInstancePastesNothing)
     ASSERT_TRUE(other.RegisterFormat(kObjectClipboardFormat));
     ASSERT_TRUE(other.SetObjectMarker(kObjectClipboardMarker));
     ProcessPendingEvents();
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Paste)));
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::PasteInPlace)));
     const std::size_t steps = UndoCount();
     Run(Command::Paste);
     EXPECT_EQ(UndoCount(), steps);
@@ -443,6 +447,7 @@ TEST_F(EditTest, AMarkerOfAnotherInstancePastesNothing)
 
     // A copy here takes the clipboard back, and Paste takes the objects again.
     Run(Command::Copy);
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Paste)));
     Run(Command::Paste);
     EXPECT_EQ(UndoCount(), steps + 1);
     EXPECT_EQ(Page().GetRoot()->Children().size(), 2u);

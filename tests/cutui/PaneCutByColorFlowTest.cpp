@@ -253,6 +253,32 @@ TEST_F(CutByColorFlow, TheCutColourSwatchSitsBesideItsLabelWithoutAPen)
     EXPECT_GT(swatch.bottom, label.top);
 }
 
+// The job dialog's four zoom buttons show the program's zoom pictures; their
+// words are the tooltips.
+TEST_F(CutByColorFlow, TheZoomButtonsOfAJobShowIcons)
+{
+    CQN_VeskCutter* made = ThreeColoursInSeparateJobs();
+    if (made == nullptr)
+        GTEST_SKIP() << "the drivers do not make this brand";
+    using Job = CQN_VeskCutColorJobDialog4;
+    std::vector<int> icons;
+    const auto look = [&](CQN_Dialog& dialog) {
+        if (icons.empty())
+            for (const int item : {Job::ZoomIn, Job::ZoomOut, Job::ZoomMachine, Job::ZoomFit}) {
+                auto* button = dynamic_cast<CQN_ControlButton*>(dialog.FindRegisteredControl(item));
+                icons.push_back(button != nullptr ? button->GetIconId() : -1);
+            }
+        EXPECT_TRUE(CQN_DialogDriver(dialog).Click(Job::SkipButton));
+    };
+    auto flow =
+        MakeFlow({[](CQN_Dialog& dialog) {
+                      EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                  },
+                  look, look, look});
+    flow->RunCutCommand(*made, 0);
+    EXPECT_EQ(icons, (std::vector<int>{487, 488, 489, 486}));
+}
+
 // The job's swatch shows what its shapes look like, not only its colour: a
 // colour job of unfilled shapes shows white with a red diagonal, even behind
 // a colour-layer key object, and a pattern job shows its pattern picture.

@@ -332,6 +332,26 @@ TEST_F(Selection, PatternFillsAndPensAreCommonBySameValueAndSelectTheirKind)
     EXPECT_EQ(shared->name, pen5.name);
     sel.Add(b);
     EXPECT_EQ(sel.GetCommonStrokePen(shared), int(CommonValue::Mixed));
+
+    // A group draws with its members' pens: they answer for it.
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObjectGroup* g = group.get();
+    ASSERT_TRUE(group->AddChild(MakeRect(0, 0, 1, 1)));
+    ASSERT_TRUE(group->AddChild(MakeRect(2, 0, 1, 1)));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    g->SetStrokePen(&pen5);
+    g->SetStrokeType(StrokeType::Pen);
+    sel.Clear();
+    sel.Add(g);
+    sel.Add(a);
+    EXPECT_EQ(sel.GetCommonStrokePen(shared), int(CommonValue::Equal));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->name, pen5.name);
+    g->children.back()->SetStrokePen(&renamed);
+    sel.Clear();
+    sel.Add(g);
+    EXPECT_EQ(sel.GetCommonStrokePen(shared), int(CommonValue::Mixed));
+    EXPECT_EQ(shared, nullptr);
 }
 
 TEST_F(Selection, DerivedSettingsOfTheSelectionAndGradientsThroughGroups)

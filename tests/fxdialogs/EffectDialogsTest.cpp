@@ -940,11 +940,17 @@ TEST_F(EffectDialogsTest, NestOpensWithTheDocumentsMatFittedAndScrolls)
         const double fit = std::min((h - 30.0) / (96 * c.down), (w - 30.0) / (96 * c.across)) - 0.02;
         EXPECT_NEAR(preview.GetZoom(), fit, 1e-9) << "in " << w << " x " << h;
         EXPECT_EQ(preview.GetMatWidth(), c.across);
+        // The bars span only what the fitted content (the mat, the inch
+        // before it and both margins) has beyond the view.
+        CQN_ControlScrollView* view = preview.GetHost();
+        ASSERT_NE(view, nullptr);
+        const int across = static_cast<int>(96 * c.across * fit + 40 + 96 * fit);
+        const int down = static_cast<int>(96 * c.down * fit + 40 + 96 * fit);
+        EXPECT_EQ(view->HorizontalBar()->GetRangeMax(), std::max(0, across - w));
+        EXPECT_EQ(view->VerticalBar()->GetRangeMax(), std::max(0, down - h));
 
         for (int i = 0; i < 5; ++i)
             driver.Click(CQN_VeskFxDialog_Nest::ZoomInButton);
-        CQN_ControlScrollView* view = preview.GetHost();
-        ASSERT_NE(view, nullptr);
         int x = -1, y = -1, x0 = 0, y0 = 0;
         view->GetScrollPosition(x0, y0);
         view->VerticalBar()->OnScroll(ScrollCode::LineDown);

@@ -95,6 +95,35 @@ TEST_F(ClipboardTest, PicturesArriveAsImagesAndNumberedFiles)
     EXPECT_EQ(path.GetFileName(), "cb2.bmp");
 }
 
+// A picture with transparency, such as a copied logo, lies on white in the
+// file, which has no alpha: clear pixels are white, half-clear ones half
+// way to white, opaque ones keep their colour.
+TEST_F(ClipboardTest, TransparentPixelsOfAPictureFileAreWhite)
+{
+    CQN_Clipboard clipboard;
+    QImage picture(3, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, 0x00000000u);
+    picture.setPixel(1, 0, 0xFFFF0000u);
+    picture.setPixel(2, 0, 0x800000FFu);
+    QGuiApplication::clipboard()->setImage(picture);
+    CQN_FilePath path;
+    ASSERT_TRUE(clipboard.GetBitmapAsFile(path));
+    std::ifstream file(path.GetPathUtf8(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One row of three blue, green, red triples padded to 12 bytes after the
+    // 54 bytes of headers; 0 + 255 x 127 / 255 = 127 for the half-clear blue.
+    ASSERT_EQ(bytes.size(), 54u + 12);
+    const auto pixel = [&bytes](int x) {
+        const auto at = [&](int i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(bytes[54 + 3 * x + i]));
+        };
+        return at(2) << 16 | at(1) << 8 | at(0);
+    };
+    EXPECT_EQ(pixel(0), 0xFFFFFFu);
+    EXPECT_EQ(pixel(1), 0xFF0000u);
+    EXPECT_EQ(pixel(2), 0x7F7FFFu);
+}
+
 namespace {
 
 Layout PageTemplate() { return Window("Hints", Column({WebView(500).Name("Hint"), CloseButton()})); }

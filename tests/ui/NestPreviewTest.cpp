@@ -9,6 +9,7 @@
 #include "model/object/Object.h"
 #include "ui/controls/NestPreview.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/GdiText.h"
 
 namespace {
 
@@ -104,6 +105,40 @@ TEST_F(NestPreview, TheMatFollowsTheOrientationAndTheRulerCountsItsInches)
     EXPECT_EQ(Rgb(p, 150, 150), 0xFFFFFFu);
     EXPECT_EQ(Rgb(p, 60, 150), 0x777777u);
     EXPECT_EQ(Rgb(p, 5, 5), 0xDDDDDDu) << "the corner square";
+}
+
+// At small zooms the numbers of both rulers stay apart, as the 8-point
+// ruler font measures them: only every few inches is numbered then,
+// counting from the mat's edge.
+TEST_F(NestPreview, RulerNumbersStayApartAtSmallZooms)
+{
+    document.mat_wu = 48000; // a 48 x 12 inch roll, fitted to the width
+    document.mat_hu = 12000;
+    (void)Picture(400, 300);
+    dialog.preview.Zoom(PreviewZoomMode::FitWidth, 0);
+    (void)Picture(400, 300);
+    const double f = 96 * dialog.preview.GetZoom();
+    ASSERT_LT(f, 8);
+    GdiTextContext text;
+    InitGdiTextContext(text);
+    ASSERT_TRUE(SetGdiTextContextFontSize(text, 8));
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "top ruler" : "left ruler");
+        const auto extent = [&](int number) {
+            const std::string digits = std::to_string(number);
+            const std::u16string label(digits.begin(), digits.end());
+            double width = 0, height = 0;
+            MeasureGdiText(text, label, width, height);
+            return across ? width : height;
+        };
+        const std::vector<int>& labels =
+            across ? dialog.preview.GetTopRulerLabels() : dialog.preview.GetLeftRulerLabels();
+        ASSERT_GE(labels.size(), 3u);
+        EXPECT_EQ(labels.front(), 0);
+        for (std::size_t k = 1; k < labels.size(); ++k)
+            EXPECT_GE((labels[k] - labels[k - 1]) * f, (extent(labels[k - 1]) + extent(labels[k])) / 2)
+                << labels[k - 1] << " and " << labels[k];
+    }
 }
 
 TEST_F(NestPreview, ZoomModesAndResizes)

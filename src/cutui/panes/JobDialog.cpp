@@ -87,9 +87,10 @@ Layout Body(bool zAxis)
                              ::ScrollBar(D::VerticalBar).Vertical().Name("Scroll the job up and down")})
                             .Grow(1),
                         ::ScrollBar(D::HorizontalBar).Name("Scroll the job across"),
-                        Row({Stretch(), Button(D::ZoomIn, "+").Tip("Zoom in"), Button(D::ZoomOut, "-").Tip("Zoom out"),
-                             Button(D::ZoomMachine, "Machine").Tip("Show the whole machine"),
-                             Button(D::ZoomFit, "Fit").Tip("Fit the mat")})})
+                        Row({Stretch(), Button(D::ZoomIn, "").Tip("Zoom in").Name("Zoom in"),
+                             Button(D::ZoomOut, "").Tip("Zoom out").Name("Zoom out"),
+                             Button(D::ZoomMachine, "").Tip("Show the whole machine").Name("Show the whole machine"),
+                             Button(D::ZoomFit, "").Tip("Fit the mat").Name("Fit the mat")})})
                     .Grow(1),
                 Column({
                     Row({Label("Material:"), DropDown(Id(MaterialItem::PresetList)).Chars(18).Name("Material preset")}),
@@ -236,6 +237,15 @@ bool CQN_VeskCutColorJobDialog4::OnInitDialog()
     Bind(zoomOut_, ZoomOut);
     Bind(zoomMachine_, ZoomMachine);
     Bind(zoomFit_, ZoomFit);
+    // Words stand in where the pictures are missing.
+    const auto icon = [](CQN_ControlButton& button, int id, const char* text) {
+        if (!button.SetIconById(id))
+            button.SetWindowText(CQN_WideString(text));
+    };
+    icon(zoomIn_, kIconZoomIn, "+");
+    icon(zoomOut_, kIconZoomOut, "-");
+    icon(zoomMachine_, kIconZoomMachine, "Machine");
+    icon(zoomFit_, kIconZoomFit, "Fit");
     vertical_.AttachToDialogItem(VerticalBar, *this);
     horizontal_.AttachToDialogItem(HorizontalBar, *this);
     preview_.SetHost(&view_);

@@ -53,6 +53,8 @@ class CQN_VeskCutColorJobDialog4 : public CQN_Dialog, public CQN_VeskCutSettings
 public:
     static constexpr int kTemplate = 975;
     static constexpr int kZAxisTemplate = 978;
+    /// The pictures of the four zoom buttons.
+    static constexpr int kIconZoomIn = 487, kIconZoomOut = 488, kIconZoomMachine = 489, kIconZoomFit = 486;
     enum Item : int { Swatch = 1499, JobName = 2417, Counter = 1498, Preview = 1489, VerticalBar = 1502,
                       HorizontalBar = 1503, ZoomIn = 1494, ZoomOut = 1495, ZoomMachine = 1496, ZoomFit = 1497,
                       CutButton = 1490, StopButton = 1491, SkipButton = 1493, CutColorLabel = 2422,

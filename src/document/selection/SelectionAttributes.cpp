@@ -196,14 +196,30 @@ int CQN_VeskSelection::GetCommonStrokePen(const Pen*& out) const
     mixed = false;
     if (objects.empty())
         return int(CommonValue::Empty);
-    const Pen* first = StrokePenOf(*objects.front());
-    for (CQN_VeskObject* o : objects) {
-        const Pen* p = StrokePenOf(*o);
-        if ((p == nullptr) != (first == nullptr) || (p && !SamePen(*p, *first))) {
+    // A group gives a pen to its members and draws with theirs, so its
+    // members answer for it.
+    const Pen* first = nullptr;
+    bool have = false;
+    const auto same = [&](auto& self, const CQN_VeskObject& o) -> bool {
+        if (o.IsContainer()) {
+            for (const auto& c : o.children)
+                if (!self(self, *c))
+                    return false;
+            return true;
+        }
+        const Pen* p = StrokePenOf(o);
+        if (!have) {
+            first = p;
+            have = true;
+            return true;
+        }
+        return (p == nullptr) == (first == nullptr) && (p == nullptr || SamePen(*p, *first));
+    };
+    for (const CQN_VeskObject* o : objects)
+        if (!same(same, *o)) {
             mixed = true;
             return int(CommonValue::Mixed);
         }
-    }
     out = first;
     return int(CommonValue::Equal);
 }

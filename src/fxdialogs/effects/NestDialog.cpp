@@ -92,6 +92,8 @@ bool CQN_VeskFxDialog_Nest::AttachControls()
     for (CQN_ControlScrollBar* bar : {&horizontal_, &vertical_})
         bar->lineStep = CQN_VeskControlObjectPreviewScrollable::kBarLineStep;
     view_.SetBars(&horizontal_, &vertical_);
+    // The bars span the mat as fitted at binding, not their own default range.
+    view_.UpdateScrollBars(0, 0);
     (void)zoomIn_.SetIconById(kIconZoomIn);
     (void)zoomOut_.SetIconById(kIconZoomOut);
     (void)zoomObjects_.SetIconById(kIconZoomObjects);

@@ -23,7 +23,22 @@ constexpr int kRulerPoints = 8;
 /// Room kept beside the mat when it is fitted, pixels.
 constexpr int kFitRoom = 10;
 
+/// Space kept between neighbouring ruler numbers, pixels.
+constexpr double kLabelGap = 3;
+
 double Positive(double zoom) { return std::isfinite(zoom) && zoom > 1e-4 ? zoom : 1e-4; }
+
+/// Every how many inches a ruler is numbered: the first of 1, 2, 5, 10, 20,
+/// 50, ... inches at which the numbers, `extent` pixels each along the
+/// ruler, stay apart. Ticks still mark every inch.
+int LabelStep(double pixelsPerInch, double extent)
+{
+    for (int decade = 1; decade < 1'000'000; decade *= 10)
+        for (const int base : {1, 2, 5})
+            if (base * decade * pixelsPerInch >= extent + kLabelGap)
+                return base * decade;
+    return 1'000'000;
+}
 } // namespace
 
 void GetShownMatSize(const CQN_VeskDocument& document, double& width, double& height)
@@ -231,11 +246,23 @@ void CQN_VeskControlFxNestPreview::DrawRulers(CQN_DrawingContext& context, const
     context.SetColor(0);
     cairo_set_line_width(cr, 1);
 
+    // At small zooms the numbers would run into each other: only every
+    // step-th inch is numbered then, the widest (last) number deciding.
+    double widest = 0, lineHeight = 0;
+    MeasureGdiText(text, CQN_WideString(std::to_string(static_cast<int>(matWidth_))).Str(), widest,
+                   lineHeight);
+    const int acrossStep = LabelStep(f, widest);
+    double unused = 0;
+    MeasureGdiText(text, u"0", unused, lineHeight);
+    const int downStep = LabelStep(f, lineHeight);
+
     topLabels_.clear();
     double t = marginX - sx + f * matOffsetX;
     for (int i = 0; i <= matWidth_; ++i, t += f) {
         cairo_move_to(cr, t + 0.5, band);
         cairo_line_to(cr, t + 0.5, band - 4);
+        if (i % acrossStep != 0)
+            continue;
         const CQN_WideString label(std::to_string(i));
         context.DrawText(label.Str(), {static_cast<int>(t - f / 2), 0, static_cast<int>(t + f / 2), 10}, 1);
         topLabels_.push_back(i);
@@ -245,9 +272,13 @@ void CQN_VeskControlFxNestPreview::DrawRulers(CQN_DrawingContext& context, const
     context.FillRect({rect.left, rect.top, rect.left + band, rect.bottom}, kRuler);
     context.SetColor(0);
     double u = marginY - sy + f * matOffsetY;
+    leftLabels_.clear();
     for (int j = 0; j <= matHeight_; ++j, u += f) {
-        const CQN_WideString label(std::to_string(j));
-        context.DrawText(label.Str(), {0, static_cast<int>(u - 4), 10, static_cast<int>(u + 4)}, 2);
+        if (j % downStep == 0) {
+            const CQN_WideString label(std::to_string(j));
+            context.DrawText(label.Str(), {0, static_cast<int>(u - 4), 10, static_cast<int>(u + 4)}, 2);
+            leftLabels_.push_back(j);
+        }
         cairo_move_to(cr, band, u + 0.5);
         cairo_line_to(cr, band - 4, u + 0.5);
     }

@@ -66,6 +66,7 @@ public:
     [[nodiscard]] const CQN_IntRect& GetMatBox() const { return matBox_; }
     /// The ruler numbers of the last painting, left to right and top down.
     [[nodiscard]] const std::vector<int>& GetTopRulerLabels() const { return topLabels_; }
+    [[nodiscard]] const std::vector<int>& GetLeftRulerLabels() const { return leftLabels_; }
 
     int marginX = 20, marginY = 20;
     int rulerSize = 16;
@@ -84,5 +85,5 @@ private:
     double matWidth_ = 12, matHeight_ = 12;
     CQN_IntRect matBox_{96, 96, 96 + 1152, 96 + 1152};
     int viewWidth_ = 0, viewHeight_ = 0;
-    mutable std::vector<int> topLabels_;
+    mutable std::vector<int> topLabels_, leftLabels_;
 };

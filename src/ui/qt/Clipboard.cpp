@@ -76,6 +76,28 @@ std::vector<std::uint8_t> PackedDib(const QImage& rgb)
     return dib;
 }
 
+/// The picture laid on white, as 24-bit colour: a BMP file of the clipboard
+/// has no alpha, and what was clear must not come out black.
+QImage OnWhite(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB888);
+    const QImage straight = picture.convertToFormat(QImage::Format_RGBA8888);
+    QImage rgb(straight.size(), QImage::Format_RGB888);
+    rgb.setDotsPerMeterX(picture.dotsPerMeterX());
+    rgb.setDotsPerMeterY(picture.dotsPerMeterY());
+    for (int y = 0; y < straight.height(); ++y) {
+        const std::uint8_t* in = straight.constScanLine(y);
+        std::uint8_t* out = rgb.scanLine(y);
+        for (int x = 0; x < straight.width(); ++x, in += 4, out += 3) {
+            const unsigned alpha = in[3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>((in[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+    return rgb;
+}
+
 } // namespace
 
 struct CQN_Clipboard::Listener
@@ -168,7 +190,7 @@ bool CQN_Clipboard::GetBitmapAsFile(CQN_FilePath& path)
     const QImage picture = ClipboardImage();
     if (picture.isNull())
         return false;
-    const std::vector<std::uint8_t> dib = PackedDib(picture.convertToFormat(QImage::Format_RGB888));
+    const std::vector<std::uint8_t> dib = PackedDib(OnWhite(picture));
     CQN_FilePath target;
     target.SetInTempFolder("cb" + std::to_string(++g_lastBitmapFile) + ".bmp", true);
     std::error_code ignored;
