@@ -310,6 +310,11 @@ struct CQN_TabletCommandService::Session
     int connection = 0;
     CQN_VeskLocalNetworkCommandReader reader;
     bool paired = false;
+    /// How deep the reader is in Feed. A cut runs inside it while the owner
+    /// keeps handling socket events, so the connection may close meanwhile:
+    /// the session is then only marked, and removed once the reader is done.
+    int feeding = 0;
+    bool closed = false;
 };
 
 CQN_TabletCommandService::CQN_TabletCommandService(CQN_LocalNetworkServer& server,
@@ -326,17 +331,37 @@ CQN_TabletCommandService::CQN_TabletCommandService(CQN_LocalNetworkServer& serve
         sessions_.push_back(std::move(session));
     };
     server_.dataCallback = [this](const std::uint8_t* bytes, std::size_t count, int connection, void*) {
-        for (const auto& session : sessions_) {
-            if (session->connection == connection) {
-                session->reader.Feed(bytes, count);
-                return;
-            }
-        }
+        Session* session = FindSession(connection);
+        if (session == nullptr)
+            return;
+        ++session->feeding;
+        session->reader.Feed(bytes, count);
+        if (--session->feeding == 0 && session->closed)
+            RemoveSession(session);
     };
     server_.closedCallback = [this](int connection, void*) {
-        std::erase_if(sessions_,
-                      [connection](const auto& session) { return session->connection == connection; });
+        Session* session = FindSession(connection);
+        if (session == nullptr)
+            return;
+        if (session->feeding > 0)
+            session->closed = true;
+        else
+            RemoveSession(session);
     };
+}
+
+CQN_TabletCommandService::Session* CQN_TabletCommandService::FindSession(int connection) const
+{
+    for (const auto& session : sessions_) {
+        if (session->connection == connection)
+            return session.get();
+    }
+    return nullptr;
+}
+
+void CQN_TabletCommandService::RemoveSession(const Session* session)
+{
+    std::erase_if(sessions_, [session](const auto& candidate) { return candidate.get() == session; });
 }
 
 CQN_TabletCommandService::~CQN_TabletCommandService()
@@ -354,11 +379,7 @@ void CQN_TabletCommandService::RequirePairing(bool required, const CQN_WideStrin
 
 void CQN_TabletCommandService::OnCommand(int connection, std::unique_ptr<CQN_VeskLocalNetworkCommand> command)
 {
-    Session* session = nullptr;
-    for (const auto& candidate : sessions_) {
-        if (candidate->connection == connection)
-            session = candidate.get();
-    }
+    Session* session = FindSession(connection);
     if (session == nullptr || !command)
         return;
     if (command->kind == CQN_VeskLocalNetworkCommand::Kind::Auth) {

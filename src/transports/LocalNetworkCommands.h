@@ -169,6 +169,8 @@ public:
 
 private:
     struct Session;
+    [[nodiscard]] Session* FindSession(int connection) const;
+    void RemoveSession(const Session* session);
     void OnCommand(int connection, std::unique_ptr<CQN_VeskLocalNetworkCommand> command);
 
     CQN_LocalNetworkServer& server_;

@@ -2,6 +2,7 @@
 
 #include "transports/TcpSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -251,6 +252,10 @@ void CQN_LocalNetworkServerBonjour::Receive(std::size_t index)
         const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n > 0) {
             OnData(buffer, static_cast<std::size_t>(n), connection);
+            // The callback may run a cut that handles socket events itself and
+            // closes this client; its descriptor may then belong to another.
+            if (!HasClient(connection))
+                return;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -266,6 +271,12 @@ void CQN_LocalNetworkServerBonjour::Receive(std::size_t index)
         }
         return;
     }
+}
+
+bool CQN_LocalNetworkServerBonjour::HasClient(int connection) const
+{
+    return std::any_of(clients_.begin(), clients_.end(),
+                       [connection](const Client& client) { return client.connection == connection; });
 }
 
 void CQN_LocalNetworkServerBonjour::CloseClient(std::size_t index)

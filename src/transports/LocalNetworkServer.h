@@ -146,6 +146,7 @@ private:
     };
     void Accept();
     void Receive(std::size_t index);
+    [[nodiscard]] bool HasClient(int connection) const;
     void CloseClient(std::size_t index);
 
     std::unique_ptr<CQN_DnsSd> dnsSd_;

@@ -28,8 +28,14 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
-    ~Companion() { close(fd_); }
+    ~Companion() { Close(); }
     [[nodiscard]] bool Connected() const { return connected_; }
+    void Close()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
     bool Send(const std::string& bytes)
     {
         return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
@@ -117,17 +123,21 @@ struct TabletFixture : ::testing::Test
         ASSERT_NE(listener->ListeningPort(), 0);
         commands = std::make_unique<CQN_TabletCommandService>(*listener, catalogue);
         commands->onCutJob = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
-            job->SelectModel();
-            CQN_RecordingTransport cutter(job->cutter, "ComPort", &factory.journal, {});
-            EXPECT_TRUE(cutter.Open(CQN_CommSettings{}));
-            for (const std::string& chunk : job->chunks) {
-                std::uint32_t written = 0;
-                EXPECT_TRUE(cutter.Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),
-                                         static_cast<std::uint32_t>(chunk.size()), written));
-                cut.push_back(chunk);
-            }
+            Cut(*job);
             return true;
         };
+    }
+    void Cut(CQN_VeskLocalNetworkCommand_CutJob& job)
+    {
+        job.SelectModel();
+        CQN_RecordingTransport cutter(job.cutter, "ComPort", &factory.journal, {});
+        EXPECT_TRUE(cutter.Open(CQN_CommSettings{}));
+        for (const std::string& chunk : job.chunks) {
+            std::uint32_t written = 0;
+            EXPECT_TRUE(cutter.Write(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                                     static_cast<std::uint32_t>(chunk.size()), written));
+            cut.push_back(chunk);
+        }
     }
     void TearDown() override { commands.reset(); }
 };
@@ -179,6 +189,32 @@ TEST_F(TabletFixture, AJobRightAfterTheProofInOneBlockIsRead)
     Companion companion(server().ListeningPort());
     ASSERT_TRUE(companion.Send(AuthMessage(password, 0) + CutJobMessage("Redsail", {"SU47"})));
     ASSERT_TRUE(Pump(server(), [&] { return cut.size() == 1; }));
+}
+
+// The cut runs inside the data callback while the progress window pumps the
+// socket events, so the companion may hang up, and another one connect and
+// send, before the callback returns.
+TEST_F(TabletFixture, ACompanionThatHangsUpDuringItsCutLeavesTheServerWorking)
+{
+    auto first = std::make_unique<Companion>(server().ListeningPort());
+    std::unique_ptr<Companion> second;
+    commands->onCutJob = [&](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
+        Cut(*job);
+        if (!second) {
+            first->Close();
+            EXPECT_TRUE(Pump(server(), [&] { return server().ClientCount() == 0; }));
+            // The new connection is likely to get the closed one's descriptor.
+            second = std::make_unique<Companion>(server().ListeningPort());
+            EXPECT_TRUE(Pump(server(), [&] { return server().ClientCount() == 1; }));
+            EXPECT_TRUE(second->Send(CutJobMessage("Redsail", {"UFUwLDA7"})));
+        }
+        return true;
+    };
+    ASSERT_TRUE(first->Connected());
+    ASSERT_TRUE(first->Send(CutJobMessage("Redsail", {"SU47"})));
+    EXPECT_TRUE(Pump(server(), [&] { return cut.size() == 2; }));
+    EXPECT_EQ(cut, (std::vector<std::string>{"IN;", "PU0,0;"}));
+    EXPECT_EQ(server().ClientCount(), 1u);
 }
 
 TEST(TabletServer, FailedListenAnnouncesNothing)
