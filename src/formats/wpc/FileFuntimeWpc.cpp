@@ -170,7 +170,11 @@ bool CQN_FileFuntimeWpc::ReadDocument()
     for (std::uint32_t i = 0; i < count; ++i)
         if (!ReadObject(nullptr))
             return false;
+    // The two closing values are not used: a file that ends before them
+    // still holds every object whole.
+    const bool objectsRanOut = ranOut_;
     SkipU32(2);
+    ranOut_ = objectsRanOut;
     return true;
 }
 

@@ -294,7 +294,9 @@ TEST_F(WpcFiles, PictureGroupsNestAndAreBounded)
 
 // Past the end every read gives zeros, which a cut file could take for whole
 // objects (a figure of no points, children passed over): a file cut
-// anywhere is refused, and no empty shape comes in.
+// anywhere in its objects is refused, and no empty shape comes in. The two
+// closing values after the objects are not used: a file that lacks them
+// still holds the whole design.
 TEST_F(WpcFiles, AFileCutShortIsRefused)
 {
     Bytes figures;
@@ -303,10 +305,18 @@ TEST_F(WpcFiles, AFileCutShortIsRefused)
     picture.append(NewClass("EPicture")).zeros(8).u32(2).append(figures).zeros(20).u8({0}).zeros(32).u8({0});
     const Bytes whole = Wpc(1, picture);
     ASSERT_NE(Import(whole), nullptr);
+    const std::size_t objectsEnd = whole.size() - 8;
     for (std::size_t length = 1; length < whole.size(); ++length) {
         Bytes cut = whole;
         cut.data.resize(length);
-        EXPECT_EQ(Import(cut), nullptr) << length << " of " << whole.size() << " bytes";
+        const auto group = Import(cut);
+        if (length < objectsEnd) {
+            EXPECT_EQ(group, nullptr) << length << " of " << whole.size() << " bytes";
+            continue;
+        }
+        ASSERT_NE(group, nullptr) << length << " of " << whole.size() << " bytes";
+        ASSERT_EQ(group->Children().size(), 1u);
+        EXPECT_EQ(group->Children()[0]->Children().size(), 2u);
     }
     Bytes cut = whole;
     cut.data.resize(whole.size() - 200); // inside the second square
