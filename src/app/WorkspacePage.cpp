@@ -79,8 +79,7 @@ constexpr int kHiddenItems[] = {
 };
 
 /// Submenus left out whole, named by a command they hold.
-constexpr int kHiddenSubmenus[] = {Id(Command::GetShapes) /* Share and Get Shapes */,
-                                   Id(Command::MaterialSizeCustom) /* Material Size */};
+constexpr int kHiddenSubmenus[] = {Id(Command::GetShapes) /* Share and Get Shapes */};
 
 /// The editions that leave out FCM Batch Convert.
 bool EditionHidesBatchConvert()

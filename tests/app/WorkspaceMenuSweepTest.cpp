@@ -231,10 +231,14 @@ protected:
             C::SendBackward,   C::SendToBack,   C::DeselectAll, C::ZoomSelection};
         // The mat already fits the window; the layouts and the preview of
         // the cut leave this window as it stands; the text size "1" is the
-        // size texts are typed in here.
-        static const std::vector<Command> asItStands = {C::FitToWindow, C::WorkspaceBasic,
-                                                        C::WorkspaceAdvanced, C::PreviewCut,
-                                                        static_cast<Command>(kFirstTextSizeCommand)};
+        // size texts are typed in here; the 12 x 24 inch material is cut to
+        // the 12 x 12 inch mat, the material already in force.
+        static const std::vector<Command> asItStands = {C::FitToWindow,
+                                                        C::WorkspaceBasic,
+                                                        C::WorkspaceAdvanced,
+                                                        C::PreviewCut,
+                                                        static_cast<Command>(kFirstTextSizeCommand),
+                                                        C::MaterialSize12x24};
         const auto holds = [&entry](const std::vector<Command>& list) {
             return std::any_of(list.begin(), list.end(),
                                [&entry](Command c) { return Id(c) == entry.command; });

@@ -3,6 +3,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/WorkspaceBars.h"
+#include "app/dialogs/MatSizeDialogs.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "document/Document.h"
@@ -13,12 +14,17 @@
 #include "panels/bars/TabBars.h"
 #include "panels/layers/LayersUI.h"
 #include "ui/core/MenuBar.h"
+#include "ui/qt/QtSupport.h"
 
 #include <array>
 #include <cstdio>
 #include <functional>
 
 #include <fmt/format.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -247,6 +253,56 @@ TEST_F(PageTest, TheCutterMenuOffersTheTabletConnection)
     EXPECT_EQ(found.front().second, "Tablet Connection...");
 }
 
+/// The action of the menu item with the text, among a menu's actions.
+QAction* ActionNamed(const QList<QAction*>& actions, const char* text)
+{
+    for (QAction* action : actions)
+        if (action->text() == QString::fromUtf8(text))
+            return action;
+    return nullptr;
+}
+
+// The Custom Material Size dialog is reached through Cutter > Material Size
+// > "Custom..." alone.
+TEST_F(PageTest, CutterMaterialSizeCustomOpensTheCustomMaterialSizeDialog)
+{
+    std::vector<std::pair<int, std::string>> items;
+    for (const CQN_MenuItemSpec& top : GetDialogMenuBar(*window)) {
+        if (top.text.Resolve().ToUtf8String() != "Cutte&r")
+            continue;
+        for (const CQN_MenuItemSpec& sub : top.submenu) {
+            if (sub.text.Resolve().ToUtf8String() != "Material Size")
+                continue;
+            for (const CQN_MenuItemSpec& item : sub.submenu)
+                items.emplace_back(item.command, item.text.Resolve().ToUtf8String());
+        }
+    }
+    ASSERT_FALSE(items.empty()) << "no Cutter > Material Size";
+    EXPECT_EQ(items.back(), (std::pair<int, std::string>{33237, "Custom..."}));
+
+    // Choosing the item in the window's bar runs the dialog.
+    int opened = 0;
+    ScriptDialogs();
+    scripts[CQN_VeskCustomMaterialSizeDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        ++opened;
+        d.Click(kIdCancel);
+    });
+    auto* bar = DialogWidgetOf(*window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* cutter = ActionNamed(bar->actions(), "Cutte&r");
+    ASSERT_NE(cutter, nullptr);
+    cutter->hover();
+    ASSERT_NE(cutter->menu(), nullptr);
+    QAction* material = ActionNamed(cutter->menu()->actions(), "Material Size");
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->menu(), nullptr);
+    QAction* custom = ActionNamed(material->menu()->actions(), "Custom...");
+    ASSERT_NE(custom, nullptr);
+    custom->trigger();
+    ProcessPendingEvents(); // the command runs once the menu has closed
+    EXPECT_EQ(opened, 1);
+}
+
 /// Every command of the bar, submenus included, in menu order.
 std::vector<int> Commands(const std::vector<CQN_MenuItemSpec>& items)
 {
@@ -298,18 +354,16 @@ struct EditionScope
 TEST_F(PageTest, TheMenusLeaveOutWhatThisProgramDoesNotOfferInEachEdition)
 {
     using C = Command;
-    // Print-2-Cut, the laser and origin set-ups, the mat commands and the
-    // Material Size submenu leave the Cutter menu. The Effects menu offers
-    // every effect that has a dialog, in alphabetical order, and then the
-    // Image Filters submenu.
+    // Print-2-Cut, the laser and origin set-ups and the mat commands leave
+    // the Cutter menu. The Effects menu offers every effect that has a
+    // dialog, in alphabetical order, and then the Image Filters submenu.
     const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
     const std::vector<int> shown = Commands(bar);
     for (const Command hidden : {C::ShowPrintAndCut, C::ShowLaserCutPreview, C::ShowLaserCalibration,
-                                 C::ShowOriginCalibration, C::LoadMat, C::UnloadMat, C::MaterialSize12x12,
-                                 C::MaterialSizeCustom})
+                                 C::ShowOriginCalibration, C::LoadMat, C::UnloadMat})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(hidden)), 0) << Id(hidden);
     for (const Command kept : {C::PreviewCut, C::CutWithCutter, C::ShowCutterSettings, C::ManageCutters,
-                               C::MatOrientationPortrait})
+                               C::MatOrientationPortrait, C::MaterialSize12x12, C::MaterialSizeCustom})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), Id(kept)), 1) << Id(kept);
     const CQN_MenuItemSpec& effects = bar[6];
     ASSERT_EQ(effects.text.Resolve().ToUtf8String(), "Effe&cts");
