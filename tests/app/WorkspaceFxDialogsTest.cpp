@@ -11,6 +11,7 @@
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "generators/MonogramFixtures.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 
@@ -72,7 +73,7 @@ TEST_F(WorkspaceFixture, ExtrudeAddsOneShapeBelowTheLowerSelectedObject)
         driver.Click(kIdOk);
     });
     Run(Command::Show3dExtrudeDialog);
-    EXPECT_EQ(previewed, 1u) << "previews on opening";
+    EXPECT_EQ(previewed, 3u) << "previews on opening: the shape and a copy of each square";
     EXPECT_EQ(offsetShown.substr(0, 6), "25.400");
     EXPECT_TRUE(openWithoutDepth);
     EXPECT_NEAR(storedOffset, 50 / 25.4, 1e-9) << "50 mm";
@@ -142,27 +143,58 @@ TEST_F(WorkspaceFixture, TheDropShadowPreviewKeepsTheDesignOverTheShadow)
     }
 }
 
+// The extrude preview lies under the design, as the shape does after OK: a
+// blue circle stays blue over its grey sides, which show beyond it. The
+// defaults move the sides half an inch down and right.
+TEST_F(WorkspaceFixture, TheExtrudePreviewKeepsTheDesignOverTheShape)
+{
+    auto circle = std::make_unique<CQN_VeskObjectShape>();
+    circle->path_list.AddCircle({UnitsPerInch, UnitsPerInch, 2 * UnitsPerInch, 2 * UnitsPerInch});
+    circle->UpdateVisualBounds();
+    circle->SetFillType(FillType::Color);
+    circle->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+    CQN_VeskObject* added = circle.get();
+    ASSERT_TRUE(Page().AddObject(std::move(circle), 0, nullptr));
+    Selection().Add(added);
+    ScriptDialogs();
+    std::array<int, 3> centre{}, sides{};
+    scripts[497].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        dynamic_cast<CQN_VeskFxExtrudeDialog&>(dialog).ShowExtrudePreview();
+        EXPECT_FALSE(Page().pending[1].empty());
+        centre = ShownAt(*window->GetMatCanvas(), 1.5, 1.5);
+        sides = ShownAt(*window->GetMatCanvas(), 2.2, 2.2);
+        driver.Click(kIdCancel);
+    });
+    Run(Command::Show3dExtrudeDialog);
+    EXPECT_EQ(centre, (std::array<int, 3>{0, 0, 255}));
+    for (const int channel : sides)
+        EXPECT_NEAR(channel, 128, 1) << "the grey sides beyond the circle";
+}
+
 // An OK refused for an empty box takes the extrude preview off the mat: the
-// design shows again at once, not at the next repaint.
+// mat beyond the design is clear again at once, not at the next repaint.
 TEST_F(WorkspaceFixture, ARefusedExtrudeOkTakesThePreviewOffTheMat)
 {
     MakeRed(AddSquare(1, 1));
     ScriptDialogs();
-    std::array<int, 3> previewed{}, refused{};
+    std::array<int, 3> previewed{}, refused{}, design{};
     bool open = false;
     scripts[497].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        previewed = ShownAt(*window->GetMatCanvas(), 1.5, 1.5);
+        previewed = ShownAt(*window->GetMatCanvas(), 2.3, 2.3);
         driver.ClearText(1511);
         driver.Click(kIdOk);
         open = !dialog.HasEnded();
-        refused = ShownAt(*window->GetMatCanvas(), 1.5, 1.5);
+        refused = ShownAt(*window->GetMatCanvas(), 2.3, 2.3);
+        design = ShownAt(*window->GetMatCanvas(), 1.5, 1.5);
         driver.Click(kIdCancel);
     });
     Run(Command::Show3dExtrudeDialog);
     ASSERT_TRUE(open);
-    EXPECT_NE(previewed, kRed) << "the preview stands for the design while it shows";
+    for (const int channel : previewed)
+        EXPECT_NEAR(channel, 128, 1) << "the grey shape beyond the square while it shows";
     EXPECT_TRUE(Page().pending[1].empty());
-    EXPECT_EQ(refused, kRed);
+    EXPECT_NE(refused, previewed);
+    EXPECT_EQ(design, kRed);
 }
 
 // When the maker builds nothing, OK closes and still records the step.

@@ -11,6 +11,8 @@
 #include "ui/core/Keys.h"
 #include "ui/core/MessageBox.h"
 
+#include <string>
+
 using panelfixtures::SidebarFixture;
 using Item = CQN_VeskPropertiesSectionUI4Document::Item;
 
@@ -239,6 +241,26 @@ TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)
              {Item::Alpha, "Transparency for the workspace"},
              {Item::OutlinesOnly, "If checked, the objects will not be filled when displayed on the mat"}})
         EXPECT_EQ(driver.Tooltip(static_cast<int>(item)).ToUtf8String(), tip) << static_cast<int>(item);
+}
+
+// The transparency runs from 0 to 100 percent; a stored value beyond that
+// shows as the end of the slider it stands at, in the box beside it too.
+TEST(SectionDocument, TheTransparencyTextAgreesWithItsSlider)
+{
+    DocumentFixture f;
+    const int saved = GetAppOptions().workspace_alpha_fill;
+    CQN_DialogDriver driver(f.Section());
+    CQN_ControlSlider slider;
+    ASSERT_TRUE(slider.AttachToDialogItem(static_cast<int>(Item::Alpha), f.Section()));
+    for (const auto& [stored, shown] :
+         std::initializer_list<std::pair<int, int>>{{40, 40}, {150, 100}, {-5, 0}}) {
+        GetAppOptions().workspace_alpha_fill = stored;
+        f.Section().UpdateControls();
+        EXPECT_EQ(slider.GetPos(), shown) << stored;
+        EXPECT_EQ(driver.Text(static_cast<int>(Item::AlphaValue)).ToUtf8String(), std::to_string(shown))
+            << stored;
+    }
+    GetAppOptions().workspace_alpha_fill = saved;
 }
 
 // Clicking into the grid spacing box and out again, without typing, keeps

@@ -11,6 +11,9 @@
 #include "panels/PanelHost.h"
 #include "pathops/ClipperBridge.h"
 
+#include <algorithm>
+#include <vector>
+
 Layout CQN_VeskFxExtrudeDialog::Template()
 {
     return Window("3D Extrude",
@@ -163,6 +166,17 @@ void CQN_VeskFxExtrudeDialog::ShowExtrudePreview()
         return;
     ClearPreview();
     page_.AddPendingObject(std::move(shape), kPreviewList);
+    // The mat draws this list in place of the selected objects, so copies of
+    // them follow the shape, in their drawing order: the design stays in
+    // sight over its sides, as after OK.
+    std::vector<CQN_VeskObject*> selected = page_.GetSelection().objects;
+    page_.NumberObjects();
+    std::stable_sort(selected.begin(), selected.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
+        return a->draw_order < b->draw_order;
+    });
+    for (const CQN_VeskObject* object : selected)
+        if (object != nullptr)
+            page_.AddPendingObject(object->Clone(CloneGeometry, AttrAll), kPreviewList);
     host_.RefreshCanvas(CanvasRepaint);
 }
 

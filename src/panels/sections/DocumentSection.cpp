@@ -193,8 +193,10 @@ void CQN_VeskPropertiesSectionUI4Document::UpdateControls()
     subdivision_.SetInt(options.user_grid_hsubdivisions, true);
     gridSpacing_.Enable(options.show_grid);
     subdivision_.Enable(options.show_grid);
-    alpha_.SetPos(options.workspace_alpha_fill);
-    alphaValue_.SetNumber(options.workspace_alpha_fill);
+    // The text shows the slider's own 0..100, also for a stored value beyond.
+    const int alpha = std::clamp(options.workspace_alpha_fill, 0, 100);
+    alpha_.SetPos(alpha);
+    alphaValue_.SetNumber(alpha);
     outlinesOnly_.SetCheck(options.outlines_only);
     printMargins_.SetCheck(options.doc_show_print_margins);
     regMarks_.SetCheck(options.doc_show_reg_marks);
