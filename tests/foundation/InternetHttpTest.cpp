@@ -358,6 +358,109 @@ TEST(InternetHttp, DestroyingTheClientWaitsForItsThread)
     EXPECT_EQ(body, std::string(100, 'q')); // the whole body arrived before the client went
 }
 
+TEST(InternetHttp, ClientGoingAwayDuringAThreadedChainEndsItCleanly)
+{
+    LoopbackHttpServer server([](const LoopbackRequest&) { return Ok("link"); });
+    // Each done callback starts the next request on the thread that reports
+    // the last one; the owner closes or destroys the client meanwhile, or the
+    // chain itself deletes the client from a done callback.
+    struct Chain
+    {
+        CQN_InternetHttp_Curl* http = nullptr;
+        std::atomic<int> entered{0};
+        std::atomic<int> returned{0};
+        int deleteAt = 0;
+        std::promise<void> deleted;
+    };
+    enum class End { Destroy, Close, DeleteFromCallback };
+    for (End end : {End::Destroy, End::Close, End::DeleteFromCallback}) {
+        for (int round = 0; round < 20; ++round) {
+            Chain chain;
+            chain.deleteAt = end == End::DeleteFromCallback ? 3 + round % 5 : 0;
+            std::future<void> deleted = chain.deleted.get_future();
+            auto http = std::make_unique<CQN_InternetHttp_Curl>();
+            ASSERT_TRUE(http->Open());
+            chain.http = http.get();
+            http->requestDoneCallback = [](std::uint32_t id, void*, void* user) {
+                auto& chain = *static_cast<Chain*>(user);
+                ++chain.entered;
+                if (chain.deleteAt != 0 && int(id) == chain.deleteAt) {
+                    delete chain.http;
+                    ++chain.returned;
+                    chain.deleted.set_value();
+                    return;
+                }
+                if (id < 500)
+                    (void)chain.http->Request(id + 1, HttpRequestFlags::Threaded, nullptr);
+                ++chain.returned;
+            };
+            http->requestDoneUser = &chain;
+            http->SetUrl(server.Url("/"));
+            ASSERT_TRUE(http->Request(1, HttpRequestFlags::Threaded, nullptr));
+            if (end == End::DeleteFromCallback) {
+                CQN_InternetHttp_Curl* owned = http.release(); // the chain deletes it
+                (void)owned;
+                ASSERT_EQ(deleted.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 10)));
+                if (end == End::Close) {
+                    EXPECT_TRUE(http->Close());
+                    EXPECT_EQ(chain.entered.load(), chain.returned.load());
+                }
+                http.reset();
+            }
+            const int calls = chain.entered.load();
+            EXPECT_EQ(calls, chain.returned.load()) << int(end) << " round " << round;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_EQ(chain.entered.load(), calls) << "no callback after the client is gone";
+            if (end == End::DeleteFromCallback) {
+                EXPECT_EQ(calls, chain.deleteAt);
+            }
+        }
+    }
+}
+
+TEST(InternetHttp, CancelRightAfterAThreadedStartIsKept)
+{
+    LoopbackHttpServer server([](const LoopbackRequest&) {
+        LoopbackResponse response = Ok(std::string(100000, 'c'));
+        response.holdAfter = 1000; // without the cancel the transfer waits for the release
+        return response;
+    });
+    const CQN_FilePath file(std::string(std::getenv("TMPDIR")) + "/http-cancel.log");
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(file.WriteData(std::string_view(""), true));
+        CQN_DebugLog log;
+        log.SetPath(file);
+        std::promise<void> done;
+        std::string body;
+        {
+            CQN_InternetHttp_Curl http;
+            ASSERT_TRUE(http.Open());
+            http.log = &log;
+            http.dataCallback = &CollectInto;
+            http.dataUser = &body;
+            http.requestDoneCallback = [](std::uint32_t, void*, void* user) {
+                static_cast<std::promise<void>*>(user)->set_value();
+            };
+            http.requestDoneUser = &done;
+            http.SetUrl(server.Url("/held"));
+            ASSERT_TRUE(
+                http.Request(1, HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress, nullptr));
+            EXPECT_TRUE(http.Cancel());
+            EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(3)), std::future_status::ready)
+                << "round " << round;
+            server.Release(); // lets a lost cancel's transfer end, so the client can go
+        }
+        EXPECT_LT(body.size(), 100000u) << "round " << round;
+        const auto text = file.ReadData();
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(std::string(text->begin(), text->end()).rfind("CURL Err: 42\n", 0),
+                  0u) // aborted by callback
+            << "round " << round;
+    }
+}
+
 TEST(InternetHttp, HeaderParserJoinsPiecesAndKeepsLeadingSpace)
 {
     CQN_InternetHttp http;
@@ -398,6 +501,20 @@ TEST(InternetHttp, ContentDispositionGivesOnlyAPlainFileName)
              {"attachment; filename=\"..\\\\windows\\\\evil.exe\"", "evil.exe"},
              {"attachment; filename=\"/etc/passwd\"", "passwd"},
              {"attachment; filename=\"caf\xE9.txt\"", "caf\xC3\xA9.txt"}, // Windows-1252 bytes
+             {"attachment; filename=\"Gr\xC3\xBC\xC3\x9F"
+              "e.svg\"",
+              "Gr\xC3\xBC\xC3\x9F"
+              "e.svg"}, // UTF-8 bytes
+             {"attachment; filename=\"report.pdf\"; creation-date=\"Wed, 12 Feb 1997 16:29:51 -0500\"",
+              "report.pdf"},
+             {"attachment; filename= \"spaced.zip\"", "spaced.zip"},
+             {"attachment; FILENAME=\"upper.zip\"", "upper.zip"},
+             {"attachment; filename=\"say \\\"hi\\\".txt\"", "say \"hi\".txt"},
+             {"attachment; filename*=UTF-8''%e2%82%ac%20rates.txt", "\xE2\x82\xAC rates.txt"},
+             {"attachment; filename=\"EURO rates.txt\"; filename*=utf-8''%e2%82%ac%20rates.txt",
+              "\xE2\x82\xAC rates.txt"},
+             {"attachment; filename*=iso-8859-1'en'%A3%20rates", "\xC2\xA3 rates"},
+             {"attachment; filename=\"fallback.txt\"; filename*=utf-8''%FF%FE", "fallback.txt"},
              {"attachment; filename=\"\"", nullptr},
              {"attachment; filename=\"\"; size=3", nullptr},
              {"attachment; filename=\"..\"", nullptr},

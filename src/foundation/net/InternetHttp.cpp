@@ -5,8 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,120 @@ std::string_view TrimSpaces(std::string_view text)
     while (!text.empty() && isSpace(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+/// The value of a header parameter: a quoted string ends at its closing
+/// quotation mark (a backslash escapes a quotation mark or a backslash); a
+/// bare value ends at the next ';'. `pos` is at the value's first character
+/// and ends at the ';' after it, or at the end.
+std::string ParameterValue(std::string_view text, std::size_t& pos)
+{
+    std::string value;
+    if (pos < text.size() && text[pos] == '"') {
+        for (++pos; pos < text.size() && text[pos] != '"'; ++pos) {
+            if (text[pos] == '\\' && pos + 1 < text.size() && (text[pos + 1] == '"' || text[pos + 1] == '\\'))
+                ++pos;
+            value += text[pos];
+        }
+        pos = std::min(text.find(';', pos), text.size());
+    } else {
+        const std::size_t end = std::min(text.find(';', pos), text.size());
+        value = TrimSpaces(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return value;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// Reduces a suggested file name to its last component and converts it;
+/// false when nothing usable is left. The server names a file, never a folder.
+bool AssignFileName(std::string_view name, bool latin1, CQN_WideString& out)
+{
+    if (const auto slash = name.find_last_of("/\\"); slash != std::string_view::npos)
+        name = name.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    if (latin1) {
+        std::u16string text;
+        for (char c : name)
+            text += char16_t(static_cast<unsigned char>(c));
+        return out.Assign(text);
+    }
+    // Servers send UTF-8 today; older ones send the Windows code page.
+    return IsValidUtf8(name) ? out.AssignUtf8(name) : out.AssignAnsi(name);
+}
+
+/// An extended parameter value: charset, an optional language and the
+/// percent-encoded name, as in UTF-8''%e2%82%ac%20rates.txt. False for a
+/// charset other than UTF-8 and ISO-8859-1, a broken encoding or a control
+/// character.
+bool AssignExtendedFileName(std::string_view value, CQN_WideString& out)
+{
+    const std::size_t charsetEnd = value.find('\'');
+    if (charsetEnd == std::string_view::npos)
+        return false;
+    const std::size_t languageEnd = value.find('\'', charsetEnd + 1);
+    if (languageEnd == std::string_view::npos)
+        return false;
+    const std::string_view charset = value.substr(0, charsetEnd);
+    const bool latin1 = EqualsIgnoringCase(charset, "iso-8859-1");
+    if (!latin1 && !EqualsIgnoringCase(charset, "utf-8"))
+        return false;
+    std::string name;
+    for (std::size_t i = languageEnd + 1; i < value.size(); ++i) {
+        char c = value[i];
+        if (c == '%') {
+            const int high = i + 2 < value.size() ? HexDigit(value[i + 1]) : -1;
+            const int low = high >= 0 ? HexDigit(value[i + 2]) : -1;
+            if (low < 0)
+                return false;
+            c = char(high * 16 + low);
+            i += 2;
+        }
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+        name += c;
+    }
+    if (!latin1 && !IsValidUtf8(name))
+        return false;
+    return AssignFileName(name, latin1, out);
+}
+
+/// The file name of a Content-Disposition value. Parameter names match
+/// without case; an extended filename* that can be read wins over filename.
+bool DispositionFileName(std::string_view value, CQN_WideString& out)
+{
+    std::optional<std::string> plain;
+    std::optional<std::string> extended;
+    for (std::size_t pos = 0; pos < value.size(); ++pos) { // each step starts past a ';'
+        const std::size_t end = std::min(value.find_first_of(";=", pos), value.size());
+        if (end == value.size() || value[end] == ';') { // the disposition type, or a parameter without value
+            pos = end;
+            continue;
+        }
+        const std::string_view name = TrimSpaces(value.substr(pos, end - pos));
+        pos = end + 1;
+        while (pos < value.size() && (value[pos] == ' ' || value[pos] == '\t'))
+            ++pos;
+        std::string text = ParameterValue(value, pos);
+        if (!plain && EqualsIgnoringCase(name, "filename"))
+            plain = std::move(text);
+        else if (!extended && EqualsIgnoringCase(name, "filename*"))
+            extended = std::move(text);
+    }
+    if (extended && AssignExtendedFileName(*extended, out))
+        return true;
+    return plain && AssignFileName(*plain, false, out);
 }
 
 CURL* Easy(void* handle)
@@ -221,31 +337,8 @@ bool CQN_InternetHttp::GetContentDispositionFileName(CQN_WideString& out) const
 {
     for (std::size_t i = LastResponseStart(); i < headers_.size(); ++i) {
         const CQN_HttpHeader& header = headers_[i];
-        if (!EqualsIgnoringCase(header.name, "Content-Disposition"))
-            continue;
-        const std::string_view value = header.value;
-        std::string_view name;
-        if (const auto quoted = value.find("filename=\""); quoted != std::string_view::npos) {
-            name = value.substr(quoted + 10);
-            // Cut at the last quotation mark, the closing one; right at the
-            // start it closes an empty name.
-            if (const auto last = name.rfind('"'); last != std::string_view::npos)
-                name = name.substr(0, last);
-        } else if (const auto plain = value.find("filename="); plain != std::string_view::npos) {
-            name = value.substr(plain + 9);
-            if (const auto last = name.rfind('"'); last != std::string_view::npos && last > 0)
-                name = name.substr(0, last);
-            name = TrimSpaces(name.substr(0, name.find(';'))); // an unquoted name ends at the next parameter
-        } else {
-            continue;
-        }
-        // The server names a file, never a folder: keep the last component only.
-        if (const auto slash = name.find_last_of("/\\"); slash != std::string_view::npos)
-            name = name.substr(slash + 1);
-        if (name.empty() || name == "." || name == "..")
-            return false;
-        out.AssignAnsi(name);
-        return true;
+        if (EqualsIgnoringCase(header.name, "Content-Disposition") && DispositionFileName(header.value, out))
+            return true;
     }
     return false;
 }
@@ -270,28 +363,52 @@ CQN_InternetHttp_Curl::CQN_InternetHttp_Curl()
 
 CQN_InternetHttp_Curl::~CQN_InternetHttp_Curl()
 {
-    JoinRequestThread();
     Close();
+    // Only a client destroyed from a done callback gets here with a thread
+    // left: the calling request thread, which ends once the callback returns
+    // and touches the client no more.
+    for (std::thread& thread : requestThreads_)
+        thread.detach();
 }
 
-void CQN_InternetHttp_Curl::JoinRequestThread()
+void CQN_InternetHttp_Curl::JoinRequestThreads(bool closing)
 {
-    for (std::thread* thread : {&requestThread_, &endingThread_})
-        if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
-            thread->join();
-}
-
-void CQN_InternetHttp_Curl::StartRequestThread(bool upload)
-{
-    if (requestThread_.joinable()) {
-        // Started from the done callback on the request thread itself, which
-        // ends as soon as the callback returns: it is joined later, with the
-        // next thread or by Close.
-        if (endingThread_.joinable())
-            endingThread_.join();
-        endingThread_ = std::move(requestThread_);
+    const std::thread::id self = std::this_thread::get_id();
+    for (;;) {
+        std::thread thread;
+        {
+            const std::lock_guard lock(threadMutex_);
+            if (closing)
+                closing_ = true;
+            const auto other = std::find_if(requestThreads_.begin(), requestThreads_.end(),
+                                            [self](const std::thread& t) { return t.get_id() != self; });
+            if (other == requestThreads_.end())
+                return;
+            thread = std::move(*other);
+            requestThreads_.erase(other);
+        }
+        // Outside the lock: the thread's done callback may start the next
+        // request, which is then joined in the next round (or refused while
+        // closing).
+        thread.join();
     }
-    requestThread_ = std::thread([this, upload] { (void)(upload ? PerformUpload() : PerformRequest()); });
+}
+
+bool CQN_InternetHttp_Curl::IsClosing()
+{
+    const std::lock_guard lock(threadMutex_);
+    return closing_;
+}
+
+bool CQN_InternetHttp_Curl::StartRequestThread(bool upload)
+{
+    const std::lock_guard lock(threadMutex_);
+    if (closing_)
+        return false;
+    // Perform itself, not the public operations: those clear a Cancel that
+    // may already have come.
+    requestThreads_.emplace_back([this, upload] { (void)Perform(upload, true); });
+    return true;
 }
 
 bool CQN_InternetHttp_Curl::Open()
@@ -321,11 +438,13 @@ bool CQN_InternetHttp_Curl::Open()
 
 bool CQN_InternetHttp_Curl::Close()
 {
-    JoinRequestThread();
+    JoinRequestThreads(true);
     if (handle_ != nullptr) {
         curl_easy_cleanup(Easy(handle_));
         handle_ = nullptr;
     }
+    const std::lock_guard lock(threadMutex_);
+    closing_ = false;
     return true;
 }
 
@@ -383,31 +502,39 @@ bool CQN_InternetHttp_Curl::Cancel()
 
 bool CQN_InternetHttp_Curl::Request(std::uint32_t requestId, unsigned flags, void* requestUser)
 {
-    JoinRequestThread(); // one transfer at a time; the previous thread has ended or ends now
-    StoreRequest(requestId, flags, requestUser);
-    if ((flags & HttpRequestFlags::Threaded) == 0)
-        return PerformRequest();
-    StartRequestThread(false);
-    return true;
+    return Start(false, requestId, flags, requestUser);
 }
 
 bool CQN_InternetHttp_Curl::Upload(std::uint32_t requestId, unsigned flags, void* requestUser)
 {
-    JoinRequestThread();
+    return Start(true, requestId, flags, requestUser);
+}
+
+bool CQN_InternetHttp_Curl::Start(bool upload, std::uint32_t requestId, unsigned flags, void* requestUser)
+{
+    // While the client closes, a done callback starts nothing (and is not
+    // called again), so a chain of requests ends.
+    if (IsClosing())
+        return false;
+    JoinRequestThreads(false); // one transfer at a time; the previous thread has ended or ends now
     StoreRequest(requestId, flags, requestUser);
+    // Cleared here, before a thread starts: a Cancel right after the call
+    // must stop this transfer.
+    abort_.store(false);
     if ((flags & HttpRequestFlags::Threaded) == 0)
-        return PerformUpload();
-    StartRequestThread(true);
-    return true;
+        return Perform(upload, true);
+    return StartRequestThread(upload);
 }
 
 bool CQN_InternetHttp_Curl::PerformRequest()
 {
+    abort_.store(false);
     return Perform(false, true);
 }
 
 bool CQN_InternetHttp_Curl::PerformUpload()
 {
+    abort_.store(false);
     return Perform(true, true);
 }
 
@@ -415,6 +542,7 @@ bool CQN_InternetHttp_Curl::PerformUploadRaw()
 {
     // The fields hold wide text: the raw form sends the same UTF-8 as the
     // plain upload, and leaves the done callback to its synchronous caller.
+    abort_.store(false);
     return Perform(true, false);
 }
 
@@ -428,7 +556,6 @@ void CQN_InternetHttp_Curl::LogError(int code)
 
 bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
 {
-    abort_.store(false);
     responseStatus_ = 0;
     const auto done = [this, upload, notify] {
         if (notify)

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -90,6 +91,8 @@ public:
     virtual bool SetMethod(HttpMethod method);
     /// Runs a request now, or with `Threaded` on the client's thread. Without
     /// `Threaded` the answer is the request's; with it, true once started.
+    /// While the client closes or is destroyed (from a done callback, say)
+    /// nothing starts: the answer is false and no done callback follows.
     [[nodiscard]] virtual bool Request(std::uint32_t requestId, unsigned flags, void* requestUser);
     [[nodiscard]] virtual bool PerformRequest();
     /// A multipart/form-data POST of the form fields, now or threaded.
@@ -199,9 +202,15 @@ public:
     [[nodiscard]] const char* GetErrorText() const { return errorBuffer_; }
 
 private:
+    /// Runs a transfer with the abort flag as it stands.
     bool Perform(bool upload, bool notify);
-    void JoinRequestThread();
-    void StartRequestThread(bool upload);
+    bool Start(bool upload, std::uint32_t requestId, unsigned flags, void* requestUser);
+    /// Joins every request thread other than the calling one. With `closing`
+    /// no transfer starts until Close has finished, so a chain of requests
+    /// started from done callbacks ends.
+    void JoinRequestThreads(bool closing);
+    bool StartRequestThread(bool upload);
+    bool IsClosing();
     void LogError(int code);
 
     void* handle_ = nullptr; ///< CURL*
@@ -211,7 +220,10 @@ private:
     /// Whether the handle sends postData_ (SetPostData came after any
     /// SetMethod); an upload puts this method back when it ends.
     bool postBody_ = false;
-    std::thread requestThread_;
-    /// The request thread that started requestThread_ from its done callback.
-    std::thread endingThread_;
+    /// Guards requestThreads_ and closing_.
+    std::mutex threadMutex_;
+    /// Request threads not yet joined: the running one and the one that
+    /// started it from its done callback, which ends once the callback returns.
+    std::vector<std::thread> requestThreads_;
+    bool closing_ = false;
 };
