@@ -422,13 +422,13 @@ TEST(InternetHttp, ClientGoingAwayDuringAThreadedChainEndsItCleanly)
 
 TEST(InternetHttp, CancelRightAfterAThreadedStartIsKept)
 {
-    LoopbackHttpServer server([](const LoopbackRequest&) {
-        LoopbackResponse response = Ok(std::string(100000, 'c'));
-        response.holdAfter = 1000; // without the cancel the transfer waits for the release
-        return response;
-    });
     const CQN_FilePath file(std::string(std::getenv("TMPDIR")) + "/http-cancel.log");
     for (int round = 0; round < 5; ++round) {
+        LoopbackHttpServer server([](const LoopbackRequest&) {
+            LoopbackResponse response = Ok(std::string(100000, 'c'));
+            response.holdAfter = 1000; // without the cancel the transfer waits for the release
+            return response;
+        });
         ASSERT_TRUE(file.WriteData(std::string_view(""), true));
         CQN_DebugLog log;
         log.SetPath(file);
