@@ -39,7 +39,7 @@ MarkLayoutInput MarkLayoutFromPage(const CQN_VeskDocument& document, const CQN_V
         std::vector<CQN_VeskObject*> objects;
         root->CollectCuttable(objects);
         if (model != nullptr && model->cut_sel)
-            std::erase_if(objects, [](const CQN_VeskObject* o) { return !o->IsSelected(); });
+            std::erase_if(objects, [](const CQN_VeskObject* o) { return !o->IsInSelection(); });
         CQN_VeskBounds box;
         if (!objects.empty() && GetObjectsBoundsInches(objects, box))
             in.designBounds = MarkRect{box.x0, box.y0, box.x1, box.y1};

@@ -9,6 +9,8 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "drivers/FakePrintSpool.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
 #include "platform/devices/Spooler.h"
@@ -79,18 +81,22 @@ protected:
 
     /// Whether the sheet is dark at the point (inches), from the last page
     /// seen at that resolution, or within `reach` pixels of it.
-    bool DarkAt(double x, double y, int dpi = 72, int reach = 0)
+    bool DarkAt(double x, double y, int dpi = 72, int reach = 0) { return DarkestAt(x, y, dpi, reach) < 100; }
+
+    /// The darkest grey (0 black, 255 white) of the last page at the point
+    /// (inches), or within `reach` pixels of it; 255 without a page.
+    int DarkestAt(double x, double y, int dpi, int reach)
     {
         const auto pages = spool.Submissions();
         if (pages.empty())
-            return false;
+            return 255;
         const std::filesystem::path dir = std::filesystem::temp_directory_path();
         const std::string pdf = (dir / "printed.pdf").string(), out = (dir / "printed").string();
         std::ofstream(pdf, std::ios::binary) << pages.back().pdf;
         const std::string command =
             "pdftoppm -gray -r " + std::to_string(dpi) + " -singlefile " + pdf + " " + out;
         if (std::system(command.c_str()) != 0)
-            return false;
+            return 255;
         std::ifstream file(out + ".pgm", std::ios::binary);
         std::string magic;
         int width = 0, height = 0, maxValue = 0;
@@ -99,11 +105,12 @@ protected:
         std::string pixels(static_cast<std::size_t>(width * height), '\0');
         file.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
         const int px = static_cast<int>(x * dpi), py = static_cast<int>(y * dpi);
+        int darkest = 255;
         for (int row = std::max(0, py - reach); row <= std::min(height - 1, py + reach); ++row)
             for (int column = std::max(0, px - reach); column <= std::min(width - 1, px + reach); ++column)
-                if (static_cast<unsigned char>(pixels[static_cast<std::size_t>(row * width + column)]) < 100)
-                    return true;
-        return false;
+                darkest = std::min<int>(darkest, static_cast<unsigned char>(
+                                                     pixels[static_cast<std::size_t>(row * width + column)]));
+        return darkest;
     }
 
     /// A picture in the page's PDF: what a page printed as a raster holds.
@@ -214,6 +221,55 @@ TEST_F(WorkspacePrintTest, OutlinesOnlyAndSelectionOnlyFollowTheTicks)
     EXPECT_TRUE(DarkAt(4.5, 1.5));
     PrintTo(0, {CQN_VeskPrintOptionsDialog::Outlines});
     EXPECT_FALSE(DarkAt(4.5, 1.5)); // only the outline is drawn
+}
+
+// A selected group or layer stands for its members, on the vector and on
+// the picture road alike; the loose square beside it stays off the sheet.
+TEST_F(WorkspacePrintTest, SelectionOnlyPrintsTheMembersOfASelectedGroupOrLayer)
+{
+    for (const bool layer : {false, true}) {
+        std::unique_ptr<CQN_VeskObject> holder;
+        if (layer)
+            holder = std::make_unique<CQN_VeskObjectGroupFolder>();
+        else
+            holder = std::make_unique<CQN_VeskObjectGroup>();
+        for (const double x : {1.0, 3.0}) {
+            auto square = documentfixtures::MakeRect(x, 1, 1, 1);
+            square->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+            ASSERT_TRUE(holder->AddChild(std::move(square)));
+        }
+        holder->UpdateVisualBounds();
+        CQN_VeskObject* chosen = holder.get();
+        Selection().Clear();
+        ASSERT_TRUE(Page().AddObject(std::move(holder), 0, nullptr));
+        CQN_VeskObject* loose = AddFilled(5, 1, 1);
+        Selection().Clear();
+        Selection().Add(chosen);
+        for (const int queue : {0, 1}) { // "Office" draws vectors, "PDF Writer" a picture
+            PrintTo(queue, {CQN_VeskPrintOptionsDialog::Selection});
+            ASSERT_EQ(LastPageIsPicture(), queue == 1);
+            EXPECT_TRUE(DarkAt(1.5, 1.5)) << layer << queue;
+            EXPECT_TRUE(DarkAt(3.5, 1.5)) << layer << queue;
+            EXPECT_FALSE(DarkAt(5.5, 1.5)) << layer << queue;
+        }
+        Selection().Clear();
+        ASSERT_TRUE(Page().DeleteObject(chosen));
+        ASSERT_TRUE(Page().DeleteObject(loose));
+    }
+}
+
+// Outlines only draws every shape's outline, as the mat's outline view does:
+// a filled square without a stroke keeps a grey line round an empty inside.
+TEST_F(WorkspacePrintTest, OutlinesOnlyDrawAnUnstrokedShapesOutline)
+{
+    CQN_VeskObject* square = AddFilled(1, 1, 2);
+    square->SetStrokeType(StrokeType::None);
+    PrintTo(0);
+    ASSERT_TRUE(DarkAt(2, 2)); // the filled print
+    PrintTo(0, {CQN_VeskPrintOptionsDialog::Outlines});
+    EXPECT_LT(DarkestAt(1, 2, 300, 2), 200); // left edge
+    EXPECT_LT(DarkestAt(2, 3, 300, 2), 200); // bottom edge
+    EXPECT_EQ(DarkestAt(2, 2, 300, 2), 255);
 }
 
 TEST_F(WorkspacePrintTest, APicturePrintTellsTheCutterWhetherOnlyTheSelectionIsPrinted)

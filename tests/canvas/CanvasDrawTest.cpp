@@ -40,6 +40,17 @@ struct CanvasDrawTest : CanvasFixture
     /// The window pixel at a mat position in inches.
     std::array<int, 3> ShownAt(double x, double y) { return Shown(int(62 + 96 * x), int(62 + 96 * y)); }
     static bool Reddish(const std::array<int, 3>& p) { return p[0] > 200 && p[0] - p[1] > 100 && p[0] - p[2] > 100; }
+    /// Whether the caret's two pixels wide line darkens the window at a
+    /// point of the mat (internal units).
+    bool CaretAt(double x, double y)
+    {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x / 96, y / 96, px, py);
+        for (const int dx : {-1, 0})
+            if (Shown(int(px) + dx, int(py))[0] < 100)
+                return true;
+        return false;
+    }
 };
 
 // While an effect previews in place of the selection (the page's middle
@@ -151,25 +162,41 @@ TEST_F(CanvasDrawTest, TheCaretFollowsItsTextWhenTheTextIsLaidOutAgain)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     text->GetCaretLine(x0, y0, x1, y1);
     ASSERT_DOUBLE_EQ(x0, x1) << "an upright caret";
-    // Whether the caret's two pixels wide line darkens the window at a point
-    // of the mat (internal units).
-    const auto caretAt = [&](double x, double y) {
-        double px = 0, py = 0;
-        canvas.MatToDevice(x / 96, y / 96, px, py);
-        for (const int dx : {-1, 0})
-            if (Shown(int(px) + dx, int(py))[0] < 100)
-                return true;
-        return false;
-    };
     const double middle = (y0 + y1) / 2;
     (void)canvas.ToggleCaret();
-    ASSERT_TRUE(caretAt(x0, middle));
+    ASSERT_TRUE(CaretAt(x0, middle));
 
     // An inch more between the lines moves the second line an inch down.
     ASSERT_EQ(page->GetSelection().SetTextLeading(text->GetLineSpacing() + 1, false, nullptr), 1);
     canvas.Redraw(0);
     (void)canvas.ToggleCaret(); // a blink off
     (void)canvas.ToggleCaret(); // and on again
-    EXPECT_TRUE(caretAt(x0, middle + 96)) << "on the moved line";
-    EXPECT_FALSE(caretAt(x0, middle)) << "not where the line was";
+    EXPECT_TRUE(CaretAt(x0, middle + 96)) << "on the moved line";
+    EXPECT_FALSE(CaretAt(x0, middle)) << "not where the line was";
+}
+
+// The path tool turns the clicked side of a square into the path of a new,
+// empty text: the caret stands on the clicked point and runs up by the
+// default size (one inch here), also once the window has drawn the page
+// anew for the new group in the selection.
+TEST_F(CanvasDrawTest, TheCaretOfANewTextOnAPathStandsWhereThePathWasClicked)
+{
+    AddRect(1, 2, 2, 2);
+    canvas.Redraw(RedrawMat);
+    canvas.SelectTool(ToInt(ToolId::TextPath), true);
+    double px = 0, py = 0;
+    canvas.MatToDevice(2, 2, px, py); // the middle of the top side
+    canvas.OnMouseDown(int(px), int(py), 1);
+    canvas.OnMouseUp(int(px), int(py), 0);
+    ASSERT_EQ(page->GetRoot()->GetChildCount(), 1u);
+    ASSERT_EQ(page->GetRoot()->GetChild(0)->GetKind(), ObjectKind::GroupPath);
+    canvas.Redraw(0);
+    if (!canvas.IsCaretDrawn())
+        (void)canvas.ToggleCaret();
+    ASSERT_TRUE(canvas.IsCaretDrawn());
+    EXPECT_TRUE(CaretAt(192, 180));
+    EXPECT_TRUE(CaretAt(192, 144));
+    EXPECT_TRUE(CaretAt(192, 106));
+    EXPECT_FALSE(CaretAt(192, 80)) << "an inch tall";
+    EXPECT_FALSE(CaretAt(220, 144)) << "upright at the clicked point";
 }

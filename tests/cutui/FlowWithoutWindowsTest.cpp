@@ -9,6 +9,8 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/flow/WindowlessCutHost.h"
 #include "drivers/SimulatedProtocols.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/OwnedRecord.h"
 #include "transports/DeviceAccess.h"
 #include "transports/LinuxTransportFactory.h"
@@ -182,6 +184,56 @@ TEST_F(CutWithoutWindowsTest, EveryModelOfTheCatalogueCutsARectangle)
         }
     }
     EXPECT_EQ(models, 364u);
+}
+
+// With "cut the selection only", a selected group or layer stands for its
+// members: the machine gets what it gets with the members selected one by
+// one, and nothing of the loose rectangle beside them. Two of the members
+// overlap and weld, so that one of the cut shapes is their union.
+TEST_F(CutWithoutWindowsTest, CuttingTheSelectionCutsTheMembersOfASelectedGroupOrLayer)
+{
+    for (const bool layer : {false, true}) {
+        page->SelectAll(true);
+        (void)page->DeleteSelection();
+        std::unique_ptr<CQN_VeskObject> holder;
+        if (layer)
+            holder = std::make_unique<CQN_VeskObjectGroupFolder>();
+        else
+            holder = std::make_unique<CQN_VeskObjectGroup>();
+        std::vector<CQN_VeskObject*> members;
+        for (const double x : {1.0, 4.0, 5.0}) {
+            auto shape = std::make_unique<CQN_VeskObjectShape>();
+            shape->GetPathList().AddRect(96 * x, 96, 96 * (x + 2), 96 * 2);
+            shape->SetWeld(x > 3);
+            shape->UpdateVisualBounds();
+            members.push_back(shape.get());
+            ASSERT_TRUE(holder->AddChild(std::move(shape)));
+        }
+        holder->UpdateVisualBounds();
+        CQN_VeskObject* chosen = holder.get();
+        ASSERT_TRUE(page->AddObject(std::move(holder)));
+        AddRect(1, 5, 1, 1);
+        for (const auto& [company, model] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Summa", "Summa DMPL"}, {"Graphtec/CraftROBO", "CE-6000"}, {"Plotter Generic", "HPGL"}}) {
+            CQN_VeskCutter& brand = Fresh(company, model);
+            brand.GetCurrentSettings()->cut_sel = true;
+            page->GetSelection().Clear();
+            for (CQN_VeskObject* member : members)
+                page->GetSelection().Add(member);
+            const SimulatedCut oneByOne = Cut(brand);
+            page->GetSelection().Clear();
+            page->GetSelection().Add(chosen);
+            const SimulatedCut whole = Cut(brand);
+            brand.GetCurrentSettings()->cut_sel = false;
+            const SimulatedCut all = Cut(brand);
+            ASSERT_TRUE(oneByOne.ok && all.ok) << company << " " << layer;
+            EXPECT_TRUE(whole.ok) << company << " " << layer << ": "
+                                  << (whole.run.messages.empty() ? std::string() : whole.run.messages.back());
+            EXPECT_EQ(whole.bytes, oneByOne.bytes) << company << " " << layer;
+            EXPECT_NE(whole.bytes, all.bytes) << company << " " << layer;
+        }
+        page->GetSelection().Clear();
+    }
 }
 
 TEST_F(CutWithoutWindowsTest, ACircleIsCutOnItsRadiusAroundItsMappedCentre)

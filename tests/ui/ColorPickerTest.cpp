@@ -99,6 +99,31 @@ protected:
     }
 };
 
+// A hue typed in "HSL" shows again as typed once it has gone to red, green
+// and blue and back. In doubles the hue comes back a hair below some typed
+// values: Python's colorsys gives 9.999999999999984 for 10, 20, 30 and
+// 0.9999999999992704 for 1, 1, 1, while exact arithmetic gives the typed hue.
+TEST(ColorModels, ATypedHueShowsAsTyped)
+{
+    struct Case
+    {
+        std::array<int, 4> typed, shown;
+    };
+    for (const auto& [typed, shown] : std::initializer_list<Case>{
+             {{10, 20, 30, 0}, {10, 20, 30, 0}},
+             {{1, 1, 1, 0}, {1, 1, 1, 0}},
+             {{357, 1, 55, 0}, {357, 1, 55, 0}},
+             {{200, 20, 1, 0}, {200, 20, 1, 0}},
+             {{120, 50, 77, 0}, {120, 50, 77, 0}},
+             {{360, 100, 100, 0}, {0, 100, 100, 0}}, // 360 is red, hue 0
+             {{180, 0, 50, 0}, {0, 0, 50, 0}},       // a grey has no hue
+         }) {
+        const CQN_Color color = ColorFromFieldValues(PickerModel::Hsl, typed);
+        EXPECT_EQ(FieldValuesOf(color, PickerModel::Hsl, nullptr), shown)
+            << typed[0] << " " << typed[1] << " " << typed[2];
+    }
+}
+
 TEST_F(ColorPickerTest, HexTextShowsInEveryModel)
 {
     CQN_ColorPickerDialog picker;

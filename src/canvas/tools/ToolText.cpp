@@ -221,6 +221,8 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
     }
     CQN_ToolUndoStep step(host, ToolText(StrTextOnPath, "Text on path"), 1);
     double offset = 0;
+    bool caretPlaced = false;
+    CQN_Point caretFoot, caretHead; // internal units
     if (object->CreateAttachedPath(false) && object->side.Get().path_object) {
         CQN_VeskObjectPath& guide = *object->side.Get().path_object;
         if (!guide.GetNearestDistance(p.x * UnitsPerInch, p.y * UnitsPerInch, offset))
@@ -229,7 +231,10 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
         if (guide.GetPointAndTangent(offset, at, tangent)) {
             document->caret = {at.x / UnitsPerInch, at.y / UnitsPerInch};
             document->caret_saved = document->caret;
-            host.SetCaretLine(at.x, at.y, at.x, at.y - host.GetDefaultFontSize() * UnitsPerInch);
+            caretFoot = at;
+            caretHead = {at.x, at.y - host.GetDefaultFontSize() * UnitsPerInch};
+            caretPlaced = true;
+            host.SetCaretLine(caretFoot.x, caretFoot.y, caretHead.x, caretHead.y);
             host.ShowTextCaret(true);
         }
     }
@@ -238,12 +243,23 @@ bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPo
     if (!carrier)
         return false;
     auto group = std::make_unique<CQN_VeskObjectGroupPath>();
-    group->AddChild(std::make_unique<CQN_VeskObjectGroupTextPath>());
+    auto newText = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    CQN_VeskObjectGroupText* text = newText.get();
+    group->AddChild(std::move(newText));
     group->AddChild(std::move(carrier));
     group->ApplyLayerColor(object->layer_color);
     group->name = CQN_WideString("<Text Path>");
     group->perm_group = true;
     (void)group->AttachTextToPath(offset);
+    // The text has no glyph to place its caret by yet: it keeps the caret
+    // line shown, so that the window, which takes the caret from the selected
+    // text whenever it draws the page, leaves it on the clicked point.
+    if (caretPlaced) {
+        text->caret_x0 = caretFoot.x;
+        text->caret_y0 = caretFoot.y;
+        text->caret_x1 = caretHead.x;
+        text->caret_y1 = caretHead.y;
+    }
     CQN_VeskObject* added = group.get();
     page->AddObject(std::move(group));
     page->GetSelection().Add(added);

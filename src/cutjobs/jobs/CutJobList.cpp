@@ -153,7 +153,7 @@ void CQN_VeskCutJobList::KeepSelectedOnly()
     for (const auto& job : jobs)
         std::erase_if(job->objects, [&](CQN_VeskObject* object) {
             const CQN_VeskObject* shape = CutShapeOf(object, 0, job.get());
-            return shape != nullptr && !shape->IsSelected();
+            return shape != nullptr && !shape->IsInSelection();
         });
 }
 
@@ -215,7 +215,8 @@ bool CQN_VeskCutJobList::HasCutObjects() const
             continue;
         if (!selectedOnly)
             return true;
-        if (std::any_of(shapes.begin(), shapes.end(), [](const CQN_VeskObject* s) { return s->IsSelected(); }))
+        if (std::any_of(shapes.begin(), shapes.end(),
+                        [](const CQN_VeskObject* s) { return s->IsInSelection(); }))
             return true;
     }
     return false;

@@ -220,7 +220,7 @@ void CQN_VeskCutObjectPreprocessor::GetCutObjects(std::vector<CQN_VeskObject*>& 
 void CQN_VeskCutObjectPreprocessor::GetObjectsFiltered(std::vector<CQN_VeskObject*>& out, unsigned flags) const
 {
     for (CQN_VeskObject* shape : finalShapes_) {
-        if (!shape->IsVisible() || ((flags & CutFilterSelectedOnly) && !shape->IsSelected()))
+        if (!shape->IsVisible() || ((flags & CutFilterSelectedOnly) && !shape->IsInSelection()))
             continue;
         const ClipMode clip = shape->GetClip();
         if (clip == ClipMode::Parent || clip == ClipMode::Mask) {

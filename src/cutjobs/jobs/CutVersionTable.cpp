@@ -8,7 +8,9 @@ namespace {
 CQN_VeskObject* Stamped(CQN_VeskObject* standIn, const CQN_VeskObject& source)
 {
     if (standIn != nullptr && standIn != &source) {
-        standIn->selected = source.selected;
+        // A stand-in lies outside the page tree: it carries the selection
+        // that its source has through a selected group or layer as well.
+        standIn->selected = source.selected || source.IsInSelection();
         standIn->draw_order = source.draw_order;
     }
     return standIn;

@@ -38,7 +38,7 @@ bool CQN_VeskControlCutPreviewData::GetBounds(CQN_VeskBounds& box) const
         return GetObjectsBoundsInches(objects_, box);
     std::vector<CQN_VeskObject*> selected;
     for (CQN_VeskObject* object : objects_)
-        if (object != nullptr && object->IsSelected())
+        if (object != nullptr && object->IsInSelection())
             selected.push_back(object);
     return GetObjectsBoundsInches(selected, box);
 }

@@ -113,8 +113,10 @@ struct CQN_VeskPrintLayout
 class CQN_VeskDevicePrinter
 {
 public:
-    /// The draw flags of outlines only and of filled printing.
-    static constexpr std::uint32_t kOutlineFlags = 0x80801;
+    /// The draw flags of outlines only and of filled printing. Outlines only
+    /// draws a shape without a stroke in the grey line that the mat's outline
+    /// view gives it, so that every shape prints, not only the stroked ones.
+    static constexpr std::uint32_t kOutlineFlags = 0x84801;
     static constexpr std::uint32_t kFilledFlags = 0x80803;
 
     CQN_VeskDevicePrinter();

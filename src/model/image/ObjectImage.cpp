@@ -492,8 +492,8 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
                                const CQN_Color* fillArgument, const CQN_Color*)
 {
     cairo_t* cr = context.GetCairo();
-    if (cr == nullptr || (!visible && !(flags & DrawHidden)) || ((flags & DrawIfSelected) && !IsSelected()) ||
-        ((flags & DrawIfNotSelected) && IsSelected()))
+    if (cr == nullptr || (!visible && !(flags & DrawHidden)) ||
+        ((flags & DrawIfSelected) && !IsInSelection()) || ((flags & DrawIfNotSelected) && IsInSelection()))
         return true;
     if (flags & DrawPathOnly) {
         for (const auto& entry : path_list.Paths()) {

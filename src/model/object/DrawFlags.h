@@ -9,14 +9,14 @@
 enum DrawFlag : std::uint32_t {
     DrawStroke = 0x1,
     DrawFill = 0x2,
-    DrawChildren = 0x4,       ///< groups draw their members only with it
-    DrawFillArgument = 0x8,   ///< fill with the fill-colour argument
-    DrawStrokeArgument = 0x10, ///< stroke with the stroke-colour argument
+    DrawChildren = 0x4,          ///< groups draw their members only with it
+    DrawFillArgument = 0x8,      ///< fill with the fill-colour argument
+    DrawStrokeArgument = 0x10,   ///< stroke with the stroke-colour argument
     DrawWorkspaceOpacity = 0x20, ///< fill opacity x the workspace fill opacity
-    DrawNodes = 0x40,         ///< node squares and handles (vector kinds)
+    DrawNodes = 0x40,            ///< node squares and handles (vector kinds)
     DrawSmallNodes = 0x80,
-    DrawGlyphNodes = 0x100,   ///< the glyphs of a text show their nodes too
-    DrawOutline = 0x200,      ///< hairlines in the layer colour, no derived shapes
+    DrawGlyphNodes = 0x100,      ///< the glyphs of a text show their nodes too
+    DrawOutline = 0x200,         ///< hairlines in the layer colour, no derived shapes
     DrawOverRhinestones = 0x400, ///< the object itself though it has stones
     DrawHairline = 0x1000,
     DrawCutStyleColors = 0x2000, ///< strokes in the cut style's colour; style 9 not drawn
@@ -27,9 +27,9 @@ enum DrawFlag : std::uint32_t {
     DrawNoUnderlay = 0x40000,  ///< cut-style mode without the wide pen line under draw lines
     DrawSkipScore = 0x80000,   ///< also: pattern fills use their print drawing
     DrawPathOnly = 0x100000,   ///< leave the outline as the cairo path, paint nothing
-    DrawIfSelected = 0x200000,
+    DrawIfSelected = 0x200000, ///< in the selection, itself or through what holds it
     DrawIfNotSelected = 0x400000,
-    DrawLuminance = 0x1000000, ///< black with an opacity from the colour's luminance
+    DrawLuminance = 0x1000000,  ///< black with an opacity from the colour's luminance
     DrawSilhouette = 0x2000000, ///< the colour arguments opaque, in place of gradient and pattern fills
 };
 

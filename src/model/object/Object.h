@@ -486,6 +486,11 @@ public:
     // === Flags ===================================================================
 
     [[nodiscard]] virtual bool IsSelected() const;
+    /// Selected itself or through what holds it: a selected group or layer
+    /// it belongs to, at any depth, or the selected object that a derived
+    /// shape (a dash copy, a stone, a built fill) stands for. What prints,
+    /// cuts or exports "the selection only" takes these.
+    [[nodiscard]] bool IsInSelection() const;
     void SetSelected(bool flag, bool recursive);
     [[nodiscard]] bool IsVisible() const { return visible != 0; }
     /// Showing is refused while a group-like ancestor is hidden.

@@ -2,6 +2,7 @@
 // flags, and the operations on the object's own paths.
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 
 namespace {
 
@@ -251,6 +252,31 @@ bool CQN_VeskObject::IsSelected() const
 {
     const CQN_VeskObject* proxy = side.Get().selection_proxy;
     return proxy ? proxy->IsSelected() : selected;
+}
+
+namespace {
+/// What a shape outside the page tree stands for: the source of a derived
+/// copy, the design of a stone layout, the layout of a stone part.
+const CQN_VeskObject* SelectionCarrier(const CQN_VeskObject& object)
+{
+    if (const CQN_VeskObject* proxy = object.side.Get().selection_proxy)
+        return proxy;
+    const auto* stones = dynamic_cast<const CQN_VeskObjectRhinestone*>(&object);
+    if (stones == nullptr)
+        return nullptr;
+    if (stones->IsRhinestonePart())
+        return static_cast<const CQN_VeskObjectRhinestonePart*>(stones)->GetOwner();
+    return stones->GetSource();
+}
+} // namespace
+
+bool CQN_VeskObject::IsInSelection() const
+{
+    for (const CQN_VeskObject* o = this; o != nullptr;
+         o = o->parent != nullptr ? o->parent : SelectionCarrier(*o))
+        if (o->IsSelected())
+            return true;
+    return false;
 }
 
 void CQN_VeskObject::SetSelected(bool flag, bool recursive)

@@ -171,9 +171,10 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr)
         return true;
-    if (((flags & DrawIfSelected) && !IsSelected()) || ((flags & DrawIfNotSelected) && IsSelected()) ||
+    if (((flags & DrawIfSelected) && !IsInSelection()) || ((flags & DrawIfNotSelected) && IsInSelection()) ||
         ((flags & DrawSkipScore) && cutdraw_type == CutStyle::Score) ||
-        ((flags & DrawCutStyleColors) && cutdraw_type == CutStyle::None) || (!visible && !(flags & DrawHidden)))
+        ((flags & DrawCutStyleColors) && cutdraw_type == CutStyle::None) ||
+        (!visible && !(flags & DrawHidden)))
         return true;
     const bool outlineMode = (flags & DrawOutline) != 0;
     const bool cutStyleMode = (flags & DrawCutStyleColors) != 0;

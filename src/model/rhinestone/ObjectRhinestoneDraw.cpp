@@ -90,7 +90,7 @@ void CQN_VeskObjectRhinestone::DrawStones(CQN_DrawingContext& context, std::uint
         return;
     CutStyle cut = CutStyle::Cut;
     GetCutStyle(cut);
-    const bool isSelected = IsSelected();
+    const bool isSelected = IsInSelection();
     if (((flags & DrawIfSelected) && !isSelected) || ((flags & DrawIfNotSelected) && isSelected) ||
         ((flags & DrawSkipScore) && cut == CutStyle::Score))
         return;

@@ -47,6 +47,14 @@ namespace {
 
 int RoundHalfUp(double v) { return static_cast<int>(v * 100 + 0.5); }
 
+/// The hue's whole degrees, truncated. A hue typed in whole degrees comes
+/// back from red, green and blue up to about 1e-12 below what was typed
+/// (10 as 9.99999999999998), which must still show as typed.
+int TruncatedHue(double h)
+{
+    return static_cast<int>(std::floor(h + 1e-9));
+}
+
 } // namespace
 
 std::array<int, 4> FieldValuesOf(const CQN_Color& source, PickerModel model, std::string* hex)
@@ -72,7 +80,7 @@ std::array<int, 4> FieldValuesOf(const CQN_Color& source, PickerModel model, std
     case PickerModel::Hsl: {
         double h = 0, s = 0, v = 0;
         HsvFromRgb(color.red, color.green, color.blue, h, s, v);
-        values = {static_cast<int>(h), RoundHalfUp(s), RoundHalfUp(v), 0};
+        values = {TruncatedHue(h), RoundHalfUp(s), RoundHalfUp(v), 0};
         break;
     }
     case PickerModel::Rgb: {
