@@ -2,6 +2,7 @@
 
 #include "foundation/log/DebugLog.h"
 #include "foundation/net/CurlGlobal.h"
+#include "foundation/strings/HexDigits.h"
 
 #include <curl/curl.h>
 
@@ -60,17 +61,6 @@ std::string ParameterValue(std::string_view text, std::size_t& pos)
     return value;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 /// Reduces a suggested file name to its last component and converts it;
 /// false when nothing usable is left. The server names a file, never a folder.
 bool AssignFileName(std::string_view name, bool latin1, CQN_WideString& out)
@@ -109,8 +99,8 @@ bool AssignExtendedFileName(std::string_view value, CQN_WideString& out)
     for (std::size_t i = languageEnd + 1; i < value.size(); ++i) {
         char c = value[i];
         if (c == '%') {
-            const int high = i + 2 < value.size() ? HexDigit(value[i + 1]) : -1;
-            const int low = high >= 0 ? HexDigit(value[i + 2]) : -1;
+            const int high = i + 2 < value.size() ? HexDigitValue(value[i + 1]) : -1;
+            const int low = high >= 0 ? HexDigitValue(value[i + 2]) : -1;
             if (low < 0)
                 return false;
             c = char(high * 16 + low);

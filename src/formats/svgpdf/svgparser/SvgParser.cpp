@@ -560,15 +560,16 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         (void)c.document->ids.AddId(*element->id, element);
 }
 
-/// Whether anything in the element can still be reached from outside it: an
-/// id, or a gradient, whose stops a later sheet restyles.
-bool HoldsReachable(const SvgElement& element)
+/// Whether `test` holds for the element or one it holds: children, a text's
+/// chunks and a pattern's content.
+template <class Test>
+bool AnyWithin(const SvgElement& element, Test test)
 {
     std::vector<const SvgElement*> pending{&element};
     while (!pending.empty()) {
         const SvgElement* next = pending.back();
         pending.pop_back();
-        if (next->id || next->kind == SvgElementKind::Gradient)
+        if (test(*next))
             return true;
         for (const auto& child : next->children)
             pending.push_back(child.get());
@@ -579,6 +580,13 @@ bool HoldsReachable(const SvgElement& element)
             pending.push_back(pattern->content.get());
     }
     return false;
+}
+
+/// Whether anything in the element can still be reached from outside it: an
+/// id, or a gradient, whose stops a later sheet restyles.
+bool HoldsReachable(const SvgElement& element)
+{
+    return AnyWithin(element, [](const SvgElement& e) { return e.id || e.kind == SvgElementKind::Gradient; });
 }
 
 /// A lookahead is read only for what an id names: an element that no id
@@ -1132,21 +1140,7 @@ private:
 /// A text's chunks and a pattern's content are held as well as children.
 bool HasIdWithin(const SvgElement& element)
 {
-    std::vector<const SvgElement*> pending{&element};
-    while (!pending.empty()) {
-        const SvgElement* next = pending.back();
-        pending.pop_back();
-        if (next->id)
-            return true;
-        for (const auto& child : next->children)
-            pending.push_back(child.get());
-        if (const auto* text = next->As<SvgTextData>())
-            for (const auto& chunk : text->chunks)
-                pending.push_back(chunk.get());
-        if (const auto* pattern = next->As<SvgPatternData>(); pattern != nullptr && pattern->content)
-            pending.push_back(pattern->content.get());
-    }
-    return false;
+    return AnyWithin(element, [](const SvgElement& e) { return e.id.has_value(); });
 }
 
 } // namespace
