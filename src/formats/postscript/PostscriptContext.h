@@ -67,6 +67,10 @@ constexpr std::int64_t kExecutedObjects = 100'000'000;
 constexpr std::size_t kOperandStackDepth = 1'000'000;
 /// Pixels of one image.
 constexpr std::int64_t kImagePixels = 100'000'000;
+/// Whole turns one arc draws: an arc written over more turns draws these
+/// (some 40,000 curves) and ends where it would, since a further turn only
+/// retraces the same circle.
+constexpr int kArcTurns = 10'000;
 /// Dictionaries on the dictionary stack.
 constexpr std::size_t kDictStackDepth = 1000;
 /// Bytes one run may hold at once in composites, names, paths and saved

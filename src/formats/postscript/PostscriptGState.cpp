@@ -73,6 +73,7 @@ void CQN_PostscriptVM_Object_GState::Duplicate(CQN_PostscriptVM_Object_GState& t
     target.colorValues = colorValues;
     target.pattern = pattern;
     target.font = font;
+    target.clipBox = clipBox;
     target.clipGroup = clipGroup;
     target.clipFolder = clipFolder;
     target.targetGroup = targetGroup;

@@ -9,6 +9,7 @@
 #include "foundation/geometry/Matrix.h"
 #include "imaging/Image.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -162,6 +163,10 @@ public:
     CQN_PostscriptVM_Object pattern;
     /// The font setfont made current, or null before the first.
     CQN_PostscriptVM_Object font;
+    /// The box the clip lies in, in device space (x0, y0, x1, y1; empty after
+    /// a clip to nothing); absent while the clip is the whole page. The client
+    /// clips to the paths themselves; clippath answers this box.
+    std::optional<std::array<double, 4>> clipBox;
     /// The page-output client's references; the interpreter only copies them.
     void* clipGroup = nullptr;
     void* clipFolder = nullptr;

@@ -1,5 +1,6 @@
 #include "formats/ps/ImporterPs.h"
 
+#include "../CancelCheck.h"
 #include "ShadingPrograms.h"
 
 #include "imaging/Image.h"
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -662,6 +664,29 @@ TEST(ImporterPs, FloodsAndCancelledRunsAreRefusedWhole)
     EXPECT_EQ(Import(kHead + "0 0 moveto 1 1 lineto stroke 0 1 100000000 {pop} for\n", &cancelled), nullptr);
     EXPECT_EQ(cancelled.importStatus, kImportCancelled);
     EXPECT_EQ(asked, 3);
+}
+
+// An arc of a huge angle is drawn at once: the file comes in as its circle,
+// and a loop of arcs of many turns still ends at the caller's cancel.
+TEST(ImporterPs, AnArcOfAHugeAngleComesInAtOnce)
+{
+    CQN_VeskObjectImporterPs importer;
+    const auto started = std::chrono::steady_clock::now();
+    auto group = Import(
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\nnewpath 50 50 20 1e30 0 arc fill\n", &importer);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    ASSERT_NE(group, nullptr) << importer.importStatus;
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    // A circle 40 points across: 53.3 units.
+    const CQN_VeskBounds b = group->Children()[0]->GetBounds();
+    EXPECT_NEAR(b.Width(), 40 * 96.0 / 72, 0.05);
+    EXPECT_NEAR(b.Height(), 40 * 96.0 / 72, 0.05);
+
+    CQN_VeskObjectImporterPs cancelled;
+    fixture::CancelAfter cancel(3);
+    cancel.Attach(cancelled);
+    EXPECT_EQ(Import(kHead + "{newpath 0 0 10 0 1e30 arc} loop\n", &cancelled), nullptr);
+    cancel.ExpectEndedAtOnce(cancelled);
 }
 
 TEST(ImporterPs, ADrawingOfManyShapesComesInWhole)

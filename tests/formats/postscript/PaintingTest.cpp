@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -190,6 +191,77 @@ TEST(PostscriptPainting, ArcsAreCurvesOfAtMostAQuarter)
     const double tangents[4] = {6, 0, 10, 4};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(e.operandStack.At(i)->GetReal(), tangents[i], 1e-9);
+}
+
+// An arc written past a full turn keeps its whole turns, and an arc of any
+// angle ends at once with its start and end where the angles put them. The
+// curve counts of the turns are gs's; the huge angles' points are 1e30 modulo
+// 360 (16 degrees) worked out by hand.
+TEST(PostscriptPainting, ArcsKeepTheirTurnsAndAnyAngleEndsAtOnce)
+{
+    const double sx = 9.612616959383189, sy = 2.7563735581699915; // 10 (cos 16, sin 16)
+    for (const auto& [program, curves, x0, y0, x1, y1] :
+         std::initializer_list<std::tuple<const char*, int, double, double, double, double>>{
+             {"0 0 10 0 720 arc", 8, 10, 0, 10, 0},
+             {"0 0 10 0 1080 arc", 12, 10, 0, 10, 0},
+             {"0 0 10 0 450 arc", 5, 10, 0, 0, 10},
+             {"0 0 10 -720 0 arc", 8, 10, 0, 10, 0},
+             {"0 0 10 0 450 arcn", 3, 10, 0, 0, 10},
+             {"0 0 10 0 -720 arcn", 8, 10, 0, 10, 0},
+             {"0 0 10 720 0 arcn", 8, 10, 0, 10, 0},
+             {"0 0 10 90 -360 arcn", 5, 0, 10, 10, 0},
+             // 344 degrees anticlockwise from 16, then clockwise to 16.
+             {"0 0 10 1e30 0 arc", 4, sx, sy, 10, 0},
+             {"0 0 10 0 1e30 arcn", 4, 10, 0, sx, sy},
+             // Turns past what is drawn would only retrace the circle.
+             {"0 0 10 0 1e30 arc", -1, 10, 0, sx, sy},
+             {"0 0 10 1e30 0 arcn", -1, sx, sy, 10, 0},
+         }) {
+        CQN_PostscriptVM_Context c;
+        PostscriptPath seen;
+        c.onStrokePath = [&](PostscriptPath& p) { seen = p; };
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(RunPostscriptFile(c, std::string(program) + " stroke", SkipHeaderScan)) << program;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << program;
+        ASSERT_EQ(seen.subpaths.size(), 1u) << program;
+        const auto& points = seen.subpaths[0].points;
+        if (curves >= 0) {
+            EXPECT_EQ(points.size(), 1u + 3u * curves) << program;
+        }
+        for (const PostscriptPathPoint& p : points)
+            ASSERT_LE(std::hypot(p.x, p.y), 12) << program;
+        EXPECT_NEAR(points.front().x, x0, 1e-9) << program;
+        EXPECT_NEAR(points.front().y, y0, 1e-9) << program;
+        EXPECT_NEAR(points.back().x, x1, 1e-9) << program;
+        EXPECT_NEAR(points.back().y, y1, 1e-9) << program;
+    }
+}
+
+// clippath makes the clip's box the current path, so a prologue that measures
+// the page with it sees the page; the boxes are gs's on a US Letter page.
+TEST(PostscriptPainting, ClippathGivesThePageOrTheClipsBox)
+{
+    for (const auto& [program, box] : std::initializer_list<std::pair<const char*, std::array<double, 4>>>{
+             {"clippath pathbbox", {0, 0, 612, 792}},
+             {"<< /PageSize [595 842] >> setpagedevice clippath pathbbox", {0, 0, 595, 842}},
+             {"2 2 scale clippath pathbbox", {0, 0, 306, 396}},
+             {"10 20 30 40 rectclip clippath pathbbox", {10, 20, 40, 60}},
+             {"100 100 translate 0 0 50 50 rectclip clippath pathbbox", {0, 0, 50, 50}},
+             {"0 0 100 100 rectclip 50 50 100 100 rectclip clippath pathbbox", {50, 50, 100, 100}},
+             {"newpath 50 50 20 0 360 arc clip clippath pathbbox", {30, 30, 70, 70}},
+             {"10 20 30 40 rectclip initclip clippath pathbbox", {0, 0, 612, 792}},
+             {"gsave 10 20 30 40 rectclip grestore clippath pathbbox", {0, 0, 612, 792}},
+         }) {
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+        ASSERT_EQ(c.operandStack.Size(), 4u) << program;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(c.operandStack.At(i)->GetReal(), box[i], 1e-9) << program << " " << i;
+    }
+    // The box is a closed path that paints like any other.
+    EXPECT_EQ(Paint("10 20 30 40 rectclip clippath fill").log,
+              (Log{"clip [10,20 40,20 40,60 10,60 10,20 closed]", "color 0 0 0",
+                   "fill [10,20 40,20 40,60 10,60 10,20 closed]"}));
 }
 
 TEST(PostscriptPainting, MatrixOperators)

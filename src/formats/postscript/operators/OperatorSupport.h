@@ -386,6 +386,8 @@ PSOP(RMoveTo);
 PSOP(RLineTo);
 PSOP(PathBbox);
 PSOP(Clip);
+PSOP(ClipPath);
+PSOP(InitClip);
 PSOP(RectFill);
 PSOP(RectStroke);
 PSOP(RectClip);

@@ -9,10 +9,12 @@
 #include "formats/postscript/PostscriptStrokeOutline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace psops {
@@ -34,6 +36,22 @@ void ClearPath(Ctx& c)
     CQN_PostscriptVM_Object_GState& st = State(c);
     st.MutablePath().Clear(c.NextPathId());
     st.currentPoint.reset();
+}
+
+/// The page in device space, from the page device's size (US Letter unless
+/// the program set another).
+std::array<double, 4> PageBox(Ctx& c)
+{
+    double width = 612, height = 792;
+    const Obj* size = c.dictStack.pagedevicedict.AsDict()->Get(c.Intern("PageSize"));
+    if (size != nullptr && size->Is(T::Array) && size->AsArray()->Size() >= 2) {
+        const double w = size->AsArray()->At(0).GetReal(), h = size->AsArray()->At(1).GetReal();
+        if (std::isfinite(w) && std::isfinite(h) && w >= 0 && h >= 0) {
+            width = w;
+            height = h;
+        }
+    }
+    return {0, 0, width, height};
 }
 
 bool PopMatrixArray(Ctx& c, Obj& out)
@@ -111,7 +129,9 @@ bool PopColorNumbers(Ctx& c, double* v, int count)
 
 /// The arc of a circle as curves of at most 90 degrees, from angle a1 to a2
 /// (degrees, already in drawing order); joins the path with a line or starts it.
-void AppendArc(CQN_PostscriptVM_Object_GState& st, double x, double y, double r, double a1, double a2)
+/// Each curve past the first full turn counts as executed work, so the run's
+/// budget and its cancel check see an arc of many turns; false when they end it.
+bool AppendArc(Ctx& c, CQN_PostscriptVM_Object_GState& st, double x, double y, double r, double a1, double a2)
 {
     const double start = a1 * kDegrees, sweep = (a2 - a1) * kDegrees;
     const double sx = x + r * std::cos(start), sy = y + r * std::sin(start);
@@ -121,17 +141,46 @@ void AppendArc(CQN_PostscriptVM_Object_GState& st, double x, double y, double r,
         st.MoveTo(sx, sy);
     const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)));
     if (sweep == 0)
-        return;
+        return true;
     const double step = sweep / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     double angle = start;
     for (int i = 0; i < segments; ++i) {
-        const double b = angle + step;
+        if (i >= 4 && !c.Tick())
+            return false;
+        // Past the first turn each end is measured from the start, so that
+        // rounding does not add up over many turns.
+        const double b = i >= 4 ? start + step * (i + 1) : angle + step;
         const double c0 = std::cos(angle), s0 = std::sin(angle), c1 = std::cos(b), s1 = std::sin(b);
         st.CurveTo(x + r * (c0 - k * s0), y + r * (s0 + k * c0), x + r * (c1 + k * s1), y + r * (s1 - k * c1),
                    x + r * c1, y + r * s1);
         angle = b;
     }
+    return true;
+}
+
+/// The angles of arc (or arcn, clockwise) in drawing order. As in PostScript the
+/// end is moved by whole turns until it follows the start in the arc's direction,
+/// and an arc written past a full turn keeps its whole turns. The start is taken
+/// below one turn and the turns are bounded, so every finite angle is drawn at
+/// once; a turn past the bound would only retrace the circle.
+std::pair<double, double> ArcAngles(double a1, double a2, bool clockwise)
+{
+    const double direction = clockwise ? -1 : 1;
+    const double sweep = (a2 - a1) * direction;
+    // The usual arc keeps its angles as written.
+    if (sweep >= 0 && sweep <= 360 && std::fabs(a1) < 360)
+        return {a1, a2};
+    const double start = std::fmod(a1, 360.0);
+    // The part of a turn from the start to the end, each angle reduced on its
+    // own so that a small end is not lost beside a large start.
+    double part = std::fmod((std::fmod(a2, 360.0) - start) * direction, 360.0);
+    if (part < 0)
+        part += 360;
+    const double turns = sweep > 0 ? std::min(std::round((sweep - part) / 360),
+                                              static_cast<double>(PostscriptLimits::kArcTurns))
+                                   : 0.0;
+    return {start, start + direction * (part + 360 * turns)};
 }
 
 bool ArcOperator(Ctx& c, bool clockwise)
@@ -142,19 +191,8 @@ bool ArcOperator(Ctx& c, bool clockwise)
         return false;
     if (!std::isfinite(a1) || !std::isfinite(a2) || !std::isfinite(r))
         return c.Fail(E::RangeCheck);
-    if (clockwise) {
-        while (a2 > a1)
-            a2 -= 360;
-        if (a1 - a2 > 360)
-            a2 = a1 - std::fmod(a1 - a2, 360.0);
-    } else {
-        while (a2 < a1)
-            a2 += 360;
-        if (a2 - a1 > 360)
-            a2 = a1 + std::fmod(a2 - a1, 360.0);
-    }
-    AppendArc(State(c), x, y, r, a1, a2);
-    return true;
+    const auto [from, to] = ArcAngles(a1, a2, clockwise);
+    return AppendArc(c, State(c), x, y, r, from, to);
 }
 
 /// arct and arcto: the arc of radius r tangent to the lines from the current
@@ -199,7 +237,8 @@ bool TangentArc(Ctx& c, bool pushTangents)
             while (a2 > a1)
                 a2 -= 360;
         }
-        AppendArc(st, cx, cy, r, a1, a2);
+        if (!AppendArc(c, st, cx, cy, r, a1, a2))
+            return false;
     }
     if (pushTangents) {
         return PushFinite(c, t1x) && PushFinite(c, t1y) && PushFinite(c, t2x) && PushFinite(c, t2y);
@@ -1165,11 +1204,57 @@ bool StrokePath(Ctx& c, const Obj&)
 
 bool Clip(Ctx& c, const Obj&)
 {
-    if (c.onClipPath) {
-        c.PreparePainting(State(c).MutablePath());
-        c.onClipPath(State(c).MutablePath());
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    if (c.onClipPath)
+        c.PreparePainting(st.MutablePath());
+    // The new clip lies within the old one and within the path's points; a
+    // subpath that is not finite clips nothing, as it paints nothing.
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const PostscriptSubpath& sub : st.Path().subpaths) {
+        if (std::any_of(sub.points.begin(), sub.points.end(), [](const PostscriptPathPoint& p) {
+                return !std::isfinite(p.x) || !std::isfinite(p.y);
+            }))
+            continue;
+        for (const PostscriptPathPoint& p : sub.points) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
     }
+    const std::array<double, 4> box = st.clipBox.value_or(PageBox(c));
+    st.clipBox = {std::max(box[0], x0), std::max(box[1], y0), std::min(box[2], x1), std::min(box[3], y1)};
+    if (c.onClipPath)
+        c.onClipPath(st.MutablePath());
     ClearPath(c);
+    return true;
+}
+
+bool ClipPath(Ctx& c, const Obj&)
+{
+    ClearPath(c);
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const std::array<double, 4> box = st.clipBox.value_or(PageBox(c));
+    // A clip to nothing leaves no path.
+    if (box[0] > box[2] || box[1] > box[3])
+        return true;
+    // The box's outline, already in device space.
+    PostscriptPath& path = st.MutablePath();
+    path.MoveTo(box[0], box[1]);
+    PostscriptSubpath& sub = *path.Current();
+    sub.AddPoint(box[2], box[1]);
+    sub.AddPoint(box[2], box[3]);
+    sub.AddPoint(box[0], box[3]);
+    sub.AddPoint(box[0], box[1]);
+    sub.closed = true;
+    st.subpathStart = {box[0], box[1]};
+    st.currentPoint = st.subpathStart;
+    return true;
+}
+
+bool InitClip(Ctx& c, const Obj&)
+{
+    State(c).clipBox.reset();
     return true;
 }
 
