@@ -21,7 +21,9 @@ struct CQN_VeskCutOrderSettings
     bool inner_paths_first = true;
     bool minimize_roller = true;
     bool section_step_by_step = false;
-    bool sorter_flag = false;        ///< handed to the sorter unchanged
+    /// "Use Layer Presets" of the cut settings, copied in when they are saved:
+    /// each path is then cut with its own layer's material preset.
+    bool material_presets_in_use = false;
     bool section_in_progress = false; ///< set by a driver while it reads the marks
     friend bool operator==(const CQN_VeskCutOrderSettings&, const CQN_VeskCutOrderSettings&) = default;
 };

@@ -2,8 +2,9 @@
 // their walk, and the emitted order.
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
-#include "model/PathFixtures.h"
+#include "cutters/CutMaterialPreset.h"
 #include "document/Document.h"
+#include "model/PathFixtures.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 
@@ -15,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -394,6 +396,46 @@ TEST(CutObjectSorter, KeepCompoundPathsNestsObjectsInsideOthers)
         EXPECT_EQ(starts[0], std::make_pair(195.0, 195.0)) << inner;
         EXPECT_NEAR(starts[1].second, inner ? 180 : 160, 0.01) << inner;
         EXPECT_NEAR(starts[2].second, inner ? 160 : 180, 0.01) << inner;
+    }
+}
+
+TEST(CutObjectSorter, PlainPathsCarryTheirPresetOnlyWhileTheDocumentUsesMaterialPresets)
+{
+    // Two squares of two user presets. A plain path carries its preset only
+    // when the document's cut order settings say material presets are in
+    // use; the paths of a compound always carry it.
+    struct Case
+    {
+        bool inUse;
+        std::uint32_t options;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> both{"SetMaterialPreset Slow", "SetMaterialPreset Fast"};
+    const std::vector<std::string> none{"SetMaterialPreset null", "SetMaterialPreset null"};
+    for (const auto& [inUse, options, expected] : std::initializer_list<Case>{
+             {true, 0, both}, {false, 0, none}, {false, SortKeepCompoundPaths, both}}) {
+        TestCutBrand brand;
+        CQN_VeskCutMaterialPresetManager& presets = *brand.GetMaterialPresets();
+        std::vector<std::unique_ptr<CQN_VeskObject>> owned;
+        for (const auto& [name, speed, x] :
+             std::initializer_list<std::tuple<const char*, int, double>>{{"Slow", 10, 0}, {"Fast", 30, 50}}) {
+            ASSERT_TRUE(presets.AddUserPreset(
+                std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(name), speed, 40, PresetType::Cut),
+                0));
+            presets.ReapplyTypeFilter();
+            owned.push_back(Square(x, 0, 10));
+            owned.back()->cmpreset =
+                MakeRecord<CQN_VeskCutMaterialPreset>(*presets.FindUserByName(CQN_WideString(name), nullptr));
+        }
+        CQN_VeskDocument document;
+        document.cut_order.material_presets_in_use = inUse;
+        CQN_VeskCutObjectSorter sorter(&document, &brand);
+        for (const auto& object : owned)
+            sorter.objects.push_back(object.get());
+        sorter.SortObjects(SortStrategy::ColumnsRight, options);
+        RecordingBuilder builder;
+        EXPECT_TRUE(sorter.EmitCommands(brand.Mapping(), builder));
+        EXPECT_EQ(builder.Only("SetMaterialPreset"), expected) << inUse << " " << options;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "FlowTestSupport.h"
 
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutters/BladePreset.h"
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/MarkLayout.h"
 #include "cutui/controls/GeneralControls.h"
@@ -30,6 +31,8 @@
 #include "transports/VeskUsb_Brand.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
+
+#include <fmt/format.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -832,6 +835,69 @@ TEST_F(CutFlow, AddPresetShowsTheSpeedAndForceAsThePaneDoes)
     }
 }
 
+// Choosing a user preset shows its Delete button beside Add; Add stays where
+// it was, so that a second click on Add never deletes the preset just added.
+TEST_F(CutFlow, TheAddPresetButtonsStayPutWhileDeleteComesAndGoes)
+{
+    CQN_VeskCutter* brand = ReadyToCut("Plotter Generic", "HPGL");
+    ASSERT_NE(brand, nullptr);
+    CQN_VeskCutterSettings& model = *brand->GetCurrentSettings();
+    ASSERT_TRUE(model.list_user_blade_presets);
+    CQN_VeskCutMaterialPresetManager& presets = *model.GetMaterialPresetManager();
+    ASSERT_TRUE(presets.AddUserPreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 20, 10, PresetType::Cut), 0));
+    presets.ReapplyTypeFilter();
+    CQN_VeskBladePresetManager& blades = *model.GetBladePresetManager();
+    ASSERT_TRUE(blades.AddUserPreset(
+        std::make_unique<CQN_VeskBladePreset>(CQN_WideString("Fine"), 10, 20, 3u, PresetType::Cut)));
+    struct Row
+    {
+        MaterialItem list, add, remove;
+        int user, custom; ///< list positions of the user preset and the custom one
+    };
+    const Row rows[] = {
+        {MaterialItem::PresetList, MaterialItem::AddPreset, MaterialItem::DeletePreset,
+         presets.IndexOf(presets.FindUserByName(CQN_WideString("Vinyl"), nullptr)),
+         presets.GetIndexOfCustomForCut()},
+        {MaterialItem::HolderList, MaterialItem::AddBladePreset, MaterialItem::DeleteBladePreset,
+         blades.IndexOf(blades.FindUserByName(CQN_WideString("Fine"), nullptr)),
+         blades.IndexOf(&blades.CustomCut())},
+    };
+    std::vector<std::string> seen;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_VeskCutSettingsPane& general =
+            *static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front();
+        CQN_DialogDriver pane(general);
+        for (const Row& row : rows) {
+            CQN_Control add;
+            ASSERT_TRUE(add.AttachToDialogItem(static_cast<int>(row.add), general));
+            const auto look = [&](const char* when) {
+                ProcessPendingEvents();
+                CQN_IntRect rect;
+                EXPECT_TRUE(add.GetRectInParent(rect));
+                seen.push_back(fmt::format("{} {},{} {}x{}{}", when, rect.left, rect.top,
+                                           rect.right - rect.left, rect.bottom - rect.top,
+                                           pane.IsShown(static_cast<int>(row.remove)) ? " delete" : ""));
+            };
+            look("custom");
+            EXPECT_TRUE(pane.Choose(static_cast<int>(row.list), row.user));
+            look("user");
+            EXPECT_TRUE(pane.Choose(static_cast<int>(row.list), row.custom));
+            look("custom");
+        }
+        driver.Click(kIdCancel);
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(*brand, 0);
+    ASSERT_EQ(seen.size(), 6u);
+    for (std::size_t i = 0; i < seen.size(); i += 3) {
+        const std::string place = seen[i].substr(std::string("custom").size());
+        EXPECT_EQ(seen[i], "custom" + place);
+        EXPECT_EQ(seen[i + 1], "user" + place + " delete") << "Add moved when Delete came";
+        EXPECT_EQ(seen[i + 2], "custom" + place);
+    }
+}
+
 TEST_F(CutFlow, DrawPenCutsWithThePenValuesShownAndIsStillChosenNextTime)
 {
     // "Draw (Pen)" makes the holder a pen holder: the machine gets the speed
@@ -1453,6 +1519,23 @@ TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
 // material presets in one job when the layers pane says "Single job", and one
 // job per preset with "Separate jobs"; other models keep a job per preset.
 // Only the DORSK machines show the pane; the others cut by the choice stored.
+TEST_F(CutFlow, TheCutTellsTheDocumentWhetherLayerPresetsAreUsed)
+{
+    // "Use Layer Presets" reaches the document's cut order settings when the
+    // cut settings are saved, whichever way it was before.
+    for (const bool use : {true, false}) {
+        CQN_VeskCutter* brand = ReadyToCut("Plotter Generic", "HPGL");
+        ASSERT_NE(brand, nullptr);
+        document.cut_order.material_presets_in_use = !use;
+        host.options.cutmpreset = use;
+        Script(kCutSettings, Click(kCut));
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(*brand, 0)) << use;
+        EXPECT_EQ(document.cut_order.material_presets_in_use, use);
+    }
+    host.options.cutmpreset = false;
+}
+
 TEST_F(CutFlow, SingleJobCutsTwoPresetsInOneJobOnTheSingleJobModels)
 {
     using L = CQN_VeskCutSettings2Pane_Layers;
@@ -2857,6 +2940,44 @@ TEST_F(CutFlow, AClickBelowTheLastTileRowClearsThePreviewsSelection)
     ASSERT_FALSE(unselected.empty());
     EXPECT_NE(selected, unselected) << "the first tile is outlined in green";
     EXPECT_EQ(afterBelow, unselected) << "no tile is outlined any more";
+}
+
+// "Cut Tiles" shows the tile controls, "Edit Tiles..." among them, at once
+// and hides them again (hidden, not disabled); the button can be pressed
+// while it is shown.
+TEST_F(CutFlow, CutTilesShowsTheTileControlsAndEditTilesCanBePressed)
+{
+    using Tiles = CQN_VeskCutSettings2Pane_Tiles;
+    CQN_VeskCutter& brand = HpglBrand();
+    LayTiledRectangle(2);
+    std::vector<std::string> seen;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        {
+            const auto pane = OpenTilesPane(dialog);
+            CQN_DialogDriver tiles(*pane);
+            const auto look = [&](const char* when) {
+                std::string state = when;
+                for (const int item :
+                     {Tiles::CheckAll, Tiles::List, Tiles::Preview, Tiles::EditTiles, Tiles::Bar})
+                    state += tiles.IsShown(item) ? " shown" : " hidden";
+                state += tiles.IsEnabled(Tiles::EditTiles) ? ", edit enabled" : ", edit disabled";
+                seen.push_back(state);
+            };
+            look("on:");
+            EXPECT_TRUE(tiles.Click(Tiles::EditTiles));
+            EXPECT_TRUE(tiles.Click(Tiles::CutTiles));
+            look("off:");
+            EXPECT_TRUE(tiles.Click(Tiles::CutTiles));
+            look("on again:");
+        }
+        driver.Click(kIdCancel);
+    });
+    auto flow = MakeFlow();
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"on: shown shown shown shown shown, edit enabled",
+                                              "off: hidden hidden hidden hidden hidden, edit enabled",
+                                              "on again: shown shown shown shown shown, edit enabled"}));
+    host.options.cuttiles = false;
 }
 
 // The wheel over the Tiles pane moves its scroll bar one row, down for a

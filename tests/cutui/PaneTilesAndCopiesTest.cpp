@@ -9,8 +9,12 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/page/TileLayout.h"
+#include "foundation/draw/DrawingContext.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
+
+#include <array>
+#include <set>
 
 namespace {
 
@@ -66,6 +70,40 @@ TEST(CutTiles, DraggingTheFirstTileBelowTheLastMakesItLast)
     list.Enable(false); // clicks ignored, the window stays enabled
     list.OnMouseDown(10, 10, 0);
     EXPECT_FALSE(page.tile_layout.tiles[0]->enabled);
+}
+
+TEST(CutTiles, ADraggedRowDrawsTheDropLineAtItsTargetBoundary)
+{
+    // Row 0 pressed and moved into the lower half of row 2 (y 2 x 80 + 50):
+    // the target is boundary 3, and a blue line crosses the whole list at
+    // y 3 x 80 until the row is dropped.
+    CQN_VeskDocument document;
+    CQN_VeskPage page(&document);
+    for (int i = 0; i < 4; ++i)
+        AddTile(page.tile_layout, 100 * i, 0, 100 * i + 100, 100);
+    CQN_VeskControlCutTiles list;
+    list.SetPage(&page);
+    constexpr int width = 200, height = 4 * 80;
+    const auto paintedRow = [&](int y) {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(width, height, DrawingSurfaceKind::Image));
+        list.OnPaint(context, width, height);
+        const CQN_DrawingPixels pixels = context.CreateImage();
+        std::set<std::array<int, 3>> colours; // red, green, blue
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &pixels.pixels[(std::size_t(y) * width + std::size_t(x)) * 4];
+            colours.insert({p[0], p[1], p[2]});
+        }
+        return colours;
+    };
+    const std::set<std::array<int, 3>> blue{{0, 0, 255}};
+    list.OnMouseDown(100, 10, 0);
+    list.OnMouseMove(100, 30, 0);
+    list.OnMouseMove(100, 2 * 80 + 50, 0);
+    EXPECT_EQ(paintedRow(3 * 80), blue);
+    EXPECT_NE(paintedRow(2 * 80), blue) << "only the target boundary";
+    list.OnMouseUp(100, 2 * 80 + 50, 0);
+    EXPECT_NE(paintedRow(3 * 80), blue) << "the line goes with the drop";
 }
 
 TEST(CutTiles, ThePreviewFitsTheTilesAndAClickFindsTheTileDrawnThere)

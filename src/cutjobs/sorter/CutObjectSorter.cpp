@@ -656,7 +656,8 @@ void CQN_VeskCutObjectSorterBucket::OrderByLayer(const CQN_VeskCutObjectSorter& 
 // --- the sorter -------------------------------------------------------------------------
 
 CQN_VeskCutObjectSorter::CQN_VeskCutObjectSorter(const CQN_VeskDocument* document, CQN_VeskCutter* brand)
-    : document_(document), brand_(brand)
+    : materialPresetsInUse(document != nullptr && document->cut_order.material_presets_in_use),
+      document_(document), brand_(brand)
 {
     for (auto& bucket : buckets_)
         bucket = std::make_unique<CQN_VeskCutObjectSorterBucket>();

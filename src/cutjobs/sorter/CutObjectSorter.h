@@ -289,6 +289,8 @@ public:
     /// The job they come from, borrowed: it holds the tool data of its cut
     /// shapes. Without a job an object's own tool data is used.
     const CQN_VeskCutJob* job = nullptr;
+    /// Whether plain paths carry their object's material preset (compound
+    /// paths always do); the document's cut order settings give it.
     bool materialPresetsInUse = false;
     CQN_DebugLog* log = nullptr;
 

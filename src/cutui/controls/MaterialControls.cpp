@@ -135,6 +135,9 @@ bool CQN_VeskCutSettingsMaterialControls4::AttachControls()
     deletePreset_.SetIconById(394);
     SetTip(addPreset_, CQN_WideString("Add a material preset with these values"));
     SetTip(deletePreset_, CQN_WideString("Delete the chosen material preset"));
+    // The delete button comes and goes with the preset chosen; its room is
+    // kept, so that Add never moves under the pointer.
+    deletePreset_.KeepRoomWhenHidden(addPreset_.HasVisibleStyle());
     attached_ = true;
     return true;
 }
@@ -198,7 +201,7 @@ void CQN_VeskCutSettingsMaterialControls4::AttachHolderControls()
     host_.Bind(deleteBladePreset_, Item(MaterialItem::DeleteBladePreset));
     addBladePreset_.SetIconById(393);
     deleteBladePreset_.SetIconById(394);
-    addBladePreset_.Show(false);
+    ShowAddBladePreset(false);
     deleteBladePreset_.Show(false);
     Fill(holderList_, brand_.FillBladePresetNames());
 }
@@ -776,7 +779,7 @@ void CQN_VeskCutSettingsMaterialControls4::ShowLineActionList(CQN_VeskCutterSett
         ShowOvercutEdit(false);
         overcutLabel_.Show(false);
         overcutList_.Show(false);
-        addBladePreset_.Show(false);
+        ShowAddBladePreset(false);
         return;
     }
     lineActionList_.AddString(CQN_WideString("Blade/Pen Prompt"));
@@ -786,12 +789,18 @@ void CQN_VeskCutSettingsMaterialControls4::ShowLineActionList(CQN_VeskCutterSett
     if (record.bp_prompt)
         record.force_cd = false;
     lineActionList_.SetCurSel(record.bp_prompt ? 0 : record.force_cd ? 2 : 1);
-    addBladePreset_.Show(model != nullptr && model->list_user_blade_presets);
+    ShowAddBladePreset(model != nullptr && model->list_user_blade_presets);
     ShowBladeOffset(featuresA_.Has(kBladeOffsetEdit) || featuresA_.Has(kBladeOffsetList));
     const bool overcut = featuresA_.Has(kOvercutEdit) || featuresA_.Has(kOvercutList);
     overcutLabel_.Show(overcut);
     overcutEdit_.Show(featuresA_.Has(kOvercutEdit));
     overcutList_.Show(!featuresA_.Has(kOvercutEdit) && featuresA_.Has(kOvercutList));
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowAddBladePreset(bool show)
+{
+    addBladePreset_.Show(show);
+    deleteBladePreset_.KeepRoomWhenHidden(show);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::ShowBladeOffset(bool show)

@@ -274,6 +274,9 @@ protected:
     virtual void DeleteBladePreset();
     void ShowLineActionList(CQN_VeskCutterSettingsToolData& record);
     void ShowBladeOffset(bool show);
+    /// Shows or hides the add blade preset button; while it shows, the delete
+    /// button keeps its room, so that Add never moves under the pointer.
+    void ShowAddBladePreset(bool show);
     void ShowOvercutEdit(bool show);
     /// Gives a control of the host its tooltip, through the one tooltip
     /// object of these controls.

@@ -269,6 +269,8 @@ bool CQN_VeskCutSettings2Dialog::SaveControls()
     jobOptions.materialJobs = static_cast<std::int32_t>(options.cutmpreset_j);
     jobOptions.materialJobOrder = static_cast<std::int32_t>(options.cutmpreset_jo);
     jobOptions.byMaterialPreset = options.cutmpreset;
+    if (document_ != nullptr)
+        document_->cut_order.material_presets_in_use = options.cutmpreset;
     if (const CQN_VeskCutterSettings* model = GetModel()) {
         jobList_.selectedOnly = model->cut_sel;
         jobList_.mirrorHorizontal = model->cut_mh;

@@ -80,6 +80,7 @@ void CQN_VeskControlCutTiles::OnPaint(CQN_DrawingContext& context, int width, in
         context.SetColor(0x000000);
         context.DrawText(TileSizeText(tile).View(), {38, top + 68, 138, top + kRowHeight - 4}, 0);
     }
+    drag_.DrawDropLine(context.GetCairo(), firstRow_, kRowHeight, width);
 }
 
 bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
@@ -111,8 +112,9 @@ bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
 
 bool CQN_VeskControlCutTiles::OnMouseMove(int x, int y, unsigned)
 {
-    if (Layout() != nullptr)
-        drag_.Move(firstRow_, x, y, kRowHeight, static_cast<int>(Layout()->tiles.size()));
+    if (Layout() != nullptr &&
+        drag_.Move(firstRow_, x, y, kRowHeight, static_cast<int>(Layout()->tiles.size())))
+        Invalidate();
     return true;
 }
 

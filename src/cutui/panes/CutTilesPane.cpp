@@ -21,10 +21,11 @@ Layout CQN_VeskCutSettings2Pane_Tiles::Template()
     return Column({
         CheckBox(CutTiles, "Cut Tiles"),
         CheckBox(CheckAll, "Check/Uncheck All").Checked(),
-        Row({Canvas(List, "cuttiles").MinSize(200, 240).Name("Tiles"), ::ScrollBar(Bar).Vertical().Name("Scroll tiles"),
+        Row({Canvas(List, "cuttiles").MinSize(200, 240).Name("Tiles"),
+             ::ScrollBar(Bar).Vertical().Name("Scroll tiles"),
              Canvas(Preview, "cuttilepreview").MinSize(240, 240).Name("Tiles on the page").Grow(1)})
             .Grow(1),
-        Row({Stretch(), Button(EditTiles, "Edit Tiles...").Disabled().Tip("Tiles follow the design")}),
+        Row({Stretch(), Button(EditTiles, "Edit Tiles...").Tip("Tiles follow the design")}),
     });
 }
 
@@ -96,6 +97,13 @@ bool CQN_VeskCutSettings2Pane_Tiles::OnCommand(int id, const CQN_CommandInfo&)
         if (CQN_VeskPage* page = Page())
             for (auto& tile : page->tile_layout.tiles)
                 tile->enabled = checkAll_.IsChecked();
+        list_.Repaint();
+        preview_.Invalidate();
+        return true;
+    }
+    if (id == EditTiles) {
+        // The main window offers no tile editor of its own: the tiles follow
+        // the design, so both views only show them again.
         list_.Repaint();
         preview_.Invalidate();
         return true;

@@ -117,6 +117,10 @@ public:
     [[nodiscard]] virtual bool IsEnabled() const;
     /// Shows or hides; answers whether it was visible before.
     virtual bool Show(bool show);
+    /// While hidden the control keeps its room in the layout, so that the
+    /// controls beside it stay where they are as it comes and goes; false
+    /// when unbound.
+    bool KeepRoomWhenHidden(bool keep);
     /// Shown and all its parents shown.
     [[nodiscard]] virtual bool IsVisible() const;
     /// Not hidden itself (whatever its parents are).

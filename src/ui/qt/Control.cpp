@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QSizePolicy>
+#include <QWidget>
 
 #include "imaging/Image.h"
 #include "ui/core/Dialog.h"
@@ -305,6 +307,19 @@ bool CQN_Control::Show(bool show)
     const bool was = !w->isHidden();
     w->setVisible(show);
     return was;
+}
+
+bool CQN_Control::KeepRoomWhenHidden(bool keep)
+{
+    QWidget* w = WidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    QSizePolicy policy = w->sizePolicy();
+    if (policy.retainSizeWhenHidden() != keep) {
+        policy.setRetainSizeWhenHidden(keep);
+        w->setSizePolicy(policy);
+    }
+    return true;
 }
 
 bool CQN_Control::IsVisible() const

@@ -54,7 +54,8 @@ bool RecordingBuilder::MarkPassStart(std::int32_t pass)
 
 void RecordingBuilder::SetMaterialPreset(CQN_VeskCutMaterialPreset* preset)
 {
-    calls.push_back(preset != nullptr ? "SetMaterialPreset" : "SetMaterialPreset null");
+    calls.push_back(preset != nullptr ? "SetMaterialPreset " + preset->name.ToUtf8()
+                                      : "SetMaterialPreset null");
 }
 
 void RecordingBuilder::SetToolData(CQN_VeskCutterSettingsToolData* toolData)
