@@ -143,6 +143,9 @@ TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
 
 TEST_F(LibraryControls, AnEntryMadeWhereAFreedOneLayGetsItsOwnPicture)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so no entry is made where a freed one lay";
+#endif
     const std::string dir = std::string(std::getenv("TMPDIR")) + "/reuse";
     std::filesystem::create_directories(dir);
     std::string blueSvg = SquareSvg();

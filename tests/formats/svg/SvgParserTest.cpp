@@ -651,6 +651,9 @@ TEST(SvgParser, NestingPastTheLimitIsRefusedAndDeepTreesFreeWithoutRecursion)
 // without it, measured when drawing begins, when the trees are whole.
 TEST(SvgParser, ReadingAheadHoldsNoFurtherCopyOfTheDocument)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps its own allocator statistics";
+#else
     struct HeapAtFirstGroup : SvgRenderCallbacks
     {
         size_t inUse = 0;
@@ -676,6 +679,7 @@ TEST(SvgParser, ReadingAheadHoldsNoFurtherCopyOfTheDocument)
     const size_t plain = held(false);
     const size_t ahead = held(true);
     EXPECT_LT(ahead, plain + plain / 4) << "without a forward use " << plain << " bytes, with one " << ahead;
+#endif
 }
 
 TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
