@@ -31,6 +31,32 @@ protected:
         });
         return dialog.DoModal(templateNumber, nullptr, 1);
     }
+
+    /// Adds the catalogue's brand of that company name through Manage
+    /// Cutters, choosing the model row given (none: the row the dialog
+    /// shows), and answers the brand; the user's list is `mine`.
+    CQN_VeskCutter* AddThroughTheManager(CQN_VeskCutterList& mine, const std::string& companyName, int modelRow = -1)
+    {
+        const auto& brands = catalogue.Brands();
+        const auto found = std::find_if(brands.begin(), brands.end(), [&](CQN_VeskCutter* b) {
+            return b->GetCompanyName().ToUtf8() == companyName;
+        });
+        EXPECT_NE(found, brands.end()) << companyName;
+        if (found == brands.end())
+            return nullptr;
+        const int company = static_cast<int>(found - brands.begin()) + 1;
+        CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
+        using M = CQN_VeskCutterManagerDialog;
+        Run(dialog, M::kTemplate, [company, modelRow](CQN_DialogDriver& d) {
+            EXPECT_TRUE(d.Choose(M::Company, company));
+            if (modelRow >= 0) {
+                EXPECT_TRUE(d.Choose(M::Model, modelRow));
+            }
+            EXPECT_TRUE(d.Click(M::Add));
+            d.Click(M::Done);
+        });
+        return *found;
+    }
 };
 
 using S = CQN_VeskCutterSaveCutDialog;
@@ -266,48 +292,25 @@ TEST_F(CutDialogs, ACutterAddedWithItsOneModelWorksAsThatModelAtOnce)
 {
     // The Panther is the DORSK brand's model 11 however it is chosen; added
     // with its only row it must not turn into DORSK model 0 until a restart.
-    const auto& brands = catalogue.Brands();
-    const auto found = std::find_if(brands.begin(), brands.end(), [](CQN_VeskCutter* b) {
-        return b->GetCompanyName().ToUtf8() == "VinylExpress Panther";
-    });
-    ASSERT_NE(found, brands.end());
-    const int company = static_cast<int>(found - brands.begin()) + 1;
     CQN_VeskCutterList mine(kUserCutterList + 1000);
-    CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
-    using M = CQN_VeskCutterManagerDialog;
-    Run(dialog, M::kTemplate, [company](CQN_DialogDriver& d) {
-        EXPECT_TRUE(d.Choose(M::Company, company));
-        EXPECT_TRUE(d.Click(M::Add));
-        d.Click(M::Done);
-    });
-    ASSERT_EQ(mine.Current(), *found);
-    EXPECT_EQ((*found)->GetModelIndex(), 11);
-    EXPECT_EQ((*found)->GetSpeedRange().high, 51);
-    EXPECT_EQ((*found)->GetForceRange().high, 120);
+    CQN_VeskCutter* panther = AddThroughTheManager(mine, "VinylExpress Panther");
+    ASSERT_NE(panther, nullptr);
+    ASSERT_EQ(mine.Current(), panther);
+    EXPECT_EQ(panther->GetModelIndex(), 11);
+    EXPECT_EQ(panther->GetSpeedRange().high, 51);
+    EXPECT_EQ(panther->GetForceRange().high, 120);
 }
 
 TEST_F(CutDialogs, AModelNamedOverOneModelObjectKeepsTheChosenIndex)
 {
     // Ramtin shows three names over one model object; the third is UK1350.
-    const auto& brands = catalogue.Brands();
-    const auto found = std::find_if(brands.begin(), brands.end(), [](CQN_VeskCutter* b) {
-        return b->GetCompanyName().ToUtf8() == "Ramtin";
-    });
-    ASSERT_NE(found, brands.end());
-    const int company = static_cast<int>(found - brands.begin()) + 1;
     CQN_VeskCutterList mine(kUserCutterList + 1000);
-    CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
-    using M = CQN_VeskCutterManagerDialog;
-    Run(dialog, M::kTemplate, [company](CQN_DialogDriver& d) {
-        EXPECT_TRUE(d.Choose(M::Company, company));
-        EXPECT_TRUE(d.Choose(M::Model, 2));
-        EXPECT_TRUE(d.Click(M::Add));
-        d.Click(M::Done);
-    });
-    ASSERT_EQ(mine.Current(), *found);
-    EXPECT_EQ((*found)->GetModelIndex(), 2);
-    EXPECT_EQ((*found)->GetModelName().ToUtf8(), "UK1350");
-    EXPECT_EQ(CutterDisplayName(**found).ToUtf8(), "Ramtin UK1350");
+    CQN_VeskCutter* ramtin = AddThroughTheManager(mine, "Ramtin", 2);
+    ASSERT_NE(ramtin, nullptr);
+    ASSERT_EQ(mine.Current(), ramtin);
+    EXPECT_EQ(ramtin->GetModelIndex(), 2);
+    EXPECT_EQ(ramtin->GetModelName().ToUtf8(), "UK1350");
+    EXPECT_EQ(CutterDisplayName(*ramtin).ToUtf8(), "Ramtin UK1350");
 }
 
 TEST_F(CutDialogs, ChoosingACutterRowEnablesRemove)

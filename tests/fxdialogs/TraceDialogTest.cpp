@@ -97,6 +97,25 @@ protected:
         return result;
     }
 
+    /// Runs `then` on the interface thread once `ready` holds, or after many
+    /// turns without it, unless the dialog has ended first: what the dialog
+    /// starts on opening or on a new picture runs behind its progress window.
+    void WhenReady(CQN_VeskAutotrace4Dialog& dialog, std::function<bool()> ready,
+                   std::function<void(CQN_DialogDriver&)> then)
+    {
+        poll_ = [this, &dialog, ready = std::move(ready), then = std::move(then), turns = 0]() mutable {
+            if (dialog.HasEnded())
+                return;
+            if (!ready() && ++turns < 100000) {
+                PostToInterfaceThread([this] { poll_(); });
+                return;
+            }
+            CQN_DialogDriver driver(dialog);
+            then(driver);
+        };
+        PostToInterfaceThread([this] { poll_(); });
+    }
+
     /// A page without the fixture's pictures: what the dialog traces comes from elsewhere.
     void EmptyPage()
     {
@@ -142,6 +161,9 @@ protected:
     std::vector<std::string> boxes;
     std::vector<int> answers;
     std::string fileAnswer;
+
+private:
+    std::function<void()> poll_;
 };
 
 void ExpectBox(CQN_VeskObject& object, double x, double y, double width, double height, double tolerance)
@@ -469,22 +491,13 @@ TEST_F(TraceDialog, ASelectedPictureIsTracedFromTheSelectionAtOnce)
 {
     Reset(); // both pictures selected
     CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
-    // The preview the dialog asks for on opening runs behind its progress
-    // window; the script waits for it to finish, then closes the dialog.
-    int turns = 0;
-    std::function<void()> check = [&] {
-        if (dialog.HasEnded())
-            return;
-        if (dialog.GetPreviewCount() == 0 && ++turns < 100000) {
-            PostToInterfaceThread(check);
-            return;
-        }
-        CQN_DialogDriver driver(dialog);
+    // The script waits for the preview the dialog asks for on opening, then
+    // closes the dialog.
+    WhenReady(dialog, [&] { return dialog.GetPreviewCount() != 0; }, [&](CQN_DialogDriver& driver) {
         EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
         EXPECT_NE(dialog.GetPreview().GetResult(), nullptr) << "the preview ran once the dialog was open";
         driver.Click(kIdCancel);
-    };
-    PostToInterfaceThread(check);
+    });
     EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdCancel);
     EXPECT_EQ(dialog.GetSourceKind(), CQN_VeskAutotrace4Dialog::SourceKind::Selection);
     EXPECT_EQ(dialog.GetPreviewCount(), 1);
@@ -825,23 +838,13 @@ TEST_F(TraceDialog, ASelectedPictureTracesInColourLayers)
     Reset(); // both pictures selected
     settings.mode = 1;
     CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
-    // The quantising that the opening asks for runs behind its progress
-    // window; the script waits until the opening is over.
-    int turns = 0;
-    std::function<void()> check = [&] {
-        if (dialog.HasEnded())
-            return;
-        if (dialog.GetWorkerPreparations() == 0 && ++turns < 100000) {
-            PostToInterfaceThread(check);
-            return;
-        }
-        CQN_DialogDriver driver(dialog);
+    // The script waits until the quantising that the opening asks for is over.
+    WhenReady(dialog, [&] { return dialog.GetWorkerPreparations() != 0; }, [&](CQN_DialogDriver& driver) {
         EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
         const CQN_ColorTable* palette = dialog.GetPreparedImage().ColorTable();
         EXPECT_TRUE(palette != nullptr && !palette->empty()) << "the palette fills";
         driver.Click(kIdOk);
-    };
-    PostToInterfaceThread(check);
+    });
     EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdOk);
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "no error box";
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
@@ -862,19 +865,10 @@ TEST_F(TraceDialog, TransparentPixelsBelongToNoLayerAndShrinkNoColour)
         settings.color_count = 2;
         EmptyPage();
         CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
-        int turns = 0;
-        std::function<void()> check = [&] {
-            if (dialog.HasEnded())
-                return;
-            if (dialog.GetWorkerPreparations() == 0 && ++turns < 100000) {
-                PostToInterfaceThread(check);
-                return;
-            }
-            CQN_DialogDriver(dialog).Click(kIdOk);
-        };
         PostToInterfaceThread([&] {
             CQN_DialogDriver(dialog).Click(Id(Item::ChooseImage));
-            PostToInterfaceThread(check);
+            WhenReady(dialog, [&] { return dialog.GetWorkerPreparations() != 0; },
+                      [](CQN_DialogDriver& driver) { driver.Click(kIdOk); });
         });
         EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdOk) << file;
         EXPECT_EQ(boxes, std::vector<std::string>{}) << file;
