@@ -502,6 +502,11 @@ CQN_VeskCutMaterialPreset* CQN_VeskCutMaterialPresetManager::FindUserMatch(const
 CQN_VeskCutMaterialPreset* CQN_VeskCutMaterialPresetManager::FindMatch(const CQN_VeskCutMaterialPreset* probe,
                                                                        std::uint32_t flags, int* index)
 {
+    // Presets of equal values differ by their name: the one the probe was
+    // copied from comes first, so that twins are not taken for each other.
+    if ((flags & kMatchName) == 0)
+        if (auto* p = FindMatch(probe, flags | kMatchName, index))
+            return p;
     if (auto* p = FindMachineMatch(probe, flags, index))
         return p;
     return FindUserMatch(probe, flags, index);

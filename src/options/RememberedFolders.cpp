@@ -12,6 +12,7 @@ const char16_t* SettingOf(RememberedFolder kind)
     case RememberedFolder::Import: return u"last_import_folder";
     case RememberedFolder::Export: return u"last_export_folder";
     case RememberedFolder::CutFile: return u"last_cut_file_folder";
+    case RememberedFolder::Pictures: return u"last_picture_folder";
     case RememberedFolder::Projects: break;
     }
     return u"last_project_folder";

@@ -4,7 +4,7 @@
 
 #include "foundation/files/FilePath.h"
 
-enum class RememberedFolder { Projects, Import, Export, CutFile };
+enum class RememberedFolder { Projects, Import, Export, CutFile, Pictures };
 
 /// The folder last kept for the kind; empty when none was kept or it is gone.
 [[nodiscard]] CQN_FilePath LastUsedFolder(RememberedFolder kind);

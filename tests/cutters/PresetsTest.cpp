@@ -232,6 +232,31 @@ TEST(Presets, AFileJoinsTheListsAsAddingOneByOneDoes)
     EXPECT_EQ(blades.GetUserPresetAt(3)->bo, 7); // the file's, after the one listed
 }
 
+// A shape keeps a copy of its preset; matching it back must find that very
+// preset, also among presets of the same speed and force. A copy whose name
+// no listed preset carries (another model's) still finds the first equal
+// values.
+TEST(MaterialPresets, AMatchOfEqualValuesPrefersThePresetOfTheSameName)
+{
+    CQN_VeskCutMaterialPresetManager m;
+    m.AddMachinePreset(Material("Vinyl"), false);
+    for (const char* name : {"Card A", "Card B"})
+        ASSERT_TRUE(m.AddUserPreset(Material(name), 4));
+    m.SetTypeFilter(0);
+    // Combined index: Vinyl 0, the two custom presets 1 and 2, Card A 3, Card B 4.
+    for (const auto& [name, expected] : std::initializer_list<std::pair<const char*, int>>{
+             {"Vinyl", 0}, {"Card A", 3}, {"Card B", 4}, {"Elsewhere", 0}}) {
+        const auto probe = Material(name);
+        int index = -1;
+        EXPECT_NE(m.FindMatch(probe.get(), 0xffff, &index), nullptr) << name;
+        EXPECT_EQ(index, expected) << name;
+    }
+    // Equal names with other values are no match.
+    auto faster =
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Card B"), 30, 10, PresetType::Cut);
+    EXPECT_EQ(m.FindMatch(faster.get(), 0xffff, nullptr), nullptr);
+}
+
 TEST(MaterialPresets, ReferenceFollowsAddsAndRemovals)
 {
     CQN_VeskCutMaterialPresetManager source;

@@ -10,6 +10,7 @@
 #include "library/MyLibraryManager.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "model/object/Object.h"
+#include "options/RememberedFolders.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
@@ -424,6 +425,39 @@ TEST_F(PatternFill_, LoadImageOffersAllImagesFirstAndEachKindOfPicture)
     EXPECT_EQ(offered.front(), "All Images");
     EXPECT_EQ(firstTakes, (std::vector<std::u16string>{u"a.bmp", u"a.gif", u"a.jpg", u"a.png"}));
     EXPECT_EQ(offered.back().rfind("All Files", 0), 0u) << offered.back();
+}
+
+// "Load Image..." opens in the pattern folder until a picture is chosen, and
+// then where that picture came from.
+TEST_F(PatternFill_, LoadImageOpensWhereTheLastPictureCameFrom)
+{
+    const std::string pictures = root_ + "/Pictures";
+    fs::create_directories(pictures);
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(pictures + "/dots.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    fs::create_directories(root_ + "/gone");
+    KeepUsedFolder(RememberedFolder::Pictures, CQN_FilePath(root_ + "/gone"));
+    fs::remove(root_ + "/gone");
+    std::vector<std::string> starts;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        starts.push_back(
+            (request.flags & FileRequestFlag::InitialFolder) != 0 ? request.initialFolder.GetPathUtf8() : "");
+        return CQN_FileChoice{true, {CQN_FilePath(pictures + "/dots.png")}, 0};
+    });
+    D dialog(host_, nullptr);
+    PostToInterfaceThread([&] {
+        ASSERT_NE(dialog.GetLoadImageView(), nullptr);
+        ASSERT_TRUE(dialog.SelectView(1));
+        for (int i = 0; i < 2; ++i)
+            CQN_DialogDriver(*dialog.GetLoadImageView()).Click(CQN_VeskMyPatternsView_Image::LoadImageButton);
+        CQN_DialogDriver(dialog).Click(kIdCancel);
+    });
+    (void)dialog.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    SetFileDialogResponder({});
+    EXPECT_EQ(starts, (std::vector<std::string>{folders_.Get(AppFolder::Patterns).GetPathUtf8(), pictures}));
 }
 
 // The testing folder of the pattern library comes in as a top folder of

@@ -7,6 +7,7 @@
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "options/AppOptions.h"
+#include "options/RememberedFolders.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/Menu.h"
@@ -432,6 +433,34 @@ TEST_F(TreePane, ThePatternFoldersOfferOnlyThePicturesThatPatternsAreMadeOf)
     }
     EXPECT_EQ(descriptions,
               (std::vector<std::string>{"All Readable Files", "All Images (*.bmp,*.gif,*.jpg,*.png)"}));
+}
+
+// Pictures are taken from where the user keeps them: the chooser opens where
+// the last picture came from, and in the pattern folder itself before any
+// picture was chosen (or when that folder is gone).
+TEST_F(TreePane, ImportImagesOpensWhereTheLastPictureCameFrom)
+{
+    fs::create_directories(root_ + "/My Patterns/Spots");
+    fs::create_directories(root_ + "/Pictures");
+    fs::create_directories(root_ + "/gone");
+    WriteText(CQN_FilePath(root_ + "/Pictures/dots.png"), "copied, not read");
+    KeepUsedFolder(RememberedFolder::Pictures, CQN_FilePath(root_ + "/gone"));
+    fs::remove(root_ + "/gone");
+    auto spots = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)spots->SetPath(CQN_FilePath(root_ + "/My Patterns/Spots"), EntryPathFlags::All);
+    CQN_VeskMyLibraryTreeView pane(view_, LibraryTreePane::Patterns);
+    ASSERT_TRUE(pane.CreateModeless(CQN_VeskMyLibraryTreeView::kDesignTemplate, 0));
+    pane.SelectFolderItem(pane.InsertFolderItem(*spots, nullptr));
+    std::vector<std::string> starts;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        starts.push_back(
+            (request.flags & FileRequestFlag::InitialFolder) != 0 ? request.initialFolder.GetPathUtf8() : "");
+        return CQN_FileChoice{true, {CQN_FilePath(root_ + "/Pictures/dots.png")}, 0};
+    });
+    pane.AddFile(nullptr);
+    pane.AddFile(nullptr);
+    EXPECT_EQ(starts, (std::vector<std::string>{root_ + "/My Patterns/Spots", root_ + "/Pictures"}));
+    EXPECT_TRUE(fs::exists(root_ + "/My Patterns/Spots/dots.png"));
 }
 
 TEST_F(TreePane, APatternFolderIsDeletedOnlyWhenEmpty)

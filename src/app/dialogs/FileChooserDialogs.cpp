@@ -4,6 +4,7 @@
 #include "app/ProjectFiles.h"
 #include "app/WorkspaceUI.h"
 
+#include "document/Document.h"
 #include "formats/ObjectImporter.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/codecs/Png.h"
@@ -17,6 +18,7 @@
 #include "ui/preview/PreviewObjects.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -330,9 +332,17 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     ShowGroups();
     double width = 0, height = 0;
     groups_.front()->GetSize(width, height);
+    // In the document's unit, as the rulers and the sections show it.
+    const CQN_VeskDocument* document = owner_.GetCurrentDocument();
+    const DocumentUnit unit = document != nullptr ? document->units : DocumentUnit::Inch;
+    const auto [factor, suffix] = unit == DocumentUnit::Millimetre   ? std::pair{25.4, "mm"}
+                                  : unit == DocumentUnit::Centimetre ? std::pair{2.54, "cm"}
+                                                                     : std::pair{1.0, "in."};
     (void)pane_->sizeText.SetText(
-        width > 0 && height > 0 ? CQN_WideString(fmt::format("{:.1f} x {:.1f} in.", width, height).c_str())
-                                : CQN_WideString());
+        width > 0 && height > 0
+            ? CQN_WideString(
+                  fmt::format("{:.1f} x {:.1f} {}", width * factor, height * factor, suffix).c_str())
+            : CQN_WideString());
 }
 
 bool CQN_VeskImportDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)

@@ -1,6 +1,8 @@
 // Folder decisions of the library browser's trees.
 #include "libraryui/browser/BrowserFolders.h"
 
+#include "options/RememberedFolders.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -199,4 +201,17 @@ FolderMoveResult MoveFolder(const CQN_VeskFileEntry& dragged, const CQN_VeskFile
         return FolderMoveResult::Refused;
     CQN_FilePath moved = dragged.path;
     return moved.MoveTo(target.path, false) ? FolderMoveResult::Moved : FolderMoveResult::Refused;
+}
+
+CQN_FilePath PictureChooserFolder(const CQN_FilePath& patternFolder)
+{
+    const CQN_FilePath last = LastUsedFolder(RememberedFolder::Pictures);
+    return last.IsEmpty() ? patternFolder : last;
+}
+
+void KeepPictureFolder(const CQN_FilePath& chosen)
+{
+    CQN_FilePath folder;
+    if (!chosen.IsEmpty() && chosen.GetParentFolder(folder))
+        KeepUsedFolder(RememberedFolder::Pictures, folder);
 }

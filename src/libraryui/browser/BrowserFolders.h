@@ -76,3 +76,9 @@ enum class FolderMoveResult { Moved, AlreadyThere, Refused };
 /// when the move on disk fails; AlreadyThere when the target holds it now.
 /// The entries are not changed: the target reads its folders again.
 [[nodiscard]] FolderMoveResult MoveFolder(const CQN_VeskFileEntry& dragged, const CQN_VeskFileEntry& target);
+
+/// Where a chooser of pattern pictures opens: the folder the last picture was
+/// chosen from while it exists, else `patternFolder`.
+[[nodiscard]] CQN_FilePath PictureChooserFolder(const CQN_FilePath& patternFolder);
+/// Keeps the folder of a chosen picture for the next chooser.
+void KeepPictureFolder(const CQN_FilePath& chosen);

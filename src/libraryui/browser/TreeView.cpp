@@ -3,6 +3,7 @@
 
 #include "libraryui/LibraryControls.h"
 #include "libraryui/LibraryDialogs.h"
+#include "libraryui/browser/BrowserFolders.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "options/AppOptions.h"
 #include "ui/controls/DrawnControl.h"
@@ -523,9 +524,15 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* chosen)
     request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
     request->filters = AddFileFilters();
     request->title = LoadUiString(pane_ == LibraryTreePane::Patterns ? kChooseImage : kChooseFile);
+    if (pane_ == LibraryTreePane::Patterns) {
+        request->flags |= FileRequestFlag::InitialFolder;
+        request->initialFolder = PictureChooserFolder(folder->path);
+    }
     const std::vector<CQN_FilePath> paths = ChooseFilesToOpen(std::move(request), this);
     if (paths.empty())
         return;
+    if (pane_ == LibraryTreePane::Patterns)
+        KeepPictureFolder(paths.front());
     const CQN_FilePath into = folder->path; // the entries may be made anew by the refresh
     CopyChosenFiles(paths, *folder);
     if (folder != chosen) // the files went elsewhere: the tree shows where

@@ -148,8 +148,9 @@ void CQN_VeskMyPatternsView_Image::ChooseEntry(const EntryPtr& entry, bool doubl
 void CQN_VeskMyPatternsView_Image::LoadImage()
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title | FileRequestFlag::InitialFolder;
     request->title = LoadUiString(kChooseImage);
+    request->initialFolder = PictureChooserFolder(patternFolder);
     (void)BeginFileFilterGroup(request->filters, u"All Images");
     for (const char16_t* pattern : {u"*.bmp", u"*.gif", u"*.jpg", u"*.png"})
         (void)AddPendingFilterPattern(request->filters, pattern);
@@ -163,8 +164,10 @@ void CQN_VeskMyPatternsView_Image::LoadImage()
         if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
             picked = dialog->GetResult()->path;
     });
-    if (!picked.IsEmpty())
-        (void)LoadImageEntry(picked);
+    if (picked.IsEmpty())
+        return;
+    KeepPictureFolder(picked);
+    (void)LoadImageEntry(picked);
 }
 
 EntryPtr CQN_VeskMyPatternsView_Image::LoadImageEntry(const CQN_FilePath& path)
@@ -220,9 +223,12 @@ CQN_VeskMyPatternsDialog::CQN_VeskMyPatternsDialog(CQN_VeskPatternFillHost host,
     if (host_.patterns != nullptr)
         myPatterns_ =
             std::make_unique<CQN_VeskMyLibraryViewUI>(LibrarySource::Patterns, *host_.patterns, browserHost_);
-    if (host_.loadedImages != nullptr && host_.content != nullptr)
+    if (host_.loadedImages != nullptr && host_.content != nullptr) {
         loadImage_ = std::make_unique<CQN_VeskMyPatternsView_Image>(
             *host_.loadedImages, *host_.content, [this](const EntryPtr& entry) { ChoosePattern(entry); });
+        if (host_.patterns != nullptr)
+            loadImage_->patternFolder = host_.patterns->GetFolders().Get(AppFolder::Patterns);
+    }
 }
 
 CQN_VeskMyPatternsDialog::~CQN_VeskMyPatternsDialog()

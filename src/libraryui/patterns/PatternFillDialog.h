@@ -85,6 +85,9 @@ public:
     /// message, when it cannot be read.
     EntryPtr CreateEntryFromFill(const PatternFill& fill);
 
+    /// Where "Load Image..." opens before any picture was chosen.
+    CQN_FilePath patternFolder;
+
 private:
     CQN_VeskFileEntry& loaded_;
     std::function<void(const EntryPtr&)> choose_;

@@ -12,6 +12,7 @@
 #include "model/object/Object.h"
 #include "ui/core/GdiText.h"
 #include "ui/preview/PreviewObjects.h"
+#include "ui/preview/RulerLabels.h"
 
 namespace {
 constexpr double kUnits = 96.0;
@@ -28,17 +29,6 @@ constexpr double kLabelGap = 3;
 
 double Positive(double zoom) { return std::isfinite(zoom) && zoom > 1e-4 ? zoom : 1e-4; }
 
-/// Every how many inches a ruler is numbered: the first of 1, 2, 5, 10, 20,
-/// 50, ... inches at which the numbers, `extent` pixels each along the
-/// ruler, stay apart. Ticks still mark every inch.
-int LabelStep(double pixelsPerInch, double extent)
-{
-    for (int decade = 1; decade < 1'000'000; decade *= 10)
-        for (const int base : {1, 2, 5})
-            if (base * decade * pixelsPerInch >= extent + kLabelGap)
-                return base * decade;
-    return 1'000'000;
-}
 } // namespace
 
 void GetShownMatSize(const CQN_VeskDocument& document, double& width, double& height)
@@ -251,10 +241,10 @@ void CQN_VeskControlFxNestPreview::DrawRulers(CQN_DrawingContext& context, const
     double widest = 0, lineHeight = 0;
     MeasureGdiText(text, CQN_WideString(std::to_string(static_cast<int>(matWidth_))).Str(), widest,
                    lineHeight);
-    const int acrossStep = LabelStep(f, widest);
+    const int acrossStep = RulerLabelEvery(f, widest + kLabelGap);
     double unused = 0;
     MeasureGdiText(text, u"0", unused, lineHeight);
-    const int downStep = LabelStep(f, lineHeight);
+    const int downStep = RulerLabelEvery(f, lineHeight + kLabelGap);
 
     topLabels_.clear();
     double t = marginX - sx + f * matOffsetX;

@@ -1,7 +1,8 @@
 #pragma once
-/// The spacing rule that every ruler band shares (the mat canvas's rulers and
-/// the cut preview's): labels that would run into each other are left out, so
-/// that a label stands on every n-th tick only. Pixels throughout.
+/// The spacing rule that every ruler band shares (the mat canvas's rulers, the
+/// cut preview's and the nest preview's): labels that would run into each
+/// other are left out, so that a label stands on every n-th tick only. Pixels
+/// throughout.
 
 /// Which ticks carry a label when ticks stand `pitch` pixels apart and a label
 /// with its gap needs `room` pixels: every n-th, n the first of 1, 2, 5, 10,

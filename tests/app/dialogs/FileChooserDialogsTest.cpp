@@ -156,6 +156,27 @@ TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndNothingForOtherFi
     GetAppOptions().show_svg_preview_outlines = true;
 }
 
+TEST_F(WorkspaceFixture, TheImportPaneGivesTheDesignSizeInTheDocumentsUnit)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    CQN_VeskImportDialog dialog(*window);
+    ASSERT_NE(dialog.CreatePreviewPane(), nullptr);
+    const CQN_FilePath square(Write("unit.svg", kSquare));
+    // A 2 x 1 inch design: 50.8 x 25.4 mm, 5.08 x 2.54 cm.
+    for (const auto& [unit, expected] : std::initializer_list<std::pair<DocumentUnit, const char*>>{
+             {DocumentUnit::Millimetre, "50.8 x 25.4 mm"},
+             {DocumentUnit::Centimetre, "5.1 x 2.5 cm"},
+             {DocumentUnit::Inch, "2.0 x 1.0 in."}}) {
+        Document().units = unit;
+        dialog.OnFileSelected(square);
+        CQN_WideString size;
+        dialog.GetPane()->sizeText.GetText(size);
+        EXPECT_EQ(size.ToUtf8String(), expected);
+    }
+    dialog.ClosePreviewPane();
+}
+
 TEST_F(WorkspaceFixture, APreviewThatPassesItsTimeStopsAndSaysSo)
 {
     GetAppOptions().disable_open_preview = false;
