@@ -35,7 +35,12 @@ CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& work)
     bounds.main.right = bounds.main.left + w;
     bounds.main.bottom = bounds.main.top + h;
     constexpr int kLibraryHeight = 300;
-    bounds.library.left = bounds.main.left + w - w / 2;
+    // The library ends left of the properties column (its 350-pixel view,
+    // the 40-pixel icon strip, the split bar and their margins), so that the
+    // Layers list stays in view; on a window too narrow for both it keeps
+    // its width from the window's left edge.
+    constexpr int kPropertiesColumnRoom = 440;
+    bounds.library.left = std::max(bounds.main.left, bounds.main.left + w - kPropertiesColumnRoom - w / 2);
     bounds.library.top = bounds.main.top + h - kLibraryHeight;
     // A library that would hang below the work area moves up into it.
     if (bounds.library.top + kLibraryHeight > work.bottom)

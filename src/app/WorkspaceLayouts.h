@@ -17,7 +17,8 @@ struct CQN_VeskInitialBounds
 
 /// The main window at most 1400 x 1400 and at least 680 x 480, centred on
 /// the work area with room for its frame; the library window half its width
-/// and 300 high in its bottom right corner, kept inside the work area.
+/// and 300 high at its bottom, left of the properties column, kept inside the
+/// work area.
 [[nodiscard]] CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& workArea);
 
 /// Save Workspace: one text box for the layout's name. The caller owns it

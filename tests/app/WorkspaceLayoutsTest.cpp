@@ -26,7 +26,11 @@
 
 #include <initializer_list>
 
-TEST(InitialBoundsTest, CentresTheWindowAndPutsTheLibraryInItsCorner)
+// The library window sits at the bottom, half the window wide, and ends 440
+// pixels short of the window's right edge, where the properties column (the
+// 350-pixel view, its 40-pixel icon strip, the split bar and their margins)
+// shows the Layers list.
+TEST(InitialBoundsTest, CentresTheWindowAndPutsTheLibraryBesideTheSideBar)
 {
     struct Case
     {
@@ -35,10 +39,12 @@ TEST(InitialBoundsTest, CentresTheWindowAndPutsTheLibraryInItsCorner)
     };
     for (const auto& [work, main, library] : std::initializer_list<Case>{
              // The frame's title bar (32) and borders (8) stay on the work area.
-             {{0, 0, 1920, 1040}, {260, 32, 1660, 1032}, {960, 732, 1660, 1032}},
-             {{0, 0, 1024, 600}, {8, 32, 1016, 592}, {512, 292, 1016, 592}},
-             // Smaller than the least size: the window keeps 680 x 480.
-             {{0, 0, 600, 400}, {-40, -28, 640, 452}, {300, 100, 640, 400}},
+             {{0, 0, 1920, 1040}, {260, 32, 1660, 1032}, {520, 732, 1220, 1032}},
+             {{0, 0, 1366, 768}, {8, 32, 1358, 760}, {243, 460, 918, 760}},
+             {{0, 0, 1024, 600}, {8, 32, 1016, 592}, {72, 292, 576, 592}},
+             // Smaller than the least size: the window keeps 680 x 480, and
+             // the library keeps its width from the window's left edge.
+             {{0, 0, 600, 400}, {-40, -28, 640, 452}, {-40, 100, 300, 400}},
          }) {
         const CQN_VeskInitialBounds bounds = InitialWorkspaceBounds(work);
         EXPECT_EQ(bounds.main, main) << work.Width();
@@ -81,14 +87,15 @@ TEST_F(OnMonitor, AFirstStartPlacesTheWindowOnTheWorkArea)
     EXPECT_EQ(rect.Height(), 1000);
     const CQN_VeskAppOptions& options = GetAppOptions();
     EXPECT_EQ(options.lstwnd_work, (CQN_WindowRect{260, 32, 1660, 1032}));
-    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
+    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{520, 732, 1220, 1032}));
     EXPECT_EQ(window->WindowTitle().ToUtf8String().rfind("Vardeno 6: ", 0), 0u);
 }
 
-// On a first start the library window takes its place in the main window's
-// lower right corner, half the window wide and 300 pixels tall: its smallest
-// size fits there, so it does not rise over the canvas and the side bar.
-TEST_F(OnMonitor, AFirstStartGivesTheLibraryItsPlaceInTheCorner)
+// On a first start the library window takes its place at the bottom of the
+// main window, left of the side bar, half the window wide and 300 pixels
+// tall: its smallest size fits there, so it does not rise over the canvas and
+// leaves the side bar's Layers list in view.
+TEST_F(OnMonitor, AFirstStartGivesTheLibraryItsPlaceBesideTheSideBar)
 {
     CQN_Dialog* library = window->GetLibraryBrowser();
     ASSERT_NE(library, nullptr);
@@ -97,7 +104,7 @@ TEST_F(OnMonitor, AFirstStartGivesTheLibraryItsPlaceInTheCorner)
     ProcessPendingEvents();
     CQN_IntRect rect;
     ASSERT_TRUE(library->GetRestoredWindowRect(rect));
-    EXPECT_EQ(GetAppOptions().lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
+    EXPECT_EQ(GetAppOptions().lstwnd_shape, (CQN_WindowRect{520, 732, 1220, 1032}));
     EXPECT_EQ(rect.Width(), 700);
     EXPECT_EQ(rect.Height(), 300);
 }
@@ -305,7 +312,7 @@ TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
         EXPECT_TRUE(library->GetRestoredWindowRect(rect));
         return rect;
     };
-    // Basic resets the places: the library comes back, shown, in the corner
+    // Basic resets the places: the library comes back, shown, in the place
     // of the first start, however the user had moved and hidden it.
     window->Show(true);
     CQN_IntRect elsewhere{10, 20, 710, 470};
@@ -315,7 +322,7 @@ TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
     Document().SetMatOrientation(MatOrientation::Horizontal, false);
     Run(Command::WorkspaceBasic);
     EXPECT_TRUE(window->IsLibraryBrowserVisible());
-    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
+    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{520, 732, 1220, 1032}));
     EXPECT_EQ(placed().Width(), 700);
     EXPECT_EQ(placed().Height(), 300);
     EXPECT_NE(placed(), elsewhere);
