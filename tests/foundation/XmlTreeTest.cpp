@@ -167,6 +167,44 @@ TEST(XmlTree, WhiteSpaceOnlyContentsAreDropped)
                                     "<g xml:space=\"preserve\"><g xml:space=\"default\"><desc/></g></g>");
 }
 
+// Content kept as written stays so all the way down: an element of only
+// elements inside it is not laid out, which would add white space to text
+// the file had without any.
+TEST(XmlTree, ContentKeptAsWrittenIsKeptInItsChildrenToo)
+{
+    auto kept = Load("<root>text<g><a/><b/></g></root>");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(Print(*kept),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<root>text<g><a/><b/></g></root>\n");
+    // Beside kept content, the laid-out part keeps its layout.
+    auto mixed = Load("<svg><desc>d<i/></desc><g><a/></g></svg>");
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(Print(*mixed), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<svg>\n"
+                             "   <desc>d<i/></desc>\n   <g>\n      <a/>\n   </g>\n</svg>\n");
+}
+
+// XML has no way to write the control characters other than tab, line feed
+// and carriage return, not even as references: a text that holds one is
+// written without it, so that the file opens again.
+TEST(XmlTree, ControlCharactersNoReaderTakesAreLeftOut)
+{
+    CQN_XmlTree tree;
+    tree.root = CQN_XmlTreeElement::Create("vesk_meta");
+    tree.root->SetAttribute("description", std::string("a\x01"
+                                                       "b\x1F\x0B\x0C\x7F\tc",
+                                                       9));
+    tree.root->AddChild("kw")->SetContents(std::string("k\0\x08"
+                                                       "e\ny\r",
+                                                       7));
+    const std::string printed = Print(tree);
+    EXPECT_EQ(printed,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<vesk_meta description=\"ab\x7F&#x9;c\">\n"
+              "   <kw>ke\ny&#xD;</kw>\n</vesk_meta>\n");
+    auto again = Load(printed);
+    ASSERT_NE(again, nullptr) << printed;
+    EXPECT_EQ(again->root->FindAttribute("description")->value, "ab\x7F\tc");
+}
+
 TEST(XmlTree, SavingReplacesTheFileOnlyWhenComplete)
 {
     auto tree = Load("<svg><g/></svg>");

@@ -86,7 +86,10 @@ std::string XmlTreeEscape(std::string_view text, bool attribute)
             out += attribute ? "&#x9;" : "\t";
             break;
         default:
-            out += c;
+            // The other control characters have no form in XML, not even as
+            // references: a file holding one opens in no reader.
+            if (static_cast<unsigned char>(c) >= 0x20)
+                out += c;
         }
     }
     return out;
@@ -506,12 +509,13 @@ bool CQN_XmlTreePrinter::PrintElement(const CQN_XmlTreeElement& element, std::ui
         return Put(tag);
     }
     // Only elements that hold nothing but elements are laid out by the
-    // printer; any text keeps the content exactly as it came, and so does an
-    // element where white space would part words.
+    // printer; any text keeps the content exactly as it came, its elements
+    // and theirs included, and so does an element where white space would
+    // part words.
     bool onlyElements = true;
     for (const auto& node : nodes)
         onlyElements = onlyElements && node.kind == CQN_XmlTreeElement::NodeKind::Element;
-    const bool layChildren = indent_ && onlyElements && !WhiteSpaceCounts(&element);
+    const bool layChildren = lineUp && onlyElements && !WhiteSpaceCounts(&element);
     tag += layChildren ? ">\n" : ">";
     if (!Put(tag))
         return false;

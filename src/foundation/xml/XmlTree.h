@@ -271,5 +271,6 @@ private:
 
 /// `&`, `<`, `>`, `"` and `'` as entity references; with `attribute` also
 /// line feed, carriage return and tab as character references, so that the
-/// parser gives them back.
+/// parser gives them back. The other control characters below 0x20 are left
+/// out: XML cannot hold them.
 [[nodiscard]] std::string XmlTreeEscape(std::string_view text, bool attribute);
