@@ -505,6 +505,83 @@ TEST(AnchorLayoutRule, ItemsFollowTheWindowsChange)
     EXPECT_EQ(CQN_AnchorLayout::PlaceItem(item, 0, 0), (CQN_IntRect{10, 20, 110, 50})) << "no change puts it back";
 }
 
+namespace {
+
+/// A window whose parts are placed from code: its size change since the
+/// parts were anchored reaches the layout, raised to 0 where it shrank.
+class AnchoredWindow : public CQN_Dialog
+{
+public:
+    static Layout Template() { return Window("Anchored", Column({Stretch()})).Resizable(); }
+    bool OnSize(int width, int height) override
+    {
+        if (baseWidth > 0)
+            layout.ApplyDelta(std::max(0, width - baseWidth), std::max(0, height - baseHeight));
+        return false;
+    }
+    CQN_AnchorLayout layout;
+    int baseWidth = 0, baseHeight = 0;
+};
+
+class EmbeddedPane : public CQN_Dialog
+{
+public:
+    static Layout Template() { return Column({Stretch()}).Resizable(); }
+};
+
+} // namespace
+
+TEST_F(ControlsTest, AnchoredPartsFollowTheWindowAndEmbeddedPanesOutliveTheLayout)
+{
+    GetDialogTemplates().Register(990801, &AnchoredWindow::Template);
+    GetDialogTemplates().Register(990802, &EmbeddedPane::Template);
+    AnchoredWindow window;
+    ASSERT_TRUE(window.CreateModelessWindow(990801, nullptr, 0));
+    window.Show(true);
+    QWidget* frame = DialogWidgetOf(window);
+    frame->resize(300, 200);
+    CQN_ControlStaticText label;
+    ASSERT_TRUE(label.Create(window, 501, {10, 20, 110, 50}, CQN_WideString(u"Name")));
+    EmbeddedPane pane;
+    const CQN_IntRect paneAt{200, 10, 280, 90};
+    ASSERT_TRUE(pane.CreateModeless(990802, 0) && window.AttachChildWindow(pane, &paneAt));
+    EmbeddedPane noWindow;
+
+    window.baseWidth = frame->width();
+    window.baseHeight = frame->height();
+    ASSERT_EQ(window.baseWidth, 300);
+    window.layout.AddControl(label, false, false, true, false);
+    ASSERT_TRUE(window.layout.AddWindow(pane, true, true, false, false));
+    EXPECT_FALSE(window.layout.AddWindow(noWindow, true, true, false, false));
+    ASSERT_EQ(window.layout.Items().size(), 2u);
+    EXPECT_FALSE(window.layout.Items()[0]->OwnsControl());
+    EXPECT_TRUE(window.layout.Items()[1]->OwnsControl());
+
+    const auto placed = [](CQN_Control& control) {
+        CQN_IntRect r;
+        control.GetRectInParent(r);
+        return r;
+    };
+    const auto paneRect = [&pane] { return FromQRect(DialogWidgetOf(pane)->geometry()); };
+    // 40 wider, 30 lower (counted as 0): the label widens by 40, the pane moves right by 40.
+    frame->resize(340, 170);
+    EXPECT_EQ(placed(label), (CQN_IntRect{10, 20, 150, 50}));
+    EXPECT_EQ(paneRect(), (CQN_IntRect{240, 10, 320, 90}));
+    // 60 wider and 30 taller than at the start.
+    frame->resize(360, 230);
+    EXPECT_EQ(placed(label), (CQN_IntRect{10, 20, 170, 50}));
+    EXPECT_EQ(paneRect(), (CQN_IntRect{260, 40, 340, 120}));
+
+    window.layout.Clear();
+    ProcessPendingEvents();
+    EXPECT_TRUE(window.layout.Items().empty());
+    ASSERT_NE(DialogWidgetOf(pane), nullptr) << "the pane's window outlives its wrapper";
+    EXPECT_TRUE(pane.HasWindow());
+    frame->resize(400, 260);
+    EXPECT_EQ(paneRect(), (CQN_IntRect{260, 40, 340, 120})) << "nothing anchors it any more";
+    EXPECT_EQ(placed(label), (CQN_IntRect{10, 20, 170, 50}));
+}
+
 TEST_F(ControlsTest, MenusAnswerByIdAndPosition)
 {
     CQN_Menu menu;

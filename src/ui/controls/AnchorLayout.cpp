@@ -22,6 +22,16 @@ void CQN_AnchorLayout::AddControlScaled(CQN_Control& control, bool moveX, bool g
     items_.back()->factorY = factorY;
 }
 
+bool CQN_AnchorLayout::AddWindow(CQN_Dialog& window, bool moveX, bool moveY, bool growX, bool growY)
+{
+    auto wrapper = std::make_unique<CQN_Control>();
+    if (!wrapper->AttachToWindow(window))
+        return false;
+    AddControl(*wrapper, moveX, moveY, growX, growY);
+    items_.back()->ownedControl = std::move(wrapper);
+    return true;
+}
+
 CQN_IntRect CQN_AnchorLayout::PlaceItem(const CQN_AnchorLayoutItem& item, int dx, int dy)
 {
     const int sx = item.scaled ? static_cast<int>(dx * item.factorX) : dx;

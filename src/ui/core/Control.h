@@ -50,6 +50,9 @@ public:
     /// taken from the dialog. False when the dialog has no such item (the
     /// control then stays unbound and does nothing).
     virtual bool AttachToDialogItem(int itemId, CQN_Dialog& dialog);
+    /// Binds to the window of a dialog (an embedded pane) without owning it:
+    /// letting go leaves the window as it is. False when it has no window.
+    bool AttachToWindow(CQN_Dialog& window);
     /// Creates the control's own widget in the dialog, at the rectangle in
     /// the dialog's client coordinates. False when a widget exists already or
     /// when this kind of control cannot create one (the base creates none).

@@ -64,6 +64,15 @@ bool CQN_Control::AttachToDialogItem(int itemId, CQN_Dialog& dialog)
     return BindWidget(MakeWidgetRef(it->second.data(), false), &dialog, itemId, false);
 }
 
+bool CQN_Control::AttachToWindow(CQN_Dialog& window)
+{
+    CQN_DialogWidget* widget = DialogWidgetOf(window);
+    if (widget == nullptr)
+        return false;
+    widget_.reset();
+    return BindWidget(MakeWidgetRef(widget, false), window.GetOwner(), 0, false);
+}
+
 bool CQN_Control::Create(CQN_Dialog& /*parent*/, int /*childId*/, const CQN_IntRect& /*rect*/,
                          const CQN_WideString& /*caption*/)
 {
