@@ -702,6 +702,20 @@ TEST_F(LibraryBrowser, TheMenuButtonOffersImportShapesAndLoadFontAndIsOffOnProje
         }
         return choice;
     });
+    // It sits at the right end of the tab bar, above the page the tabs show.
+    ProcessPendingEvents();
+    CQN_Control tabBar, page;
+    ASSERT_TRUE(tabBar.AttachToDialogItem(B::TabBar, *browser_));
+    ASSERT_TRUE(page.AttachToWindow(*browser_->GetCurrentView()));
+    CQN_IntRect button, tabs, shown;
+    ASSERT_TRUE(browser_->GetMenuButton().GetScreenRect(button));
+    ASSERT_TRUE(tabBar.GetScreenRect(tabs) && page.GetScreenRect(shown));
+    EXPECT_GE(button.top, tabs.top) << "not above the tabs";
+    EXPECT_LE(button.bottom, shown.top);
+    EXPECT_LE(button.right, tabs.right);
+    EXPECT_GE(button.right, tabs.right - 4);
+    EXPECT_GT(button.Width(), 0);
+
     EXPECT_TRUE(window.IsEnabled(B::MenuButtonItem)) << "Shapes";
     browser_->GetMenuButton().OpenMenu();
     EXPECT_EQ(offered, std::vector<std::string>{"Import Shapes..."});

@@ -643,15 +643,16 @@ CQN_VeskMyLibraryDialog::~CQN_VeskMyLibraryDialog() = default;
 
 Layout CQN_VeskMyLibraryDialog::Template()
 {
+    // The menu button moves to the right end of the tab bar once it is bound.
     return Window("Library", Column({
-                                 Row({Stretch(), Canvas(MenuButtonItem, "library-menu")
-                                                     .MinSize(22, 20)
-                                                     .Fixed()
-                                                     .Tip("Menu")
-                                                     .Name("Library menu")}),
-                                 Tabs(TabBar, {}).Grow(1),
-                             })
-                                            .Flush()) // a tool window: the views fill it
+                                        Tabs(TabBar, {}).Grow(1),
+                                        Canvas(MenuButtonItem, "library-menu")
+                                            .MinSize(22, 20)
+                                            .Fixed()
+                                            .Tip("Menu")
+                                            .Name("Library menu"),
+                                    })
+                                 .Flush()) // a tool window: the views fill it
         .Resizable();
 }
 
@@ -659,6 +660,7 @@ bool CQN_VeskMyLibraryDialog::OnInitDialog()
 {
     Bind(tabs_, TabBar);
     Bind(menuButton_, MenuButtonItem);
+    (void)tabs_.SetCornerControl(menuButton_);
     fontMenu_ = std::make_unique<CQN_Menu>();
     (void)fontMenu_->CreateSampleMenu();
     (void)fontMenu_->AppendTextItem(kLoadFontCommand, CQN_WideString("Load Font"));

@@ -57,6 +57,9 @@ public:
     bool SelectTab(int index);
     [[nodiscard]] int GetCurSel() const;
     [[nodiscard]] int GetCount() const;
+    /// Puts the control at the right end of the tab bar, where it stays as
+    /// the tabs change; false when either is unbound.
+    bool SetCornerControl(CQN_Control& control);
 
     TQN_UiEvent<CQN_ControlTab&> tabEvent;
 };

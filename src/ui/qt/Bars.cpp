@@ -235,6 +235,17 @@ int CQN_ControlTab::GetCount() const
     return tabs != nullptr ? tabs->count() : 0;
 }
 
+bool CQN_ControlTab::SetCornerControl(CQN_Control& control)
+{
+    auto* tabs = WidgetAs<QTabWidget>(*this);
+    QWidget* corner = WidgetOf(control);
+    if (tabs == nullptr || corner == nullptr)
+        return false;
+    tabs->setCornerWidget(corner, Qt::TopRightCorner); // the tab widget takes it from its layout
+    corner->show();
+    return true;
+}
+
 bool CQN_ControlStepper::Subclass()
 {
     auto* stepper = WidgetAs<CQN_StepperWidget>(*this);
