@@ -25,28 +25,31 @@ CQN_TransportOwner* CQN_VeskCompanionCatalogue::FindBrand(const CQN_WideString& 
     const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
     if (catalogue == nullptr)
         return nullptr;
-    for (CQN_VeskCutter* brand : catalogue->Brands()) {
-        if (brand == nullptr || brand->GetCompanyName() != company)
-            continue;
-        std::unique_ptr<CQN_TransportOwner>& owner = owners_[brand];
-        if (owner == nullptr)
-            owner = MakeBrandOwner(*brand);
-        return owner.get();
-    }
-    return nullptr;
+    // A document names the brand as the catalogue stores it; files written
+    // before carry the name the user sees, which is looked up second.
+    const auto first = [catalogue, &company](auto nameOf) -> CQN_VeskCutter* {
+        for (CQN_VeskCutter* brand : catalogue->Brands())
+            if (brand != nullptr && nameOf(*brand) == company)
+                return brand;
+        return nullptr;
+    };
+    CQN_VeskCutter* found = first([](const CQN_VeskCutter& b) { return b.GetStoredCompanyName(); });
+    if (found == nullptr)
+        found = first([](const CQN_VeskCutter& b) { return b.GetCompanyName(); });
+    if (found == nullptr)
+        return nullptr;
+    std::unique_ptr<CQN_TransportOwner>& owner = owners_[found];
+    if (owner == nullptr)
+        owner = MakeBrandOwner(*found);
+    return owner.get();
 }
 
 void CQN_VeskCompanionCatalogue::SelectModel(CQN_TransportOwner& owner, const CQN_WideString& model)
 {
-    CQN_VeskCutter* brand = BrandOf(&owner);
-    if (brand == nullptr)
-        return;
-    const CQN_WideStringList& names = brand->ModelNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == model) {
-            brand->SetModelIndex(static_cast<int>(i));
-            return; // otherwise the current model stays
-        }
+    // The brand's own selector takes the names its model list shows (or its
+    // keys, where the brand says so) and keeps the current model otherwise.
+    if (CQN_VeskCutter* brand = BrandOf(&owner))
+        (void)brand->SelectModelByName(model);
 }
 
 CQN_VeskCutter* CQN_VeskCompanionCatalogue::BrandOf(const CQN_TransportOwner* owner) const

@@ -475,7 +475,7 @@ bool CQN_VeskCutter::WriteCutterXml(CQN_XmlWriter& w)
 
 bool CQN_VeskCutter::WriteCutSessionCutter(CQN_XmlWriter& w)
 {
-    return WriteCutterElement(w, GetCompanyName());
+    return WriteCutterElement(w, GetStoredCompanyName());
 }
 
 bool CQN_VeskCutter::WriteCutterElement(CQN_XmlWriter& w, const CQN_WideString& company)

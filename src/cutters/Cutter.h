@@ -205,8 +205,8 @@ public:
     /// The brand's entry of a cutter list: named by its key.
     bool WriteCutterXml(CQN_XmlWriter& writer);
     /// The brand's `cutter` element of a cut-session document for the
-    /// companion: named by its name, which the reader of such documents
-    /// looks up.
+    /// companion: named by its name as the catalogue stores it, which the
+    /// reader of such documents looks up.
     bool WriteCutSessionCutter(CQN_XmlWriter& writer);
 
     /// Appends a model: copies its key into the name list and resets it with

@@ -41,21 +41,21 @@ std::string AttributeText(xmlTextReaderPtr reader, const char* name)
 }
 
 /// Decodes Base64 text that is wholly well formed: only the alphabet, in
-/// groups of four, with one or two pads at the very end. Line breaks and
-/// spaces of wrapped text are skipped. Anything else is not a chunk of the
-/// job: its bytes would reach the cutter as garbage.
+/// groups of four, with one or two pads at the very end, or a last group of
+/// two or three characters without pads. Line breaks and spaces of wrapped
+/// text are skipped. Anything else (a last group of one character, text
+/// after a pad) is not a chunk of the job: its bytes would reach the cutter
+/// as garbage.
 bool DecodeChunk(std::string_view text, std::vector<std::uint8_t>& bytes)
 {
     std::string data;
-    data.reserve(text.size());
+    data.reserve(text.size() + 2);
     for (const char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
             data.push_back(c);
-    if (data.size() % 4 != 0)
-        return false;
     const std::size_t last = data.find_last_not_of('=');
     const std::size_t pads = last == std::string::npos ? data.size() : data.size() - last - 1;
-    if (pads > 2)
+    if (pads > 2 || (pads > 0 ? data.size() % 4 != 0 : data.size() % 4 == 1))
         return false;
     for (std::size_t i = 0; i + pads < data.size(); ++i) {
         const char c = data[i];
@@ -63,6 +63,7 @@ bool DecodeChunk(std::string_view text, std::vector<std::uint8_t>& bytes)
               c == '/'))
             return false;
     }
+    data.append((4 - data.size() % 4) % 4, '='); // the pads an unpadded last group leaves out
     return Base64Decode(bytes, data.data(), static_cast<std::uint32_t>(data.size()));
 }
 

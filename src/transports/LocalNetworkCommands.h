@@ -27,7 +27,8 @@ class CQN_CutJobCatalogue
 {
 public:
     virtual ~CQN_CutJobCatalogue() = default;
-    /// The catalogue brand whose name equals the text exactly, or null.
+    /// The catalogue brand whose stored name equals the text exactly (else
+    /// the first whose shown name does), or null.
     [[nodiscard]] virtual CQN_TransportOwner* FindBrand(const CQN_WideString& company) = 0;
     /// Keeps the brand's current model index as its saved index, then makes
     /// the named model current (the current model stays when none has the name).

@@ -645,7 +645,7 @@ TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
     writer.PutString("<data c=\"SU4=\" />\n</vesk_cut_session>");
     writer.Close();
     const std::string written(writer.Text());
-    EXPECT_NE(written.find("company=\"Black Cat Cougar/Lynx\""), std::string::npos) << written;
+    EXPECT_NE(written.find("company=\"Black Cat\""), std::string::npos) << written;
     machine.received.clear();
     boxes.clear();
     companion.Send("cmd:cutjob;" + std::to_string(written.size()) + ";" + written);
@@ -659,7 +659,93 @@ TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
     companion.Send(CutJobMessage("No Such Cutter"));
     ASSERT_TRUE(Await([&] { return !boxes.empty(); }));
     EXPECT_TRUE(machine.received.empty());
-    EXPECT_EQ(boxes, std::vector<std::string>{"A cut job from the tablet names the cutter \"No Such Cutter\", which "
-                                              "this program does not know; it was not cut."});
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"A cut job from the tablet names the cutter \"No Such Cutter\", which "
+                                       "this program does not know; it was not cut."});
     CQN_VeskDriverFactory::Register(nullptr);
+}
+
+// A companion names the brand as the catalogue stores it and the model as
+// the brand's own selector takes it; the shown brand name of older files
+// still finds the brand. A model the brand does not take keeps its model.
+TEST_F(HelpTest, ACompanionsJobFindsTheBrandByItsStoredNameAndTheModelByTheBrandsSelector)
+{
+    (void)window->GetCut(); // the catalogue
+    const auto brandNamed = [](const char* stored) -> CQN_VeskCutter* {
+        for (CQN_VeskCutter* candidate : FindCutterList(kCatalogueList)->Brands())
+            if (candidate->GetStoredCompanyName().ToUtf8() == stored)
+                return candidate;
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* company;
+        const char* model; ///< null: the cutter names no model
+        const char* brand; ///< the stored name of the brand found; null for none
+        int before, after; ///< the brand's model index before and during the cut
+    };
+    for (const auto& [company, model, brand, before, after] : std::initializer_list<Case>{
+             {"Ramtin", "UK1350", "Ramtin", 0, 2},
+             {"Ramtin", "UK720", "Ramtin", 0, 1},
+             {"Ramtin", "UK999", "Ramtin", 1, 1},
+             {"Plotter Generic", "DMPL", "Plotter Generic", 0, 1},
+             {"Plotter Generic", "PlotterGenericHpgl", "Plotter Generic", 1, 0},
+             {"Quellmark", "Kelvard", "Quellmark", 1, 1},
+             {"Quellmark", "Tollan2000", "Quellmark", 1, 0},
+             {"Black Cat", "Lynx", "Black Cat", 0, 1},
+             {"Black Cat Cougar/Lynx", "Cougar Pro", "Black Cat", 0, 3},
+             {"Pazzles", nullptr, "Pazzles", 0, 0},
+             {"Pazzles Inspiration", nullptr, "Pazzles", 0, 0},
+             {"pazzles", nullptr, nullptr, 0, 0},
+         }) {
+        CQN_VeskCutter* expected = brand != nullptr ? brandNamed(brand) : nullptr;
+        if (brand != nullptr) {
+            ASSERT_NE(expected, nullptr) << brand;
+            expected->SetModelIndex(before);
+        }
+        const std::string document =
+            std::string("<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_cut_session>\n"
+                        "<cutter company=\"") +
+            company + "\"" + (model != nullptr ? std::string(" model=\"") + model + "\"" : "") +
+            " >\n</cutter>\n<data c=\"SU4=\" />\n</vesk_cut_session>\n</xml>\n";
+        CQN_VeskCompanionCatalogue catalogue;
+        CQN_VeskLocalNetworkCommand_CutJob job(&catalogue);
+        ASSERT_TRUE(job.Parse(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()));
+        EXPECT_EQ(catalogue.BrandOf(job.cutter), expected) << company;
+        if (expected == nullptr)
+            continue;
+        job.SelectModel();
+        EXPECT_EQ(expected->GetModelIndex(), after) << company << " " << (model != nullptr ? model : "");
+        expected->SetModelIndex(0);
+    }
+
+    // What the program writes for a companion reads back as the same brand
+    // and model.
+    CQN_VeskCutter* ramtin = brandNamed("Ramtin");
+    CQN_VeskCutter* pazzles = brandNamed("Pazzles");
+    ASSERT_NE(ramtin, nullptr);
+    ASSERT_NE(pazzles, nullptr);
+    ramtin->SetModelIndex(2);
+    for (CQN_VeskCutter* brand : {ramtin, pazzles}) {
+        CQN_XmlWriterMemory writer;
+        writer.OpenMemory(CQN_XmlWriterOptions{});
+        writer.PutString("<vesk_cut_session>\n");
+        ASSERT_TRUE(brand->WriteCutSessionCutter(writer));
+        writer.PutString("</vesk_cut_session>");
+        writer.Close();
+        const std::string written(writer.Text());
+        EXPECT_NE(written.find("company=\"" + brand->GetStoredCompanyName().ToUtf8() + "\""),
+                  std::string::npos)
+            << written;
+        const int model = brand->GetModelIndex();
+        brand->SetModelIndex(0);
+        CQN_VeskCompanionCatalogue catalogue;
+        CQN_VeskLocalNetworkCommand_CutJob job(&catalogue);
+        ASSERT_TRUE(job.Parse(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
+        EXPECT_EQ(catalogue.BrandOf(job.cutter), brand) << written;
+        job.SelectModel();
+        EXPECT_EQ(brand->GetModelIndex(), model) << written;
+    }
+    EXPECT_NE(pazzles->GetStoredCompanyName(), pazzles->GetCompanyName()) << "the case that tells them apart";
+    ramtin->SetModelIndex(0);
 }

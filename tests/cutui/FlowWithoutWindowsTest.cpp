@@ -186,6 +186,41 @@ TEST_F(CutWithoutWindowsTest, EveryModelOfTheCatalogueCutsARectangle)
     EXPECT_EQ(models, 364u);
 }
 
+// The probe and the benches name a model as Manage Cutters shows it, and
+// reach every entry of that list, also where a brand shows more entries than
+// it has model objects; a model that the list does not show is named by its
+// key.
+TEST_F(CutWithoutWindowsTest, AModelIsChosenByTheNameManageCuttersShowsOrByItsKey)
+{
+    AddRect(1, 1, 2, 1);
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        int index; ///< -1: the catalogue has no such model
+    };
+    for (const auto& [company, model, index] : std::initializer_list<Case>{
+             {"Ramtin", "UK360", 0},
+             {"Ramtin", "UK720", 1},
+             {"Ramtin", "UK1350", 2},
+             {"Ramtin", "UK999", -1},
+             {"Plotter Generic", "DMPL", 1},
+             {"Quellmark", "Pellan", 1},
+             {"Black Cat Cougar/Lynx", "Cougar Pro", 3},
+         }) {
+        CQN_VeskCutter* brand = ChooseCatalogueModel(catalogue, company, model);
+        if (index < 0) {
+            EXPECT_EQ(brand, nullptr) << company << " " << model;
+            continue;
+        }
+        ASSERT_NE(brand, nullptr) << company << " " << model;
+        EXPECT_EQ(brand->GetModelIndex(), index) << company << " " << model;
+        const SimulatedCut cut = Cut(*brand);
+        EXPECT_TRUE(cut.ok) << company << " " << model;
+        EXPECT_FALSE(cut.bytes.empty()) << company << " " << model;
+    }
+}
+
 // With "cut the selection only", a selected group or layer stands for its
 // members: the machine gets what it gets with the members selected one by
 // one, and nothing of the loose rectangle beside them. Two of the members

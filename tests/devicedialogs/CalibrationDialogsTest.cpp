@@ -123,6 +123,113 @@ TEST_F(CalibrationDialogs, TheGazelleOpensTheValueEditorAtEveryStepItShows)
     EXPECT_EQ(brand.model->lx, 250);
 }
 
+/// A machine that keeps the order of the wizard's starts, head moves and
+/// ends of job. Its start keeps the head's coordinates, where the driver's
+/// own start counts them afresh from where the head stands: the cross
+/// position a laser step reads is then the blade's spot whether or not the
+/// job was started again, and each family's formula tells from the others.
+struct LoggingDriver : CQN_VeskDeviceHpglDialect
+{
+    using CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect;
+    void SendInit() override
+    {
+        log.emplace_back("init");
+        const std::int32_t x = posX, y = posY;
+        CQN_VeskDeviceHpglDialect::SendInit();
+        posX = x, posY = y;
+    }
+    void SendEndOfJob(std::int32_t flags) override
+    {
+        log.push_back("end " + std::to_string(flags));
+        CQN_VeskDeviceHpglDialect::SendEndOfJob(flags);
+    }
+    void MoveHeadTo(std::int32_t x, std::int32_t y) override
+    {
+        log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+        CQN_VeskDeviceHpglDialect::MoveHeadTo(x, y);
+    }
+    std::vector<std::string> log;
+};
+
+// The families whose pointer is not brought back over the cross: the cross
+// position is where the head stands as the laser step opens (the blade's
+// spot, 1000, 1000), and each family turns the head position h, the driver's
+// origin offset o and that cross position c into the offset its own way.
+// The Brondel machines differ by model; every other one adds h - o - c to
+// the offset it had.
+TEST_F(CalibrationDialogs, TheJanomeRheinsternAndBrondelWizardsStoreTheirOwnOffsets)
+{
+    struct Case
+    {
+        const char* className;
+        int model;
+        std::int32_t x, y; ///< the offset stored
+        const char* intro; ///< the hint page of the first step
+        bool endsAtBlade;  ///< leaving the blade step ends the machine's job
+    };
+    // h = (1300, 950), o = (40, 20), c = (1000, 1000), the offset before (7, 5).
+    for (const auto& [className, model, x, y, intro, endsAtBlade] : std::initializer_list<Case>{
+             {"CQN_VeskJanomeCalibrateDialog", 0, 300, -50, "intro", true},      // h - c
+             {"CQN_VeskRheinsternCalibrateDialog", 0, 1300, 950, "intro", true}, // h
+             {"CQN_VeskBrondelCalibrateDialog", 1, 1300, 950, "intro", true},    // h
+             {"CQN_VeskBrondelCalibrateDialog", 2, 260, -70, "intro", true},     // h - o - c
+             {"CQN_VeskBrondelCalibrateDialog", 6, 260, -70, "intro", true},
+             {"CQN_VeskBrondelCalibrateDialog", 9, 1260, 930, "intro_brondeltc", true}, // h - o
+             {"CQN_VeskBrondelCalibrateDialog", 10, 300, -50, "intro", false},          // h - c
+             {"CQN_VeskBrondelCalibrateDialog", 11, 300, -50, "intro", false},
+             {"CQN_VeskBrondelCalibrateDialog", 5, 267, -65, "intro", true}, // (7, 5) + h - o - c
+             {"CQN_VeskBrondelCalibrateDialog", 8, 267, -65, "intro", false},
+         }) {
+        const std::string what = std::string(className) + " model " + std::to_string(model);
+        brand.SetModelIndex(model);
+        brand.model->lx = 7;
+        brand.model->ly = 5;
+        LoggingDriver logging(*FindHpglDialect(DriverKind::PlotterGeneric), brand, clock, machine);
+        std::string shownFirst;
+        std::vector<std::string> atBlade; // what leaving the blade step sent
+        Milliseconds waitedAtBlade{0};
+        const int result =
+            run.Run<W>(Request(className, &logging), W::kTemplate, [&](W& dialog, CQN_DialogDriver& d) {
+                shownFirst = dialog.HintPages().Shown().GetPathUtf8();
+                d.Click(W::Next);
+                logging.MoveHeadTo(1000, 1000); // the user puts the blade there
+                logging.log.clear();
+                const Milliseconds before = clock.Elapsed();
+                d.Click(W::Next); // the cross is cut
+                atBlade = logging.log;
+                waitedAtBlade = clock.Elapsed() - before;
+                ASSERT_EQ(dialog.GetStep(), W::Laser) << what;
+                EXPECT_EQ(logging.posX, 1000) << what << ": the pointer is not moved";
+                EXPECT_EQ(logging.posY, 1000) << what;
+                logging.MoveHeadTo(1300, 950); // the pointer over the cross
+                logging.originX = 40;
+                logging.originY = 20;
+                d.Click(W::Next);
+            });
+        EXPECT_EQ(result, kIdOk) << what;
+        EXPECT_EQ(brand.model->lx, x) << what;
+        EXPECT_EQ(brand.model->ly, y) << what;
+        EXPECT_TRUE(shownFirst.ends_with(std::string("hpgl/Calibrate/") + intro + ".html"))
+            << what << shownFirst;
+        // The machine's job ends after the cross (Janome, which then waits a
+        // second) or as the blade step is left, and starts afresh for the
+        // laser step; the Brondel models 8 and 10 to 13 keep it open.
+        const std::vector<std::string> restarted{"end 0", "init"};
+        EXPECT_EQ(atBlade, endsAtBlade ? restarted : std::vector<std::string>()) << what;
+        const bool janome = std::string(className) == "CQN_VeskJanomeCalibrateDialog";
+        EXPECT_EQ(waitedAtBlade >= Milliseconds(1000), janome)
+            << what << ": " << waitedAtBlade.count() << " ms";
+        // Finished: Janome takes the head back by the blade spots it added up
+        // and ends without going home; the others end going home.
+        ASSERT_GE(logging.log.size(), 2u) << what;
+        const std::vector<std::string> last(logging.log.end() - 2, logging.log.end());
+        EXPECT_EQ(last, janome ? (std::vector<std::string>{"move -1000,-1000", "end 0"})
+                               : (std::vector<std::string>{"move 1300,950", "end 1"}))
+            << what;
+    }
+    brand.SetModelIndex(0);
+}
+
 TEST_F(CalibrationDialogs, TheEditorShowsStepsInEachUnitAndRefusesValuesOutOfRange)
 {
     brand.model->lx = 1016;

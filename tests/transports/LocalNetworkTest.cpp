@@ -389,18 +389,19 @@ TEST_F(ReaderFixture, CutJobsCollectTheChunksOfEverySession)
 
 TEST_F(ReaderFixture, DataThatIsNotBase64AddsNoChunk)
 {
-    // The chunks a strict Base64 decoder gives: bad characters, a missing or
-    // misplaced pad and text after the pad are refused. Line breaks of
-    // wrapped text are not data.
+    // The chunks a strict Base64 decoder gives: bad characters, a misplaced
+    // pad, a last group of one character and text after the pad are
+    // refused. A last group of two or three characters may leave its pads
+    // out. Line breaks of wrapped text are not data.
     std::string document = "<xml><vesk_cut_session><cutter company=\"Redsail\" />";
-    for (const char* text : {"@@@@", "QUJD!!!", "QUJ", "QUJ[", "QQ=A", "QQ==QQ==", "Q===", "SU47",
-                             "QUI=", "QQ==", "UFUw&#10;LDA7", ""})
+    for (const char* text : {"@@@@", "QUJD!!!", "QUJ[", "QQ=A", "QQ==QQ==", "Q===", "Q", "QUJDQ", "QU=", "==",
+                             "SU47", "QUI=", "QQ==", "UFUw&#10;LDA7", "", "QUJ", "QQ", "UFUw&#10;LDA"})
         document += std::string("<data c=\"") + text + "\" />";
     document += "</vesk_cut_session></xml>";
     Feed("cmd:cutjob;" + std::to_string(document.size()) + ";" + document);
     ASSERT_EQ(commands.size(), 1u);
     const auto& job = static_cast<CQN_VeskLocalNetworkCommand_CutJob&>(*commands[0]);
-    EXPECT_EQ(job.chunks, (std::vector<std::string>{"IN;", "AB", "A", "PU0,0;", ""}));
+    EXPECT_EQ(job.chunks, (std::vector<std::string>{"IN;", "AB", "A", "PU0,0;", "", "AB", "A", "PU0,0"}));
 }
 
 TEST(Pairing, ProofsVerifyWithTheRightPasswordOnly)

@@ -117,10 +117,11 @@ CQN_VeskCutter* ChooseCatalogueModel(CQN_VeskCutterList& catalogue, const std::s
             brand = candidate;
     if (brand == nullptr)
         return nullptr;
-    // The model as the cutter list shows it (entry i chooses model i), or its key.
+    // The model as Manage Cutters shows it (entry i chooses model i, and a
+    // brand may show more entries than it has model objects), or its key.
     int model = -1;
     const ChoiceTexts shown = brand->FillModelNames();
-    for (std::size_t i = 0; i < shown.size() && i < brand->Models().size(); ++i)
+    for (std::size_t i = 0; i < shown.size(); ++i)
         if (shown[i].ToUtf8() == modelName)
             model = static_cast<int>(i);
     if (model < 0)
