@@ -78,7 +78,7 @@ const LauncherRow kLaunchers[] = {
     {C::ShowPathOffsetDialog, 870, 2999, Needs::Selection},
     {C::RoundCorners, 0, kFx, Needs::Selection, false, false, 14},
     {C::SendLayerToPage, 303, 2114, Needs::TwoPages, true},
-    {C::Show3dExtrudeDialog, 497, 2920, Needs::Selection},
+    {C::Show3dExtrudeDialog, 497, 2920, Needs::Page},
     {C::ShowPathDetails, 557, 2935},
     {C::ShowPuzzleGenerator, 812, 2983, Needs::Page},
     {C::ShowMonogramDialog, 1360, 2983, Needs::Page},

@@ -534,21 +534,30 @@ TEST_F(ExportOptionsTest, CustomMatSizeBoxesTakeNumbersAndSpinWithinTheMatInTheU
     EXPECT_EQ(shown, (std::vector<std::string>{"26", "25.00", "25.00", "72.00", "72.00"}));
 }
 
-TEST_F(ExportOptionsTest, MaterialOutsideTwoToFortyInchesIsNotTaken)
+// The material's W and H read as the mat's do in Custom Mat Size and in the
+// menu's "12"x24"": W across the feed (the y extent), H along it.
+TEST_F(ExportOptionsTest, CustomMaterialSizeReadsWAcrossTheFeedAndTakesTwoToFortyInches)
 {
     using M = CQN_VeskCustomMaterialSizeDialog;
-    scripts[M::kTemplate].push_back([](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+    Run(Command::MatSize12x24);
+    Run(Command::MaterialSize12x24);
+    std::string width, height;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        width = d.Text(M::Width).ToUtf8();
+        height = d.Text(M::Height).ToUtf8();
         d.Retype(M::Width, "1.5");
         d.Click(kIdOk); // stays open without a word
         EXPECT_FALSE(dialog.HasEnded());
-        d.Retype(M::Width, "8.5");
-        d.Retype(M::Height, "11");
+        d.Retype(M::Width, "8");
+        d.Retype(M::Height, "20");
         d.Click(kIdOk);
     });
     Run(Command::MaterialSizeCustom);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Document().material_wu, 8500);
-    EXPECT_EQ(Document().material_hu, 11000);
+    EXPECT_EQ(width, "12.00");
+    EXPECT_EQ(height, "24.00");
+    EXPECT_EQ(Document().material_hu, 8000) << "8 across";
+    EXPECT_EQ(Document().material_wu, 20000) << "20 along";
 }
 
 TEST_F(ExportOptionsTest, TheCutPreviewShowsItsOptionsAndDoneEndsIt)

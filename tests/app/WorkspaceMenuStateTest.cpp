@@ -237,14 +237,14 @@ TEST_F(MenuStateTest, EffectAndPathDialogsWaitForTheSelectionTheyWorkOn)
         C::ShowShadowLayerDialog, C::ShowLineFillDialog,   C::ShowPierceDialog,
         C::Show3dRotateDialog,    C::ShowWaveDialog,       C::ShowBulgeDialog,
         C::ShowTunaCanDialog,     C::ShowDropShadowDialog, C::ShowRaysDialog,
-        C::ShowSimplifyDialog,    C::ShowPathOffsetDialog, C::RoundCorners,
-        C::Show3dExtrudeDialog};
+        C::ShowSimplifyDialog,    C::ShowPathOffsetDialog, C::RoundCorners};
     const std::initializer_list<Command> twoOrMore{C::ShowKnockoutDialog, C::ShowObjectOnPathDialog};
-    // Perspective is not among the items the selection enables: it opens on
-    // an empty selection too, previews nothing and changes nothing.
-    const std::initializer_list<Command> withPage{C::ShowPuzzleGenerator, C::ShowMonogramDialog,
-                                                  C::ShowQrCodeGenerator, C::ShowBarcodeGenerator,
-                                                  C::ShowPerspectiveDialog};
+    // Perspective and 3D Extrude are not among the items the selection
+    // enables: they open on an empty selection too, and then change nothing
+    // (Extrude's OK then adds no shape).
+    const std::initializer_list<Command> withPage{C::ShowPuzzleGenerator,   C::ShowMonogramDialog,
+                                                  C::ShowQrCodeGenerator,   C::ShowBarcodeGenerator,
+                                                  C::ShowPerspectiveDialog, C::Show3dExtrudeDialog};
     const auto enabled = [this](Command command) { return window->IsCommandEnabled(Id(command)); };
 
     CQN_VeskObject* first = AddSquare(1, 1);

@@ -46,11 +46,12 @@ TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "8.5\" x 11\"");
 
+    // A custom mat reads across the feed first, as the preset above does.
     document.units = DocumentUnit::Millimetre;
     document.mat_wu = 12000;
     document.mat_hu = 18000;
     f.Section().UpdateControls();
-    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "304.8x457.2 Custom Size...");
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "457.2x304.8 Custom Size...");
     // A preset mat after it leaves no stale size on the last item.
     document.mat_wu = document.mat_hu = 12000;
     f.Section().UpdateControls();
@@ -81,10 +82,10 @@ TEST(SectionDocument, EachEditionFindsItsOwnPresetsForTheMatAsTheMatSizeMenuStor
     };
     for (const auto& [edition, along, across, shown] :
          std::initializer_list<Case>{{Edition::Standard, 11000, 8500, "8.5\" x 11\""},
-                                     {Edition::Tavisk, 11000, 8500, "11.0x8.5 Custom Size..."},
+                                     {Edition::Tavisk, 11000, 8500, "8.5x11.0 Custom Size..."},
                                      {Edition::Tavisk, 10500, 7500, "7.5\"x10.5\""},
                                      {Edition::Tavisk, 10000, 8000, "8\"x10\""},
-                                     {Edition::Standard, 10000, 8000, "10.0x8.0 Custom Size..."}}) {
+                                     {Edition::Standard, 10000, 8000, "8.0x10.0 Custom Size..."}}) {
         GetInstallConfig().edition = edition;
         f.Section().BuildMatSizeList();
         document.mat_wu = along;

@@ -169,6 +169,30 @@ TEST_F(NestPreview, ZoomModesAndResizes)
     EXPECT_DOUBLE_EQ(dialog.preview.GetZoom(), (460.0 - 40) / (1152 + 96));
 }
 
+// The nested shapes are outlines: at the zoom the dialog opens with, a 12 x 24
+// mat fitted into a small view, their edges still show dark.
+TEST_F(NestPreview, UnfilledOutlinesShowAtTheOpeningZoom)
+{
+    auto square = MakeRect(1, 1, 3, 3);
+    square->SetFillType(FillType::None);
+    square->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    dialog.preview.nestedObjects = {square.get()};
+    // The view is 400 x 300 and the mat 1152 x 2304 units: the opening zoom
+    // is (300 - 20 - 10) / 2304 - 0.02.
+    const double zoom = 270.0 / 2304 - 0.02;
+    const CQN_DrawingPixels p = Picture(400, 300);
+    ASSERT_NEAR(dialog.preview.GetZoom(), zoom, 1e-9);
+    int sx = -1, sy = -1;
+    dialog.view.GetScrollPosition(sx, sy);
+    // The square's left edge, 1 + 1 inches from the content origin.
+    const int x = static_cast<int>(20 - sx + 96 * zoom * 2);
+    const int y = static_cast<int>(20 - sy + 96 * zoom * 3.5);
+    const std::uint32_t edge = Rgb(p, x, y);
+    EXPECT_LT(std::max({edge >> 16, (edge >> 8) & 0xFF, edge & 0xFF}), 64u) << x << ", " << y;
+    EXPECT_EQ(Rgb(p, x + 10, y), 0xFFFFFFu) << "inside, the mat";
+    dialog.preview.nestedObjects.clear();
+}
+
 TEST_F(NestPreview, APrintAndCutGroupShowsItsCutOutline)
 {
     auto filled = [](double x, double y, int r, int g, int b) {

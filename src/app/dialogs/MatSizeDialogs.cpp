@@ -330,9 +330,11 @@ bool CQN_VeskWorkspaceUI::ShowCustomMaterialSize()
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr)
         return false;
-    std::int32_t height = document->material_hu, width = document->material_wu;
+    // W and H as Custom Mat Size shows the mat: W across the feed (the y
+    // extent), H along it (the x extent, stored first).
+    std::int32_t height = document->material_wu, width = document->material_hu;
     CQN_VeskCustomMaterialSizeDialog dialog(height, width);
     if (RunDialog(dialog, CQN_VeskCustomMaterialSizeDialog::kTemplate, 0) != kIdOk)
         return false;
-    return SetMaterialDimensions(width, height);
+    return SetMaterialDimensions(height, width);
 }

@@ -7,6 +7,7 @@
 #include "generators/templates/TemplateDataSourceUtils.h"
 #include "model/object/Object.h"
 #include "panels/PanelHost.h"
+#include "ui/controls/NestPreview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,8 +374,9 @@ void CQN_VeskTemplatePreviewSettingsDialog::ShowPreview()
         (void)preview_.ClearPreview();
         return;
     }
+    // The sheet is the mat as shown, not the material on it.
     double width = 0, height = 0;
-    document_.GetMatSizeInches(width, height);
+    GetShownMatSize(document_, width, height);
     preview_.SetSheetSize(width, height);
     for (const auto& object : previewPage_->GetRoot()->Children())
         shown_.push_back(object.get());

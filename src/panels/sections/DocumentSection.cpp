@@ -358,8 +358,10 @@ void CQN_VeskPropertiesSectionUI4Document::SelectCurrentMat()
             }
         }
     }
+    // Across the feed first, as the presets' labels read the mats they hold.
     CQN_WideString text;
-    text.Format("%.1fx%.1f %s", w / 1000.0 * unitFactor_, h / 1000.0 * unitFactor_, PanelText(640, "Custom Size..."));
+    text.Format("%.1fx%.1f %s", h / 1000.0 * unitFactor_, w / 1000.0 * unitFactor_,
+                PanelText(640, "Custom Size..."));
     matSize_.SetCurSel(SetCustomItemText(text));
 }
 

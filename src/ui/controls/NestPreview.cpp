@@ -16,7 +16,10 @@
 
 namespace {
 constexpr double kUnits = 96.0;
-constexpr std::uint32_t kObjectFlags = 7;
+/// Stroke, fill and children, with strokes one view pixel wide: the nested
+/// shapes are outlines, and at the fitted zooms (about a tenth) a stroke of
+/// its own width would all but vanish.
+constexpr std::uint32_t kObjectFlags = DrawStroke | DrawFill | DrawChildren | DrawHairline;
 constexpr std::uint32_t kField = 0x00777777;
 constexpr std::uint32_t kMat = 0x00FFFFFF;
 constexpr std::uint32_t kRuler = 0x00DDDDDD;
@@ -195,7 +198,10 @@ void CQN_VeskControlFxNestPreview::OnPaint(CQN_DrawingContext& context, int widt
     cairo_scale(cr, zoom_, zoom_);
     context.FillRect({matBox_.left, matBox_.top, matBox_.right, matBox_.bottom}, kMat);
     cairo_translate(cr, matBox_.left, matBox_.top);
+    const double savedScale = context.scale;
+    context.scale = zoom_; // view pixels per unit, for the hairlines
     DrawNestedObjects(context);
+    context.scale = savedScale;
     cairo_restore(cr);
     DrawRulers(context, {0, 0, width, height});
 }

@@ -555,13 +555,36 @@ TEST_F(CopiesPreviewTest, APreviewPageStartsWhereMakePagesWouldStartIt)
     EXPECT_EQ(Document().template_pages.start_record, 3);
 }
 
+// The preview's sheet is the mat, not the material laid on it: a 12 x 24
+// inch mat shown upright is 12 across and 24 down, margins of half an inch
+// on each side.
+TEST_F(CopiesPreviewTest, ThePreviewSheetIsTheMatAsShown)
+{
+    ASSERT_TRUE(Document().SetMatSize(24000, 12000));
+    Document().orientation = MatOrientation::Vertical;
+    Document().material_wu = 8000; // a smaller sheet on the mat
+    Document().material_hu = 12000;
+    P dialog(host, Document());
+    double width = 0, height = 0;
+    RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Click(P::PreviewButton);
+        CQN_VeskControlObjectPreviewScrollable& preview = dialog.PagePreview();
+        int w = 0, h = 0;
+        preview.GetContentSize(w, h);
+        width = w / preview.GetZoom() / 96 - 1;
+        height = h / preview.GetZoom() / 96 - 1;
+        driver.Click(P::Ok);
+    });
+    EXPECT_NEAR(width, 12, 0.02);
+    EXPECT_NEAR(height, 24, 0.02);
+}
+
 // The page preview sits in a scroll view: zoomed in past the fit, its bars
 // reach the whole sheet, an arrow click and a wheel notch scroll it, and
 // Fit the design brings the design back into view.
 TEST_F(CopiesPreviewTest, TheZoomedPageScrollsInItsView)
 {
-    Document().material_wu = 8500;
-    Document().material_hu = 11000;
+    ASSERT_TRUE(Document().SetMatSize(8500, 11000));
     Document().orientation = MatOrientation::Horizontal;
     P dialog(host, Document());
     const auto scrolls = [&](CQN_DialogDriver& driver) {
