@@ -1178,9 +1178,9 @@ TEST_F(ImportExportTest, AnSvgWithAFrameLeavesItsMarginsOnThePage)
     EXPECT_NEAR(Page().rreg_r, 2.0, 1e-6);
 }
 
-// A dash pattern shapes the outline alone: a picture export keeps the fill
-// of a dashed square, as the canvas shows it.
-TEST_F(ImportExportTest, APictureExportKeepsTheFillOfADashedShape)
+// A dashed outline is a line, not the edge of an area: a picture export
+// leaves a dashed square unfilled, as the canvas shows it.
+TEST_F(ImportExportTest, APictureExportDrawsADashedShapeWithoutItsFill)
 {
     CQN_VeskObject* square = AddSquare(1, 1, 2); // 72 to 216 pixels at 72 dpi
     square->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
@@ -1198,11 +1198,11 @@ TEST_F(ImportExportTest, APictureExportKeepsTheFillOfADashedShape)
     ASSERT_TRUE(ink);
     ASSERT_GE(ink->width, 217);
     const auto rgb = [&ink](int x, int y) { return ink->rgb[static_cast<std::size_t>(y * ink->width + x)]; };
-    int red_inside = 0;
+    int white_inside = 0;
     for (int y = 74; y < 214; ++y)
         for (int x = 74; x < 214; ++x)
-            red_inside += rgb(x, y) == 0xFF0000u;
-    EXPECT_EQ(red_inside, 140 * 140);
+            white_inside += rgb(x, y) == 0xFFFFFFu;
+    EXPECT_EQ(white_inside, 140 * 140);
     EXPECT_EQ(rgb(36, 36), 0xFFFFFFu);
     // The outline stays dashed: the row just above the top edge holds the
     // outer part of the dashes and white in the gaps.

@@ -97,9 +97,9 @@ TEST_F(CanvasDrawTest, ClipAndMaskGroupsShowTheirContentOnlyWhereTheirGroupOfGeo
     EXPECT_FALSE(Reddish(ShownAt(2.5, 3.5))) << "outside the mask";
 }
 
-// A dash pattern shapes the outline only: the shape keeps its fill on the
-// canvas, as it does in an export and a print.
-TEST_F(CanvasDrawTest, ADashedOutlineKeepsTheShapesFill)
+// A dashed outline is a line, not the edge of an area: the mat shows the
+// dashes and no fill, whether the fill is a colour or a gradient.
+TEST_F(CanvasDrawTest, ADashedOutlineIsDrawnWithoutTheShapesFill)
 {
     const CQN_Color red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
     StrokeDash dash({4, 2}, true);
@@ -120,8 +120,8 @@ TEST_F(CanvasDrawTest, ADashedOutlineKeepsTheShapesFill)
         ASSERT_TRUE(page->AddObject(std::move(shape)));
     }
     canvas.Redraw(RedrawMat | RedrawNoSelection);
-    EXPECT_TRUE(Reddish(ShownAt(1.75, 1.75))) << "a colour fill";
-    EXPECT_TRUE(Reddish(ShownAt(3.75, 1.75))) << "a gradient fill";
+    EXPECT_FALSE(Reddish(ShownAt(1.75, 1.75))) << "a colour fill";
+    EXPECT_FALSE(Reddish(ShownAt(3.75, 1.75))) << "a gradient fill";
 }
 
 // The page's scanned sheet lies on the mat under the design, where its

@@ -406,6 +406,42 @@ TEST(Drawing, RingHoleStaysUnfilledAndWorkspaceOpacityFades)
     EXPECT_NEAR(filled.a, 0.8 * 255, 1.0);
 }
 
+// A dash pattern makes the outline a dashed line and the shape no area: a
+// blue square with a red dashed outline, asked for fill and stroke, leaves its
+// centre clear and paints dashes with gaps along its top edge. The same
+// square without a dash is filled.
+TEST(Drawing, ADashedShapeIsStrokedButNeverFilled)
+{
+    StrokeDash dash({8, 8});
+    for (const bool dashed : {true, false}) {
+        Canvas canvas;
+        auto box = Rect(10, 10, 90, 90);
+        box->fill_color = CQN_Color::FromRgb(0, 0, 1);
+        box->stroke_type = StrokeType::Color;
+        box->stroke_color = CQN_Color::FromRgb(1, 0, 0);
+        box->stroke_width = 2;
+        if (dashed)
+            box->SetStrokeDash(&dash, false);
+        ASSERT_EQ(box->HasStrokeDash(), dashed);
+        box->Draw(canvas.context, DrawStroke | DrawFill);
+        const Rgba centre = PixelAt(canvas.context, 50, 50);
+        if (dashed) {
+            EXPECT_EQ(centre.a, 0) << "no fill";
+        } else {
+            EXPECT_EQ(centre.b, 255);
+            EXPECT_EQ(centre.a, 255);
+        }
+        int red = 0, clear = 0;
+        for (int x = 12; x < 88; ++x) {
+            const Rgba edge = PixelAt(canvas.context, x, 10);
+            red += edge.r > 128 && edge.a > 128 ? 1 : 0;
+            clear += edge.a == 0 ? 1 : 0;
+        }
+        EXPECT_GT(red, 20) << "the outline is stroked";
+        EXPECT_EQ(clear > 20, dashed) << "gaps only where the outline is dashed";
+    }
+}
+
 TEST(Drawing, HiddenObjectsAndPathOnly)
 {
     Canvas canvas;

@@ -30,7 +30,7 @@ constexpr uint32_t kLinkedFlag = DrawChildren;
 
 /// The objects to draw, gathered as a cut gathers them: the page's plain
 /// cut objects, welded (not cropped, not cut into dashes: a dashed object
-/// draws its own dashed outline over its fill); visible, without
+/// draws its own dashed outline); visible, without
 /// print-and-cut cut lines (clip and mask groups aside), and with selection
 /// only just the selected ones. They live in the pre-processor.
 std::vector<CQN_VeskObject*> GatherObjects(CQN_VeskCutObjectPreprocessor& gather, CQN_VeskPage& page,
@@ -50,7 +50,7 @@ std::vector<CQN_VeskObject*> GatherObjects(CQN_VeskCutObjectPreprocessor& gather
     options.areaRight = options.areaBottom = 12;
     options.simplifyThreshold = 0.2;
     options.weld = true;
-    options.dashes = false; // the dash pieces are open paths without the fill
+    options.dashes = false; // the object's own drawing dashes its outline
     options.crop = false;
     gather.Process(options);
     std::vector<CQN_VeskObject*> out;

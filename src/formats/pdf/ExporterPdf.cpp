@@ -408,6 +408,10 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
         fill = FillType::None;
     else if (object.GetRhinestoneSettings() != nullptr)
         fill = FillType::Color;
+    // A dashed outline is a line, not the edge of an area: it is painted
+    // without a fill of any kind, as the mat draws it.
+    if (object.HasStrokeDash())
+        fill = FillType::None;
     // Open subpaths are stroked and never filled while the canvas leaves
     // them unfilled: the print shows no area the user never saw.
     const bool openApart = fill != FillType::None && DrawSettings().leaveOpenPathsUnfilled;

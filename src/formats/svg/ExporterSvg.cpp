@@ -579,9 +579,9 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     std::unique_ptr<CQN_SvgImage> patternImage;
     const StrokeDash* dash = object.GetStrokeDash();
     const bool dashed = dash != nullptr && dash->IsDashed();
-    // A dashed shape keeps its fill, as the canvas draws it; only where the
-    // outline becomes open dash pieces is there no area left to fill.
-    if (dashed && dashesAsSegments_ && fillType == FillType::Color)
+    // A dashed outline is a line, not the edge of an area: it loses a colour
+    // fill; a gradient stays.
+    if (dashed && fillType == FillType::Color)
         fillType = FillType::None;
     if (fillType == FillType::Color) {
         CQN_Color fill;

@@ -181,10 +181,10 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
     const bool luminance = (flags & DrawLuminance) && !outlineMode;
     const bool pathOnly = (flags & DrawPathOnly) && !outlineMode;
 
-    // A dash pattern shapes the outline only: the fill stays, as exports and
-    // prints keep it.
+    // A dashed outline is a line, not the edge of an area: it is stroked and
+    // never filled.
     if (HasStrokeDash())
-        flags |= DrawStroke;
+        flags = (flags & ~DrawFill) | DrawStroke;
 
     if (!(flags & DrawOwnShapeOnly)) {
         if (side.Get().rhinestone_shape) {

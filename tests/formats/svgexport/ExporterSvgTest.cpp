@@ -179,7 +179,9 @@ TEST_F(SvgExport, DesignSpaceModeForcesItsResolutionAndFillsEmptyShapes)
     EXPECT_EQ(text.find(" width="), std::string::npos) << "only the viewBox in the header";
 }
 
-TEST_F(SvgExport, ADashedShapeKeepsItsFillAndWritesItsDashArray)
+// A dashed outline is a line, not the edge of an area: its colour fill is
+// left out, with a dash array and with the dashes as pieces alike.
+TEST_F(SvgExport, ADashedShapeLosesItsColourFillAndWritesItsDashArray)
 {
     StrokeDash dash({13, 7});
     CQN_VeskObject* shape = Add(1, 1, 2, 2);
@@ -189,7 +191,7 @@ TEST_F(SvgExport, ADashedShapeKeepsItsFillAndWritesItsDashArray)
     options.dpi = 96;
     std::string text = Export();
     EXPECT_NE(text.find("stroke-dasharray:13,7"), std::string::npos) << text;
-    EXPECT_NE(text.find("fill:#FF0000"), std::string::npos) << "a dashed shape keeps its colour fill";
+    EXPECT_EQ(text.find("fill:#FF0000"), std::string::npos) << "a dashed shape loses its colour fill";
 
     options.designSpaceCompatible = true; // dashes become pieces of the outline
     text = Export("ds.svg");
