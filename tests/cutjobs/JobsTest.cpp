@@ -896,7 +896,4 @@ TEST(ObjectMaterialPreset, GivingAPresetCopiesItAndFollowsItsType)
     UpdateMaterialPreset(*page->GetRoot(), vinyl);
     EXPECT_EQ(a->cmpreset->speed, 450);
     EXPECT_EQ(c->cmpreset->speed, 200);
-    EXPECT_EQ(ReplaceMaterialPresetInDocument(document, vinyl, pen), 2);
-    EXPECT_EQ(b->cmpreset->name.ToUtf8(), "Pen");
-    EXPECT_EQ(b->cutdraw_type, CutStyle::Draw);
 }

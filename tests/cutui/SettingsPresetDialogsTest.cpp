@@ -12,6 +12,7 @@
 #include "cutui/settings/PresetDialogs.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 
 #include <filesystem>
@@ -144,6 +145,15 @@ TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterAResta
     CQN_VeskObject* otherInProject = other.get();
     ASSERT_TRUE(page->AddObject(std::move(square)));
     ASSERT_TRUE(page->AddObject(std::move(other)));
+    // A member of a group that the user turned to draw after giving it the
+    // preset: the new values reach it, its cut style stays.
+    auto drawn = Square(200, 0, 50);
+    ASSERT_TRUE(SetMaterialPreset(*drawn, materials.FindUserByName("Vinyl A", nullptr)));
+    drawn->SetCutStyle(CutStyle::Draw);
+    CQN_VeskObject* drawnInProject = drawn.get();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    ASSERT_TRUE(group->AddChild(std::move(drawn)));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
 
     auto again = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), 3, 4, PresetType::Cut);
     again->flags2 = Bit(MF::Speed);
@@ -161,6 +171,9 @@ TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterAResta
     EXPECT_EQ(inProject->GetMaterialPreset()->speed, 3);
     ASSERT_NE(otherInProject->GetMaterialPreset(), nullptr);
     EXPECT_EQ(otherInProject->GetMaterialPreset()->speed, 9);
+    ASSERT_NE(drawnInProject->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(drawnInProject->GetMaterialPreset()->speed, 3);
+    EXPECT_EQ(drawnInProject->cutdraw_type, CutStyle::Draw);
 }
 
 TEST_F(PresetDialogTest, StandardNamesRefuseOnlyTheSameSpelling)

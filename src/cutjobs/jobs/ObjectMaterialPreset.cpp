@@ -3,8 +3,6 @@
 #include "cutjobs/jobs/ObjectMaterialPreset.h"
 
 #include "cutters/CutMaterialPreset.h"
-#include "document/Document.h"
-#include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "model/object/Object.h"
 
@@ -80,20 +78,4 @@ int GetCommonMaterialPreset(const CQN_VeskSelection& selection, const CQN_VeskCu
     }
     out = first;
     return 0;
-}
-
-int ReplaceMaterialPresetInDocument(CQN_VeskDocument& document, const CQN_VeskCutMaterialPreset& from,
-                                    const CQN_VeskCutMaterialPreset& to)
-{
-    int replaced = 0;
-    auto visit = [&](CQN_VeskObject& o) {
-        if (o.cmpreset && o.cmpreset->Equals(from)) {
-            (void)SetMaterialPreset(o, &to);
-            ++replaced;
-        }
-    };
-    for (const auto& page : document.Pages())
-        if (CQN_VeskObject* root = page->GetRoot())
-            VisitTree(*root, visit);
-    return replaced;
 }

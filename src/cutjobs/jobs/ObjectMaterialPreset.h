@@ -1,14 +1,13 @@
 #pragma once
 /// The material preset a design object carries (`cmpreset`): giving one,
 /// reading it, bringing objects up to date after a preset was edited, and
-/// the selection's and document's views of it. A preset is the same as
+/// the selection's view of it. A preset is the same as
 /// another when its type and name are; giving an object a preset also
 /// brings its cut style in line with the preset's type.
 
 #include <cstdint>
 
 class CQN_VeskCutMaterialPreset;
-class CQN_VeskDocument;
 class CQN_VeskObject;
 class CQN_VeskSelection;
 
@@ -31,7 +30,3 @@ void SetMaterialPreset(CQN_VeskSelection& selection, const CQN_VeskCutMaterialPr
 /// mixed (2); objects without a preset count as carrying none. `out` is the
 /// first object's preset when all agree, else null.
 int GetCommonMaterialPreset(const CQN_VeskSelection& selection, const CQN_VeskCutMaterialPreset*& out);
-/// Every object on every page that carries `from` takes the values of `to`
-/// (its cut style following the type). Answers how many did.
-int ReplaceMaterialPresetInDocument(CQN_VeskDocument& document, const CQN_VeskCutMaterialPreset& from,
-                                    const CQN_VeskCutMaterialPreset& to);

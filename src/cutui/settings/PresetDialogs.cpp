@@ -5,6 +5,9 @@
 #include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/Object.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -327,9 +330,11 @@ bool CQN_VeskCutAddPreset4Dialog::SaveControls()
     if (existing != nullptr) {
         if (!AskReplace(this, name))
             return false;
-        // The objects that carry the old preset cut with the new values.
+        // The objects that carry the preset cut with its new values.
         if (document_ != nullptr)
-            (void)ReplaceMaterialPresetInDocument(*document_, *existing, *preset_);
+            for (const auto& page : document_->Pages())
+                if (CQN_VeskObject* root = page->GetRoot())
+                    UpdateMaterialPreset(*root, *preset_);
         const bool builtIn = existing->builtIn;
         existing->CopyFrom(*preset_);
         existing->builtIn = builtIn;
