@@ -230,6 +230,12 @@ void CQN_VeskFxRoundCorners::RoundPath(const CQN_VeskPath& path)
     if (i == nodes.size())
         return;
     const CQN_VeskPathNode& first = nodes[i];
+    // A path drawn back to its first anchor closes there even without the
+    // flag (files from other programs often end so): its closing corner is
+    // rounded like the others.
+    const CQN_VeskPathNode& last = nodes.back();
+    const bool closed =
+        path.closed || (&last != &first && !last.IsControl() && last.x == first.x && last.y == first.y);
     MoveTo(first.x, first.y);
     for (++i; i < nodes.size(); ++i) {
         const CQN_VeskPathNode& n = nodes[i];
@@ -246,8 +252,7 @@ void CQN_VeskFxRoundCorners::RoundPath(const CQN_VeskPath& path)
         if (nodesSelected_) {
             // The closing corner lies at the first anchor: the node selection
             // lists that one for the repeated end anchor of a closed path.
-            const bool closingCorner =
-                path.closed && end == &nodes.back() && end->x == first.x && end->y == first.y;
+            const bool closingCorner = closed && end == &last && end->x == first.x && end->y == first.y;
             roundThis_ = IsSelected(*end) || (closingCorner && IsSelected(first));
         }
     }
@@ -259,7 +264,7 @@ void CQN_VeskFxRoundCorners::RoundPath(const CQN_VeskPath& path)
         if (nodesSelected_)
             roundThis_ = IsSelected(first);
     }
-    if (path.closed) {
+    if (closed) {
         if (nodes_.size() >= 5 && roundThis_) {
             const bool firstIsCurve = nodes_[1].kind == PathNodeKind::Control;
             if (previous_ == Segment::Curve)

@@ -91,4 +91,40 @@ TEST_F(LatticeTest, GripsAndPinchesBuildTheLatticeForTheNewBox)
     ExpectLatticeOn(-0.5, 0, 5.5, 4, "the pinch");
 }
 
+TEST_F(LatticeTest, NodeDragsAndNodeNudgesBuildTheLatticeForTheNewOutline)
+{
+    // The node tool drags the top-left corner of the square from (1,1) an
+    // inch up to (1,0): the outline now reaches y = 0, and so must the
+    // lattice that is shown and the paths that the cut receives.
+    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+    Drag(At(1), At(1), At(1), At(0));
+    const auto corner = [&] { return square->GetPathList().GetPath(0)->Nodes()[0]; };
+    ASSERT_NEAR(corner().x, 96, 1);
+    ASSERT_NEAR(corner().y, 0, 1);
+    const auto cutTop = [&] {
+        CQN_VeskPathList cut;
+        square->CollectCutPaths(cut);
+        cut.RecomputeBounds();
+        return cut.GetBounds().y0 / 96;
+    };
+    EXPECT_NEAR(Lattice().y0, 0, 0.2) << "after the drag";
+    EXPECT_NEAR(cutTop(), 0, 0.2) << "after the drag";
+
+    // Half an inch back down by the arrow key, a unit at a time.
+    for (int i = 0; i < 48; ++i)
+        ASSERT_TRUE(canvas.HandleKeyDown(kKeyDown));
+    ASSERT_NEAR(corner().y, 48, 1);
+    EXPECT_NEAR(Lattice().y0, 0.5, 0.2) << "after the nudge";
+    EXPECT_NEAR(cutTop(), 0.5, 0.2) << "after the nudge";
+
+    // Escape during a drag keeps what was dragged so far, lattice included.
+    canvas.OnButtonDown(At(1), At(0.5), 0);
+    canvas.OnPointerMove(At(1), At(0.25), 0);
+    canvas.OnPointerMove(At(1), At(0), 0);
+    ASSERT_NEAR(corner().y, 0, 1);
+    canvas.OnEscapeKey();
+    EXPECT_NEAR(Lattice().y0, 0, 0.2) << "after the escape";
+    EXPECT_NEAR(cutTop(), 0, 0.2) << "after the escape";
+}
+
 } // namespace

@@ -391,6 +391,55 @@ TEST(RoundCorners, SideClosedByTheFlagAlone)
     }
 }
 
+TEST(RoundCorners, OpenPathEndingOnItsStartRoundsThatCornerToo)
+{
+    // Drawn back to (0,0) but without the closed flag, as files from other
+    // programs often are: the corner at (0,0) is bevelled like the others.
+    EffectScene scene;
+    scene.AddShape([](CQN_VeskPathList& list) {
+        list.MoveTo(0, 0);
+        for (const auto& [x, y] : {std::pair{192.0, 0.0}, {192.0, 192.0}, {0.0, 192.0}, {0.0, 0.0}})
+            list.LineTo(x, y);
+        (void)list.EndPath(0);
+    });
+    ASSERT_FALSE(scene.selection.GetObject(0)->GetPathList().GetPath(0)->closed);
+    CQN_VeskFxRoundCorners fx;
+    fx.settings.cornerType = RoundCornerType::Bevel;
+    ASSERT_TRUE(Applied(fx, scene));
+    const CQN_VeskPathList& out = *fx.entries[0].second->result;
+    ASSERT_EQ(out.GetCount(), 1u);
+    EXPECT_NEAR(ListArea(out), 36864 - 4 * 1152, 0.5);
+    bool from = false, to = false;
+    for (const CQN_VeskPathNode& n : out.GetPath(0)->Nodes()) {
+        from = from || (std::abs(n.x) < 1e-9 && std::abs(n.y - 48) < 1e-9);
+        to = to || (std::abs(n.x - 48) < 1e-9 && std::abs(n.y) < 1e-9);
+        EXPECT_FALSE(n.x == 0 && n.y == 0);
+    }
+    EXPECT_TRUE(from && to) << "the bevel from (0,48) to (48,0)";
+
+    // Ends that do not meet keep their places: only the corner at (192,0)
+    // of the open L is bevelled.
+    EffectScene ell;
+    ell.AddShape([](CQN_VeskPathList& list) {
+        list.MoveTo(0, 0);
+        list.LineTo(192, 0);
+        list.LineTo(192, 192);
+        (void)list.EndPath(0);
+    });
+    CQN_VeskFxRoundCorners open;
+    open.settings.cornerType = RoundCornerType::Bevel;
+    ASSERT_TRUE(Applied(open, ell));
+    const CQN_VeskPath& l = *open.entries[0].second->result->GetPath(0);
+    EXPECT_FALSE(l.closed);
+    const auto nodes = l.Nodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    const double expected[4][2] = {{0, 0}, {144, 0}, {192, 48}, {192, 192}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(nodes[i].x, expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(nodes[i].y, expected[i][1], 1e-9) << i;
+    }
+}
+
 TEST(RoundCorners, CurvedNeighboursGetFillets)
 {
     // A circle's quarter arcs meet a square's sides: every curve-line and

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -459,6 +466,46 @@ TEST(InternetHttp, CancelRightAfterAThreadedStartIsKept)
                   0u) // aborted by callback
             << "round " << round;
     }
+}
+
+TEST(InternetHttp, CloseDuringAThreadedTransferToASilentPeerEndsIt)
+{
+    // The peer takes the connection and never answers; no time limit is set,
+    // so only the close can end the transfer.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    std::atomic<int> doneCalls{0};
+    CQN_InternetHttp_Curl http;
+    ASSERT_TRUE(http.Open());
+    http.requestDoneCallback = [](std::uint32_t, void*, void* user) {
+        ++*static_cast<std::atomic<int>*>(user);
+    };
+    http.requestDoneUser = &doneCalls;
+    http.SetUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+    ASSERT_TRUE(http.Request(1, HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress, nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the request is out and waiting
+
+    const auto start = std::chrono::steady_clock::now();
+    std::future<bool> closed = std::async(std::launch::async, [&http] { return http.Close(); });
+    const bool inTime = closed.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    if (!inTime)
+        (void)http.Cancel(); // frees the test from a close that would wait for ever
+    EXPECT_TRUE(closed.get());
+    EXPECT_TRUE(inTime) << "Close took "
+                        << std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count()
+                        << " ms";
+    EXPECT_EQ(doneCalls.load(), 1);
+    close(listener);
 }
 
 TEST(InternetHttp, HeaderParserJoinsPiecesAndKeepsLeadingSpace)

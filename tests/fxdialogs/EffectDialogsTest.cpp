@@ -112,6 +112,22 @@ protected:
         return count;
     }
     CQN_UndoManager_Vesk& Undo() { return host.GetCurrentDocument()->GetUndoManager(); }
+    /// Selects every leaf of the page again, as after an effect's undo.
+    void SelectLeaves()
+    {
+        CQN_VeskSelection& selection = Page().GetSelection();
+        selection.Clear();
+        std::vector<CQN_VeskObject*> leaves;
+        std::function<void(CQN_VeskObject&)> collect = [&](CQN_VeskObject& object) {
+            if (!object.HasChildren())
+                leaves.push_back(&object);
+            for (const auto& child : object.Children())
+                collect(*child);
+        };
+        collect(*Page().root);
+        for (CQN_VeskObject* leaf : leaves)
+            selection.Add(leaf);
+    }
 
     /// Runs the kind's dialog with the script; the result of the modal run.
     int Run(int kind, const std::function<void(CQN_DialogDriver&, CQN_VeskFxDialog&)>& script)
@@ -195,19 +211,8 @@ TEST_F(EffectDialogsTest, EveryEffectCommitsOneStepThatUndoesAndRedoes)
         EXPECT_EQ(Describe(), before) << kind;
         // The next run starts from the page as it was.
         Undo().Clear();
-        CQN_VeskSelection& selection = Page().GetSelection();
-        selection.Clear();
-        std::vector<CQN_VeskObject*> leaves;
-        std::function<void(CQN_VeskObject&)> collect = [&](CQN_VeskObject& object) {
-            if (!object.HasChildren())
-                leaves.push_back(&object);
-            for (const auto& child : object.Children())
-                collect(*child);
-        };
-        collect(*Page().root);
-        for (CQN_VeskObject* leaf : leaves)
-            selection.Add(leaf);
-        ASSERT_EQ(selection.Count(), 2u);
+        SelectLeaves();
+        ASSERT_EQ(Page().GetSelection().Count(), 2u);
     }
 }
 
@@ -285,6 +290,36 @@ TEST_F(EffectDialogsTest, RefusedValuesKeepTheDialogOpen)
             << c.kind;
         EXPECT_TRUE(stillOpen) << c.kind;
         EXPECT_EQ(Undo().Count(), 0u) << c.kind;
+    }
+}
+
+TEST_F(EffectDialogsTest, ReturnInABoxPressesOkUnlessTheValueIsRefused)
+{
+    struct Case
+    {
+        int kind, item;
+        const char* typed;
+        bool accepted;
+    };
+    // Round corners radius and rays total; 0 is refused by both.
+    const Case cases[] = {
+        {14, 2646, "0.25", true}, {14, 2646, "0", false}, {13, 2518, "5", true}, {13, 2518, "0", false}};
+    for (const Case& c : cases) {
+        bool endedByReturn = false;
+        const int result = Run(c.kind, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+            driver.ClearText(c.item);
+            driver.Type(c.item, c.typed);
+            driver.PressKey(c.item, kKeyReturn);
+            endedByReturn = dialog.HasEnded();
+        });
+        EXPECT_EQ(endedByReturn, c.accepted) << c.kind << " " << c.typed;
+        EXPECT_EQ(result, c.accepted ? kOk : kCancel) << c.kind << " " << c.typed;
+        EXPECT_EQ(Undo().Count(), c.accepted ? 1u : 0u) << c.kind << " " << c.typed;
+        if (Undo().Count() != 0) {
+            ASSERT_TRUE(Undo().Undo());
+        }
+        Undo().Clear();
+        SelectLeaves();
     }
 }
 

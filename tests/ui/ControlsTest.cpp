@@ -1,6 +1,7 @@
 // Lists, scroll bars and views, bars, tabs, steppers, labels, anchors, menus and message boxes.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -731,6 +732,33 @@ TEST_F(ControlsTest, TheRealBoxMakesItsSecondButtonTheDefault)
     ASSERT_TRUE(ShowMessageBox(request, CQN_WideString(u"Vardeno"), CQN_WideString(u"Replace the file?")));
     EXPECT_EQ(defaultText, QStringLiteral("Keep"));
     EXPECT_EQ(answer, 7);
+}
+
+TEST_F(ControlsTest, TheRealBoxShowsAUsersNameAsItIsTyped)
+{
+    // A page named with markup in it: Qt would take the text for rich text
+    // and show "<b>" as bold instead of the name.
+    SetMessageBoxResponder({});
+    const QString expected = QStringLiteral("Delete the page \"A \"q\" & <b> \u00e9\"?");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    PostToInterfaceThread([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        box->defaultButton()->click();
+    });
+    MessageBoxRequest request;
+    int answer = 0;
+    InitMessageBoxRequest(request, &panel, MessageBoxStyle::IconWarning | MessageBoxStyle::YesNo, {},
+                          &answer);
+    ASSERT_TRUE(ShowMessageBox(request, CQN_WideString(u"Delete Page"),
+                               CQN_WideString(u"Delete the page \"A \"q\" & <b> \u00e9\"?")));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST_F(ControlsTest, EnterGivesTheNamedDefaultAndEscapeCancels)

@@ -428,6 +428,14 @@ bool CQN_InternetHttp_Curl::Open()
 
 bool CQN_InternetHttp_Curl::Close()
 {
+    // A transfer still running is cancelled rather than waited for: a peer
+    // that never answers would hold the close for ever. Closing is marked
+    // first, so that no done callback starts a request the cancel misses.
+    {
+        const std::lock_guard lock(threadMutex_);
+        closing_ = true;
+    }
+    abort_.store(true);
     JoinRequestThreads(true);
     if (handle_ != nullptr) {
         curl_easy_cleanup(Easy(handle_));

@@ -209,6 +209,9 @@ void CQN_VeskFxDialog::PrepareBox(CQN_ControlEditBox& box, EditInputMode mode, d
     box.AddSpinArrows(minimum, maximum, step);
     box.enterHandler = true;
     box.keyFlags |= kEditEnterNotifies;
+    // Return takes the typed value and goes on to the OK button, which keeps
+    // the dialog open when the value is refused.
+    box.passEnterChar = true;
     box.valueEvent.Connect([this](CQN_ControlEditBox* changed) { OnEditBoxEvent(changed); });
 }
 

@@ -53,6 +53,9 @@ int ShowBox(const MessageBoxRequest& request, const MessageBoxInfo& info)
     QMessageBox box(owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(ToQString(info.caption));
+    // Plain text: a message names the user's pages, files and layers, whose
+    // names may hold markup that must show as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(info.text));
     switch (info.style & MessageBoxStyle::IconMask) {
     case MessageBoxStyle::IconError: box.setIcon(QMessageBox::Critical); break;
