@@ -2902,6 +2902,242 @@ TEST_F(CutFlow, CopiesMatchWorkspaceTakesTheMatWidthAsTheMaterialWidth)
     EXPECT_DOUBLE_EQ(materialLength, 24.0);
 }
 
+// The Extras pane on a 4 x 1 inch design, material 12.5 x 12 inches, spacing
+// 0.1, one copy. Worked by hand: auto fit gives int(12.5 / 4.1) = 3 columns
+// and int(12 / 1.1) = 10 rows; four columns need 16.4 inches, eleven rows
+// 12.1. Turned (a horizontal document) the design is 1 inch across the
+// material: eleven columns need 12.1 inches and fit. A typed value acts as it
+// is typed; a material size that is still being typed waits for the box to
+// be left before it is refused.
+TEST_F(CutFlow, TheExtrasPaneChecksTheCopiesGridAsItIsEdited)
+{
+    using Weed = CQN_VeskCutSettings2Pane_Weed;
+    const std::string wider =
+        "The total cutting width is larger than the Material Width. You will need to decrease "
+        "the number of columns or increase the Material width.";
+    const std::string longer =
+        "The total cutting length is larger than the Material Length. You will need to "
+        "decrease the number of rows or increase the Material length.";
+    enum class Do { Click, Type, Leave };
+    struct Step
+    {
+        Do what;
+        int item;
+        const char* text = "";
+    };
+    struct Case
+    {
+        const char* what;
+        MatOrientation orientation;
+        DocumentUnit unit;
+        std::vector<Step> steps;
+        std::vector<std::string> messages; // while editing, then at save
+        std::string original, total, grid;
+        int box;
+        const char* boxHolds;
+        double stored; // the value behind that box, in inches or as a count
+        bool saves;
+    };
+    const auto V = MatOrientation::Vertical;
+    const auto In = DocumentUnit::Inch;
+    const Step copies{Do::Click, Weed::CutCopies}, fit{Do::Click, Weed::AutoFit};
+    const std::vector<Case> cases{
+        {"opening",
+         V,
+         In,
+         {},
+         {},
+         "4.00 x 1.00 inch",
+         "1",
+         "4.10 x 1.10 inch",
+         Weed::Width,
+         "12.50",
+         12.5,
+         true},
+        {"auto fit",
+         V,
+         In,
+         {copies, fit},
+         {},
+         "4.00 x 1.00 inch",
+         "30",
+         "12.30 x 11.00 inch",
+         Weed::Columns,
+         "3",
+         3,
+         true},
+        {"spacing 0.2 fits two columns",
+         V,
+         In,
+         {copies, fit, {Do::Type, Weed::ColumnSpacing, "0.2"}, {Do::Leave, Weed::ColumnSpacing}},
+         {},
+         "4.00 x 1.00 inch",
+         "20",
+         "8.40 x 11.00 inch",
+         Weed::Columns,
+         "2",
+         2,
+         true},
+        {"width 0.5 is refused",
+         V,
+         In,
+         {copies, {Do::Type, Weed::Width, "0.5"}, {Do::Leave, Weed::Width}},
+         {"Invalid Material Width for cutting copies."},
+         "4.00 x 1.00 inch",
+         "1",
+         "4.10 x 1.10 inch",
+         Weed::Width,
+         "12.50",
+         12.5,
+         true},
+        {"spacing -0.1 is refused",
+         V,
+         In,
+         {copies, {Do::Type, Weed::ColumnSpacing, "-0.1"}, {Do::Leave, Weed::ColumnSpacing}},
+         {"Invalid Column spacing for cutting copies."},
+         "4.00 x 1.00 inch",
+         "1",
+         "4.10 x 1.10 inch",
+         Weed::ColumnSpacing,
+         "0.10",
+         0.1,
+         true},
+        {"four columns, typed, are refused at once and at save",
+         V,
+         In,
+         {copies, {Do::Type, Weed::Columns, "4"}},
+         {wider, wider},
+         "4.00 x 1.00 inch",
+         "4",
+         "16.40 x 1.10 inch",
+         Weed::Columns,
+         "4",
+         4,
+         false},
+        {"eleven rows are too long",
+         V,
+         In,
+         {copies, {Do::Type, Weed::Rows, "11"}, {Do::Leave, Weed::Rows}},
+         {longer, longer},
+         "4.00 x 1.00 inch",
+         "11",
+         "4.10 x 12.10 inch",
+         Weed::Rows,
+         "11",
+         11,
+         false},
+        {"a typed width refits at once",
+         V,
+         In,
+         {copies, fit, {Do::Type, Weed::Width, "20"}},
+         {},
+         "4.00 x 1.00 inch",
+         "40",
+         "16.40 x 11.00 inch",
+         Weed::Columns,
+         "4",
+         4,
+         true},
+        {"a width on its way is refused when the box is left",
+         V,
+         In,
+         {copies, {Do::Type, Weed::Width, "1"}, {Do::Type, Weed::Columns, "3"}, {Do::Leave, Weed::Width}},
+         {wider, wider},
+         "4.00 x 1.00 inch",
+         "3",
+         "12.30 x 1.10 inch",
+         Weed::Width,
+         "1.00",
+         1,
+         false},
+        {"millimetres",
+         V,
+         DocumentUnit::Millimetre,
+         {copies, {Do::Type, Weed::Width, "317.5"}, {Do::Leave, Weed::Width}},
+         {},
+         "4.00 x 1.00 inch",
+         "1",
+         "4.10 x 1.10 inch",
+         Weed::Width,
+         "317.50",
+         12.5,
+         true},
+        {"turned",
+         MatOrientation::Horizontal,
+         In,
+         {copies, {Do::Type, Weed::Columns, "11"}, {Do::Leave, Weed::Columns}},
+         {},
+         "1.00 x 4.00 inch",
+         "11",
+         "12.10 x 4.10 inch",
+         Weed::Columns,
+         "11",
+         11,
+         true},
+    };
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 4, 1);
+    for (const Case& c : cases) {
+        document.orientation = c.orientation;
+        document.units = c.unit;
+        boxes.clear();
+        auto flow = MakeFlow();
+        std::string original, total, grid, boxText;
+        double stored = -1;
+        bool saves = false, opensUnticked = false, othersDisabled = false;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+            CQN_VeskCutJobList& list = settings.GetJobList();
+            list.materialSizeX = 12.5;
+            list.materialSizeY = 12;
+            list.copySpacingX = list.copySpacingY = 0.1;
+            list.copyColumns = list.copyRows = 1;
+            list.copiesEnabled = list.autoFitCopies = true; // as a last opening left them
+            {
+                Weed pane(settings);
+                ASSERT_TRUE(pane.CreateModeless(pane.GetPaneTemplate(), pane.GetPaneDialogNumber()));
+                pane.UpdatePane();
+                CQN_DialogDriver extras(pane);
+                opensUnticked = !extras.IsChecked(Weed::CutCopies) && !extras.IsChecked(Weed::AutoFit) &&
+                                !list.copiesEnabled && !list.autoFitCopies;
+                othersDisabled = true;
+                for (const int item : {Weed::MatchWorkspace, Weed::AutoFit, Weed::Width, Weed::Length,
+                                       Weed::Columns, Weed::Rows, Weed::ColumnSpacing, Weed::RowSpacing})
+                    othersDisabled = othersDisabled && !extras.IsEnabled(item);
+                for (const Step& step : c.steps) {
+                    if (step.what == Do::Click)
+                        EXPECT_TRUE(extras.Click(step.item)) << c.what;
+                    else if (step.what == Do::Type)
+                        EXPECT_TRUE(extras.Retype(step.item, step.text)) << c.what;
+                    else
+                        EXPECT_TRUE(extras.LeaveItem(step.item)) << c.what;
+                }
+                ProcessPendingEvents();
+                original = extras.Text(Weed::OriginalSize).ToUtf8();
+                total = extras.Text(Weed::TotalCopies).ToUtf8();
+                grid = extras.Text(Weed::GridSize).ToUtf8();
+                boxText = extras.Text(c.box).ToUtf8();
+                stored = c.box == Weed::Width           ? list.materialSizeX
+                         : c.box == Weed::ColumnSpacing ? list.copySpacingX
+                         : c.box == Weed::Columns       ? list.copyColumns
+                                                        : list.copyRows;
+                saves = pane.SavePane();
+            }
+            driver.Click(kIdCancel);
+        });
+        flow->RunCutCommand(brand, 0);
+        EXPECT_TRUE(opensUnticked) << c.what;
+        EXPECT_TRUE(othersDisabled) << c.what;
+        EXPECT_EQ(boxes, c.messages) << c.what;
+        EXPECT_EQ(original, c.original) << c.what;
+        EXPECT_EQ(total, c.total) << c.what;
+        EXPECT_EQ(grid, c.grid) << c.what;
+        EXPECT_EQ(boxText.rfind(c.boxHolds, 0), 0u) << c.what << ": " << boxText;
+        EXPECT_NEAR(stored, c.stored, 1e-9) << c.what;
+        EXPECT_EQ(saves, c.saves) << c.what;
+    }
+}
+
 // A click below the last row of the tile list leaves no tile selected, and the
 // preview then outlines none: it paints as it did before any tile was chosen.
 TEST_F(CutFlow, AClickBelowTheLastTileRowClearsThePreviewsSelection)

@@ -513,3 +513,43 @@ TEST_F(CutByColorFlow, AJobDialogWithoutAJobPutsTheModelBack)
     EXPECT_EQ(dialog.DoModal(Job::kTemplate, nullptr, Job::kTemplate), Job::StopButton);
     EXPECT_EQ(tool.bl_off, before);
 }
+
+// A job shows the rows of the values its model has and no others: each row
+// comes with its feature bit, as Blade Offset and Overcut do. The words are
+// those of the generic HPGL plotter row (0x102e8d7f: blade list, passes and
+// both measure boxes, no quality), with one bit added or taken away.
+TEST_F(CutByColorFlow, AJobShowsOnlyTheRowsOfTheModelsFeatures)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    DevicePtr driver = brand.CreateDevice();
+    ASSERT_TRUE(driver);
+    using M = MaterialItem;
+    using Job = CQN_VeskCutColorJobDialog4;
+    constexpr std::uint32_t kRow = 0x102e8d7f, kBlades = 0x10, kPasses = 0x20, kQuality = 0x400000;
+    struct Case
+    {
+        std::uint32_t featuresA;
+        bool blade, passes, quality;
+    };
+    for (const auto& [features, blade, passes, quality] : std::initializer_list<Case>{
+             {kRow, true, true, false},
+             {kRow | kQuality, true, true, true},
+             {kRow & ~kBlades, false, true, false},
+             {kRow & ~kPasses, true, false, false},
+         }) {
+        brand.GetCurrentSettings()->feature_flags_a = FeaturesA(features);
+        CQN_VeskCutJobList jobs;
+        Job dialog(&document, *driver, jobs, 0);
+        std::vector<bool> shown;
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver look(dialog);
+            for (const M item : {M::HolderLabel, M::HolderList, M::MultiCutLabel, M::MultiCutList,
+                                 M::QualityLabel, M::QualityList, M::BladeOffsetEdit, M::OvercutEdit})
+                shown.push_back(look.IsShown(static_cast<int>(item)));
+            EXPECT_TRUE(look.Click(Job::StopButton));
+        });
+        EXPECT_EQ(dialog.DoModal(Job::kTemplate, nullptr, Job::kTemplate), Job::StopButton);
+        EXPECT_EQ(shown, (std::vector<bool>{blade, blade, passes, passes, quality, quality, true, true}))
+            << std::hex << features;
+    }
+}

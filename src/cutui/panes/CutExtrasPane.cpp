@@ -5,6 +5,8 @@
 #include "model/object/Object.h"
 #include "ui/core/MessageBox.h"
 
+#include <cmath>
+
 namespace {
 
 /// The design's extent along the material width and along its length.
@@ -68,6 +70,11 @@ bool CQN_VeskCutSettings2Pane_Weed::OnInitDialog()
     rows_.AddSpinArrows(1, 1000, 1);
     columnSpacing_.AddSpinArrows(0, 100, 0.1);
     rowSpacing_.AddSpinArrows(0, 100, 0.1);
+    // A spin step is a finished value, taken as a box that is left.
+    for (CQN_ControlEditBox* box : std::initializer_list<CQN_ControlEditBox*>{
+             &width_, &length_, &columns_, &rows_, &columnSpacing_, &rowSpacing_})
+        box->valueEvent.Connect(
+            [this](CQN_ControlEditBox* stepped) { (void)OnControlNotify(kNotifyFocusLost, stepped); });
     UpdateControls();
     return true;
 }
@@ -129,69 +136,84 @@ void CQN_VeskCutSettings2Pane_Weed::UpdateControls()
 
 bool CQN_VeskCutSettings2Pane_Weed::Refuse(const char* text)
 {
+    refusing_ = true;
     ShowErrorBoxFormatted(this, "Invalid Input", text);
+    refusing_ = false;
     return false;
 }
 
-bool CQN_VeskCutSettings2Pane_Weed::ApplyBox(CQN_Control* sender, bool saving)
+bool CQN_VeskCutSettings2Pane_Weed::IsValueBox(const CQN_Control* control) const
+{
+    return control == &width_ || control == &length_ || control == &columns_ || control == &rows_ ||
+           control == &columnSpacing_ || control == &rowSpacing_;
+}
+
+CQN_VeskCutSettings2Pane_Weed::Taken CQN_VeskCutSettings2Pane_Weed::ApplyBox(CQN_Control* sender, Entry entry)
 {
     CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
-    (void)saving;
+    const bool typing = entry == Entry::Typing;
     double value = 0;
-    if (sender == &width_ || sender == &length_) {
+    if (sender == &width_ || sender == &length_ || sender == &columnSpacing_ || sender == &rowSpacing_) {
         auto& box = *static_cast<CQN_ControlEditBoxMeasure*>(sender);
-        double& stored = sender == &width_ ? list.materialSizeX : list.materialSizeY;
-        if (!box.TryGetDouble(value))
-            return true;
-        if (value / unitFactor_ < 1) {
+        const bool material = sender == &width_ || sender == &length_;
+        double& stored = sender == &width_           ? list.materialSizeX
+                         : sender == &length_        ? list.materialSizeY
+                         : sender == &columnSpacing_ ? list.copySpacingX
+                                                     : list.copySpacingY;
+        if (!box.TryGetDouble(value)) // an emptied box is being retyped
+            return typing ? Taken::Unchanged : Taken::Stored;
+        const double inches = value / unitFactor_;
+        const bool below = material ? inches < 1 : inches < 0;
+        // "-0" is only the start of a negative value.
+        if (typing && (below || std::signbit(inches)))
+            return Taken::Unchanged;
+        if (below) {
             ShowLength(box, stored);
-            return Refuse(sender == &width_ ? "Invalid Material Width for cutting copies."
-                                            : "Invalid Material Length for cutting copies.");
+            Refuse(sender == &width_           ? "Invalid Material Width for cutting copies."
+                   : sender == &length_        ? "Invalid Material Length for cutting copies."
+                   : sender == &columnSpacing_ ? "Invalid Column spacing for cutting copies."
+                                               : "Invalid Row spacing for cutting copies.");
+            return Taken::Refused;
         }
-        stored = value / unitFactor_;
+        // Leaving a box whose value was taken as it was typed changes nothing more.
+        const bool unchanged = entry == Entry::Left && inches == stored && !(material && checksOwed_);
+        stored = inches;
         if (list.autoFitCopies)
             list.FitCopiesToArea();
-        ShowLength(box, stored);
-        return true;
+        if (!typing) // the text is put right only once the typing ends
+            ShowLength(box, stored);
+        return unchanged ? Taken::Unchanged : Taken::Stored;
     }
     if (sender == &columns_ || sender == &rows_) {
         auto& box = *static_cast<CQN_ControlEditBox*>(sender);
         std::int32_t& stored = sender == &columns_ ? list.copyColumns : list.copyRows;
         int count = 0;
         if (!box.TryGetInt(count))
-            return true;
+            return typing ? Taken::Unchanged : Taken::Stored;
         if (count < 1) {
+            if (typing)
+                return Taken::Unchanged;
             box.SetInt(stored, true);
-            return Refuse(sender == &columns_ ? "Invalid Column count for cutting copies."
-                                              : "Invalid Row count for cutting copies.");
+            Refuse(sender == &columns_ ? "Invalid Column count for cutting copies."
+                                       : "Invalid Row count for cutting copies.");
+            return Taken::Refused;
         }
+        const bool unchanged = entry == Entry::Left && count == stored;
         stored = count;
-        return true;
+        return unchanged ? Taken::Unchanged : Taken::Stored;
     }
-    if (sender == &columnSpacing_ || sender == &rowSpacing_) {
-        auto& box = *static_cast<CQN_ControlEditBoxMeasure*>(sender);
-        double& stored = sender == &columnSpacing_ ? list.copySpacingX : list.copySpacingY;
-        if (!box.TryGetDouble(value))
-            return true;
-        if (value < 0) {
-            ShowLength(box, stored);
-            return Refuse(sender == &columnSpacing_ ? "Invalid Column spacing for cutting copies."
-                                                    : "Invalid Row spacing for cutting copies.");
-        }
-        stored = value / unitFactor_;
-        if (list.autoFitCopies)
-            list.FitCopiesToArea();
-        ShowLength(box, stored);
-        return true;
-    }
-    return true;
+    return Taken::Unchanged;
 }
 
 bool CQN_VeskCutSettings2Pane_Weed::OnControlNotify(int code, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost)
+    if (!IsValueBox(sender))
         return false;
-    if (!ApplyBox(sender, false))
+    if (refusing_)
+        return true;
+    const bool typing = code != kNotifyFocusLost;
+    const Taken taken = ApplyBox(sender, typing ? Entry::Typing : Entry::Left);
+    if (taken != Taken::Stored)
         return true;
     CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
     if (list.autoFitCopies) {
@@ -199,17 +221,27 @@ bool CQN_VeskCutSettings2Pane_Weed::OnControlNotify(int code, CQN_Control* sende
         rows_.SetInt(list.copyRows, true);
     }
     WriteTexts();
+    const bool material = sender == &width_ || sender == &length_;
+    // A material size being typed passes through smaller values on its way
+    // ("1" on the way to "12.5"), so its grid checks speak when the box is
+    // left. A count or a spacing only grows as it is typed: a grid too large
+    // for the material is refused at once.
+    const bool quiet = typing && material;
+    checksOwed_ = quiet;
     if (const char* refusal = CopiesGridRefusal(list)) {
-        Refuse(refusal);
+        if (!quiet)
+            Refuse(refusal);
         return true;
     }
-    GetCutSettings().OnPreviewDataChanged(sender == &width_ || sender == &length_ ? 2 : 0);
+    GetCutSettings().OnPreviewDataChanged(material ? 2 : 0);
     return true;
 }
 
-bool CQN_VeskCutSettings2Pane_Weed::OnCommand(int id, const CQN_CommandInfo&)
+bool CQN_VeskCutSettings2Pane_Weed::OnCommand(int id, const CQN_CommandInfo& info)
 {
     CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    if (IsValueBox(info.sender) && info.code == CommandCode::TextChanged)
+        return OnControlNotify(0, info.sender);
     switch (id) {
     case CutCopies:
         list.copiesEnabled = cutCopies_.IsChecked();
@@ -263,7 +295,7 @@ bool CQN_VeskCutSettings2Pane_Weed::SaveControls()
         return true;
     for (CQN_Control* box : std::initializer_list<CQN_Control*>{&width_, &length_, &columnSpacing_, &rowSpacing_,
                                                                  &columns_, &rows_})
-        if (!ApplyBox(box, true))
+        if (ApplyBox(box, Entry::Saving) == Taken::Refused)
             return false;
     CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
     if (const char* refusal = CopiesGridRefusal(list))

@@ -47,11 +47,24 @@ private:
     void WriteTexts();
     void EnableControls();
     void ShowLength(CQN_ControlEditBoxMeasure& box, double inches);
-    /// One box's value checked and stored; false (after the message) when refused.
-    bool ApplyBox(CQN_Control* sender, bool saving);
+    /// How a box's value reaches the pane: keystroke by keystroke, when the
+    /// box is left (or stepped), or when the dialog saves.
+    enum class Entry { Typing, Left, Saving };
+    /// What became of a box's value.
+    enum class Taken { Refused, Unchanged, Stored };
+    /// One box's value checked and stored. A value below its limit is refused
+    /// (message, box restored) only once it is finished: while it is typed it
+    /// may still be the start of a valid one.
+    Taken ApplyBox(CQN_Control* sender, Entry entry);
     bool Refuse(const char* text);
+    [[nodiscard]] bool IsValueBox(const CQN_Control* control) const;
 
     double unitFactor_ = 1.0;
+    /// A material width or length was taken as typed and the grid checks
+    /// still owe their message, which comes when the box is left.
+    bool checksOwed_ = false;
+    /// A message box of the pane is open: the focus it takes is no edit.
+    bool refusing_ = false;
     CQN_ControlStaticText originalSize_, totalCopies_, gridSize_;
     CQN_ControlCheckBox cutCopies_, matchWorkspace_, autoFit_;
     CQN_ControlEditBoxMeasure width_, length_, columnSpacing_, rowSpacing_;

@@ -63,8 +63,8 @@ Layout Body(bool zAxis)
                     Row({Label(Id(MaterialItem::OvercutLabel), "Overcut:").Hidden(), Stretch(),
                          Measure(Id(MaterialItem::OvercutEdit)).Chars(8).Name("Overcut").Hidden(),
                          DropDown(Id(MaterialItem::OvercutList)).Chars(8).Name("Overcut code").Hidden()}),
-                    Row({Label(Id(MaterialItem::QualityLabel), "Quality:"), Stretch(),
-                         DropDown(Id(MaterialItem::QualityList)).Chars(10).Name("Quality")}),
+                    Row({Label(Id(MaterialItem::QualityLabel), "Quality:").Hidden(), Stretch(),
+                         DropDown(Id(MaterialItem::QualityList)).Chars(10).Name("Quality").Hidden()}),
                     SliderRow(MaterialItem::ForceLabel, "Force:", MaterialItem::ForceSlider,
                               MaterialItem::ForceStepper, MaterialItem::ForceText, "Force"),
                     SliderRow(MaterialItem::SpeedLabel, "Speed:", MaterialItem::SpeedSlider,
@@ -83,25 +83,34 @@ Layout Body(bool zAxis)
                  // The stretch keeps the colour beside its label when the pen's controls are hidden.
                  Label(D::PenText, "Pen name / second name").Grow(1), Stretch()}),
             Row({
-                Column({Row({Canvas(D::Preview, "cutpreview").MinSize(360, 260).Name("Job on the mat").Grow(1),
-                             ::ScrollBar(D::VerticalBar).Vertical().Name("Scroll the job up and down")})
-                            .Grow(1),
-                        ::ScrollBar(D::HorizontalBar).Name("Scroll the job across"),
-                        Row({Stretch(), Button(D::ZoomIn, "").Tip("Zoom in").Name("Zoom in"),
-                             Button(D::ZoomOut, "").Tip("Zoom out").Name("Zoom out"),
-                             Button(D::ZoomMachine, "").Tip("Show the whole machine").Name("Show the whole machine"),
-                             Button(D::ZoomFit, "").Tip("Fit the mat").Name("Fit the mat")})})
-                    .Grow(1),
-                Column({
-                    Row({Label("Material:"), DropDown(Id(MaterialItem::PresetList)).Chars(18).Name("Material preset")}),
-                    Row({Label("Blade:"), DropDown(Id(MaterialItem::HolderList)).Chars(18).Name("Blade preset")}),
-                    Row({Label(Id(MaterialItem::ToolLabel), "Tool:"), DropDown(Id(MaterialItem::ToolList)).Chars(10).Name("Tool")}),
-                    Row({Label(Id(MaterialItem::MultiCutLabel), "Multi-Cut:"),
-                         DropDown(Id(MaterialItem::MultiCutList)).Chars(10).Name("Multi-Cut")}),
-                    values,
-                    Stretch(),
-                }),
-            })
+                    Column({Row({Canvas(D::Preview, "cutpreview")
+                                     .MinSize(360, 260)
+                                     .Name("Job on the mat")
+                                     .Grow(1),
+                                 ::ScrollBar(D::VerticalBar).Vertical().Name("Scroll the job up and down")})
+                                .Grow(1),
+                            ::ScrollBar(D::HorizontalBar).Name("Scroll the job across"),
+                            Row({Stretch(), Button(D::ZoomIn, "").Tip("Zoom in").Name("Zoom in"),
+                                 Button(D::ZoomOut, "").Tip("Zoom out").Name("Zoom out"),
+                                 Button(D::ZoomMachine, "")
+                                     .Tip("Show the whole machine")
+                                     .Name("Show the whole machine"),
+                                 Button(D::ZoomFit, "").Tip("Fit the mat").Name("Fit the mat")})})
+                        .Grow(1),
+                    Column({
+                        Row({Label("Material:"),
+                             DropDown(Id(MaterialItem::PresetList)).Chars(18).Name("Material preset")}),
+                        // Like the values, the blade and pass rows show only for a model that has them.
+                        Row({Label(Id(MaterialItem::HolderLabel), "Blade:").Hidden(),
+                             DropDown(Id(MaterialItem::HolderList)).Chars(18).Name("Blade preset").Hidden()}),
+                        Row({Label(Id(MaterialItem::ToolLabel), "Tool:"),
+                             DropDown(Id(MaterialItem::ToolList)).Chars(10).Name("Tool")}),
+                        Row({Label(Id(MaterialItem::MultiCutLabel), "Multi-Cut:").Hidden(),
+                             DropDown(Id(MaterialItem::MultiCutList)).Chars(10).Name("Multi-Cut").Hidden()}),
+                        values,
+                        Stretch(),
+                    }),
+                })
                 .Grow(1),
             Buttons({Button(D::CutButton, "Cut").Default(), Button(D::SkipButton, "Skip Job"),
                      Button(D::StopButton, "Stop")}),
@@ -209,8 +218,12 @@ bool CQN_VeskCutColorJobDialog4::OnInitDialog()
     CQN_VeskCutSettingsMaterialControls4::AttachControls();
     UpdateControlStates();
     const FeaturesA a = GetFeaturesA();
-    if (a.Has(FeatureA::BladePresetChooser))
+    if (a.Has(FeatureA::BladePresetChooser)) {
         AttachHolderControls();
+        Bind(holderLabel_, Id(MaterialItem::HolderLabel));
+        holderLabel_.Show(true);
+        holderList_.Show(true);
+    }
     if (a.Has(FeatureA::Group22))
         AttachQualityList();
     if (a.Has(FeatureA::PassCount))
