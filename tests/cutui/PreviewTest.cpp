@@ -145,25 +145,25 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         EXPECT_DOUBLE_EQ(layout->displayedMatWidth, 15);
     }
     {
-        // A roll cutter whose origin is not at the top: the machine drawn at
-        // the mat's far end, its group's top one beam height above the end,
-        // and the mat from the top of the picture.
+        // A roll cutter whose origin is not at the top: the machine drawn
+        // below the mat's far end, so that none of the mat is hidden, and the
+        // mat from the top of the picture.
         PreviewBrand roll(3, 3);
         const auto documentPtr = MatDocumentPtr(20, 12, MatOrientation::Vertical);
         auto layout = CreateMachineLayout(MachineLayout::Brondel);
         layout->Setup(*documentPtr, 12, 20, &roll);
         CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
         EXPECT_NEAR(beam.GetWidth(), 13, 1e-6);
-        EXPECT_NEAR(GroupCorner(*layout).y, 20 - beam.GetHeight(), 1e-6);
+        EXPECT_NEAR(GroupCorner(*layout).y, 20, 1e-6);
         EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
         EXPECT_NEAR(layout->matLeftOffset, layout->Piece(PiecePlace::Left)->GetWidth() + 0.5, 1e-6);
 
-        // Landscape: turned, then moved so that the beam ends at the mat's end.
+        // Landscape: turned, then moved right of the mat's end.
         const auto wide = MatDocumentPtr(20, 12, MatOrientation::Horizontal);
         auto turned = CreateMachineLayout(MachineLayout::Brondel);
         turned->Setup(*wide, 12, 20, &roll);
         CQN_VeskObject& turnedBeam = *turned->Piece(PiecePlace::Middle);
-        EXPECT_NEAR(GroupCorner(*turned).x, 20 - turnedBeam.GetWidth(), 1e-6);
+        EXPECT_NEAR(GroupCorner(*turned).x, 20, 1e-6);
         EXPECT_NEAR(turned->matTopOffset, turned->Piece(PiecePlace::Right)->GetHeight() + 0.5, 1e-6);
         EXPECT_DOUBLE_EQ(turned->matLeftOffset, 0);
     }

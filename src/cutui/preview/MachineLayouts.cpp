@@ -619,8 +619,9 @@ public:
                 matLeftOffset = L().GetWidth();
                 matTopOffset = M().GetHeight();
             } else {
-                // The machine stands at the far end of the mat, over it.
-                MoveGroup(0, b - M().GetHeight());
+                // The machine stands below the far end of the mat: the
+                // picture takes none of the mat from sight.
+                MoveGroup(0, b);
                 matLeftOffset = L().GetWidth() + 0.5;
                 matTopOffset = 0;
             }
@@ -632,7 +633,7 @@ public:
                 matLeftOffset = beamHeight;
                 matTopOffset = R().GetWidth() + M().GetWidth();
             } else {
-                MoveGroup(b - M().GetWidth(), 0);
+                MoveGroup(b, 0); // right of the mat's far end
                 matLeftOffset = 0;
                 matTopOffset = R().GetHeight() + 0.5;
             }
