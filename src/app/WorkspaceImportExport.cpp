@@ -183,7 +183,8 @@ std::unique_ptr<CQN_VeskObject> RunImportStep(const CQN_ImporterRegistry& import
         if (pattern == "*.ai") {
             group = importWith("ai");
             // A PostScript run that was cancelled or passed its bounds is no PDF.
-            if (group == nullptr && status != kImportCancelled && status != kImportTooLarge)
+            if (group == nullptr && status != kImportCancelled && status != kImportTooLarge &&
+                status != kImportRefused)
                 group = pdfPage(0);
         } else if (pattern == "*.eps") {
             std::unique_ptr<CQN_VeskObjectImporter> importer = make("eps");

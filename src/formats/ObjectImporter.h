@@ -35,6 +35,10 @@ inline constexpr int32_t kImportTooLarge = 1001;
 inline constexpr std::size_t kImportBudgetBytes = std::size_t{256} << 20;
 /// The import status of an import the user cancelled.
 inline constexpr int32_t kImportCancelled = 1002;
+/// The import status of a file refused at a bound other than memory: its
+/// elements nest too deep, or its program runs longer than an import may.
+/// It is reported as a file that cannot be read.
+inline constexpr int32_t kImportRefused = 1003;
 
 class CQN_VeskObjectImporter
 {

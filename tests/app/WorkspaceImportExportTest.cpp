@@ -952,7 +952,7 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedWithAMessageAndTheOtherDocumentsS
         std::string message;
     };
     const std::string unreadable = "Unable to read the project file.";
-    for (const Case& c : std::initializer_list<Case>{{"Deep.svg", nested(300000), false, kImportTooLargeText},
+    for (const Case& c : std::initializer_list<Case>{{"Deep.svg", nested(300000), false, kImageLoadFailed},
                                                      {"Picture.svg", picture, false, kImportTooLargeText},
                                                      {"Laughs.vdn6", laughs, true, unreadable},
                                                      {"Pipe.vdn6", "", true, unreadable},

@@ -1049,6 +1049,13 @@ void CQN_VeskObjectImporterPdf::SetDash(const double* lengths, int count)
 {
     PdfImportGraphicsState& state = *states_.back();
     state.dashes.assign(lengths, lengths + std::max(count, 0));
+    // A negative length, or no length above zero, makes no dash pattern: the
+    // line is drawn solid.
+    const bool valid =
+        std::all_of(state.dashes.begin(), state.dashes.end(), [](double l) { return l >= 0; }) &&
+        std::any_of(state.dashes.begin(), state.dashes.end(), [](double l) { return l > 0; });
+    if (!valid)
+        state.dashes.clear();
 }
 
 void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)

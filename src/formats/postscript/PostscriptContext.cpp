@@ -447,8 +447,9 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeProcedure(PostscriptObject
 {
     auto body = std::make_shared<CQN_PostscriptVM_Object_Array>(std::move(elements));
     body->isProcedure = true;
-    body->executable = true;
-    return MakeArrayFrom(std::move(body));
+    CQN_PostscriptVM_Object procedure = MakeArrayFrom(std::move(body));
+    procedure.SetExecutable(true);
+    return procedure;
 }
 
 CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeString(std::string_view bytes, PostscriptStringKind kind)
@@ -468,9 +469,13 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Context::MakeGState(std::shared_ptr<CQN
 
 bool CQN_PostscriptVM_Context::CheckBounds()
 {
+    if (memory->used > memoryLimit) {
+        memoryPassed = true;
+        return FailFatal(PostscriptError::LimitCheck);
+    }
     // Each 16 bytes the run makes count as one executed object.
     if (executeCount + memory->allocated / 16 > executeLimit ||
-        operandStack.Size() > PostscriptLimits::kOperandStackDepth || memory->used > memoryLimit)
+        operandStack.Size() > PostscriptLimits::kOperandStackDepth)
         return FailFatal(PostscriptError::LimitCheck);
     if ((executeCount & 0xFFF) == 0 && cancelled && cancelled())
         return FailFatal(PostscriptError::Cancelled);

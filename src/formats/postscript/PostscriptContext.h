@@ -485,6 +485,9 @@ public:
     /// What the run holds now (see `PostscriptMemory`) and its bound.
     std::shared_ptr<PostscriptMemory> memory = std::make_shared<PostscriptMemory>();
     std::int64_t memoryLimit = PostscriptLimits::kMemoryBytes;
+    /// The run ended because it held more than its memory bound; its other
+    /// bounds (work, nesting) end it with the same error.
+    bool memoryPassed = false;
     /// What the run has handed to the painting callbacks; never given back.
     PostscriptCharge painted;
     /// Readies a path for its painting callback: drops the subpaths that a
@@ -499,7 +502,7 @@ public:
     void BeginRun()
     {
         error = sectionError = 0;
-        fatal_ = false;
+        fatal_ = memoryPassed = false;
         depth = loopDepth = 0;
         painted = PostscriptCharge(memory, 0);
     }

@@ -73,17 +73,9 @@ CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Of(PostscriptType type, std::sh
     return o;
 }
 
-void CQN_PostscriptVM_Object::SetExecutable(bool v)
-{
-    if (body_)
-        body_->executable = v;
-    else
-        executable_ = v;
-}
-
 void CQN_PostscriptVM_Object::SetAccess(PostscriptAccess a)
 {
-    if (body_)
+    if (type_ == PostscriptType::Dict)
         body_->access = a;
     else
         access_ = a;

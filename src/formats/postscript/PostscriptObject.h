@@ -136,12 +136,13 @@ struct PostscriptKeyHash
     std::size_t operator()(const PostscriptKey& k) const noexcept { return std::hash<std::uintptr_t>{}(k.bits); }
 };
 
-/// The shared part of a composite value; it carries the attributes, which
-/// belong to the object and so are seen by every holder.
+/// The shared part of a composite value. The executable flag and the access
+/// of arrays, strings and files belong to each value, so `cvx` or `readonly`
+/// on one holder leaves the others as they were; a dictionary's access
+/// belongs to the dictionary itself and is kept here, seen by every holder.
 struct PostscriptBody
 {
     virtual ~PostscriptBody() = default;
-    bool executable = false;
     PostscriptAccess access = PostscriptAccess::Unlimited;
 };
 
@@ -175,9 +176,12 @@ public:
     /// An array or procedure with the executable flag: what the control operators run.
     [[nodiscard]] bool IsProcedure() const { return type_ == PostscriptType::Array && Executable(); }
 
-    [[nodiscard]] bool Executable() const { return body_ ? body_->executable : executable_; }
-    void SetExecutable(bool v);
-    [[nodiscard]] PostscriptAccess Access() const { return body_ ? body_->access : access_; }
+    [[nodiscard]] bool Executable() const { return executable_; }
+    void SetExecutable(bool v) { executable_ = v; }
+    [[nodiscard]] PostscriptAccess Access() const
+    {
+        return type_ == PostscriptType::Dict ? body_->access : access_;
+    }
     void SetAccess(PostscriptAccess a);
 
     /// Booleans 0 or 1, integers their value, reals truncated toward zero,

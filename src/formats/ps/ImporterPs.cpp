@@ -206,7 +206,8 @@ CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&
         if (refused)
             importStatus = context.error == static_cast<std::int32_t>(PostscriptError::Cancelled)
                                ? kImportCancelled
-                               : kImportTooLarge;
+                           : context.memoryPassed ? kImportTooLarge
+                                                  : kImportRefused;
         if (refused || !group->HasChildren()) {
             context_ = nullptr;
             pictures_.clear();

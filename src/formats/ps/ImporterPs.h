@@ -6,7 +6,8 @@
 /// right way up. A file that is no PostScript leaves the interpreter's code
 /// in `importStatus`: 11 for no PostScript header, 12 for a PDF, which the
 /// caller then imports as PDF. A run that passes the interpreter's bounds
-/// gives nothing with `kImportTooLarge`, a cancelled one `kImportCancelled`.
+/// gives nothing: with `kImportTooLarge` past its memory, `kImportRefused`
+/// past its work or nesting; a cancelled one with `kImportCancelled`.
 
 #include "formats/ObjectImporter.h"
 

@@ -250,7 +250,8 @@ double SvgResolution(int svgDpiOption)
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& parser, bool parsed,
                                                                uint32_t flags)
 {
-    importStatus = parser.LastStatus() == SvgStatus::TooLarge    ? kImportTooLarge
+    importStatus = parser.LastStatus() == SvgStatus::TooLarge
+                       ? parser.TooDeep() ? kImportRefused : kImportTooLarge
                    : parser.LastStatus() == SvgStatus::Cancelled ? kImportCancelled
                                                                  : 0;
     std::unique_ptr<CQN_VeskObject> result = parsed ? FinishImport(flags) : nullptr;

@@ -161,6 +161,25 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
     }
 }
 
+// A dash array with a negative length, or with no length above zero, is no
+// dash pattern: gs and pdftoppm draw [3 -1] as a solid line, and gs [0 0] too.
+TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
+{
+    struct DashSet
+    {
+        DashSet() { (void)CreateUserStrokeDashSet(); }
+        ~DashSet() { DeleteStrokeDashSets(); }
+    } dashes;
+    for (const char* array : {"[]", "[0 0]", "[0]", "[3 -1]", "[-2 4]", "[6 3] 0 d [0 0]"}) {
+        const std::string content = std::string(array) + " 0 d 4 w 100 100 m 190 100 l S";
+        auto group = Import(OnePage(content));
+        ASSERT_NE(group, nullptr) << array;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << array;
+        EXPECT_EQ(shapes[0]->GetStrokeDash(), nullptr) << array;
+    }
+}
+
 TEST(ImporterPdf, RotatedRectangleKeepsItsTurn)
 {
     auto group = Import(OnePage("0.7071068 0.7071068 -0.7071068 0.7071068 200 200 cm 0 0 100 100 re f"));

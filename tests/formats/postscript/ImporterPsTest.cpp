@@ -657,6 +657,13 @@ TEST(ImporterPs, FloodsAndCancelledRunsAreRefusedWhole)
     CQN_VeskObjectImporterPs flood;
     EXPECT_EQ(Import(kHead + "{0 0 moveto 1 0 lineto 0 1 lineto fill} loop\n", &flood), nullptr);
     EXPECT_EQ(flood.importStatus, kImportTooLarge);
+    // A program that nests past the run's depth is refused as unreadable, not
+    // as too large: it holds little.
+    for (const std::string& program : {"/f {f} def f\n"s, std::string(300, '{') + "\n"}) {
+        CQN_VeskObjectImporterPs deep;
+        EXPECT_EQ(Import(kHead + "0 0 moveto 1 0 lineto 0 1 lineto fill " + program, &deep), nullptr);
+        EXPECT_EQ(deep.importStatus, kImportRefused) << program;
+    }
     // The caller's check ends a long run; nothing comes in, and nothing is to be told.
     CQN_VeskObjectImporterPs cancelled;
     int asked = 0;

@@ -668,6 +668,22 @@ TEST(PostscriptLanguage, IntervalOfAProcedureStaysExecutable)
     });
 }
 
+// The executable flag and the access of an array or string belong to the
+// value a holder has, not to the elements it shares; a dictionary's access is
+// the dictionary's own. The answers are gs's.
+TEST(PostscriptLanguage, AttributesBelongToEachHolderOfAnArrayOrString)
+{
+    RunCases({
+        {"/arr [1 2] def arr cvx pop arr xcheck", "false"},
+        {"/a [1 2] def /b a def a cvx pop b xcheck a xcheck", "false false"},
+        {"{1 2} dup cvlit exch xcheck exch xcheck", "true false"},
+        {"/s (abc) def s readonly pop s wcheck", "true"},
+        {"/a [1] def a noaccess pop a rcheck", "true"},
+        {"/a [1] def a executeonly pop a rcheck", "true"},
+        {"/d 1 dict def d readonly pop d wcheck", "false"},
+    });
+}
+
 // The size dict takes is a hint: a large one does not end the run, a negative one can be caught.
 TEST(PostscriptLanguage, DictTakesAnySizeAsAHint)
 {

@@ -264,6 +264,27 @@ TEST(PostscriptPainting, ClippathGivesThePageOrTheClipsBox)
                    "fill [10,20 40,20 40,60 10,60 10,20 closed]"}));
 }
 
+// pathbbox is the user-space box around the path's device-space box, and an
+// arc's curves meet at the quadrants, so their handles stay inside the
+// circle's box. The boxes are gs's.
+TEST(PostscriptPainting, PathbboxEnclosesTheDeviceBoxInUserSpace)
+{
+    for (const auto& [program, box] : std::initializer_list<std::pair<const char*, std::array<double, 4>>>{
+             {"newpath 0 0 moveto 100 0 lineto 50 100 lineto closepath 45 rotate pathbbox",
+              {0, -70.7106857, 141.421387, 70.7106934}},
+             {"newpath 0 0 10 -10 10 arcn pathbbox", {-10, -10, 9.84765625, 10}},
+             {"newpath 0 0 10 350 10 arc pathbbox", {9.84765625, -1.73828125, 10, 1.73828125}},
+             {"newpath 0 0 10 0 360.0000001 arc pathbbox", {-10, -10, 10, 10}},
+             {"newpath 0 0 10 45 135 arc pathbbox", {-7.0703125, 7.0703125, 7.0703125, 10}},
+         }) {
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+        ASSERT_EQ(c.operandStack.Size(), 4u) << program;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(c.operandStack.At(i)->GetReal(), box[i], 0.01) << program << " " << i;
+    }
+}
+
 TEST(PostscriptPainting, MatrixOperators)
 {
     CQN_PostscriptVM_Context c;
@@ -796,6 +817,15 @@ TEST(PostscriptPainting, PatternsAreSetWithTheirOwnOperandsAndPaintedByEitherFil
              {"[/Pattern /DeviceRGB] setcolorspace 0.1 " + uncoloured + "setcolor", 1, {}},
              // A colour set afterwards replaces the pattern.
              {shading + "setpattern 0 setgray " + path + "fill", 0, {"color 0 0 0", filled}},
+             // A line takes the colour the pattern starts with (gs strokes red into blue),
+             // never the colour set before the pattern.
+             {"0 1 0 setrgbcolor " + shading + "setpattern 0 0 moveto 10 0 lineto stroke",
+              0,
+              {"color 1 0 0", "stroke [0,0 10,0 ]"}},
+             {"0 1 0 setrgbcolor [/Pattern /DeviceRGB] setcolorspace 0 0 1 " + uncoloured +
+                  "setcolor 0 0 moveto 10 0 lineto stroke",
+              0,
+              {"color 0 0 1", "stroke [0,0 10,0 ]"}},
          }) {
         const Painted p = Paint(program);
         EXPECT_TRUE(p.ok) << program;

@@ -1158,6 +1158,21 @@ TEST(ImporterSvgFills, PatternTilesKeepTheirOwnStyleAndTheShapeItsOutline)
     EXPECT_EQ(drawnOutlines, 1) << "the filled rectangle keeps its red outline";
 }
 
+// Elements that nest past what an import follows make a file that cannot be
+// read, not one too large: 300 groups deep hold little.
+TEST(ImporterSvg, AFileNestedTooDeepIsRefusedAsUnreadable)
+{
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<g>";
+    nested += "<rect width=\"5\" height=\"5\"/>";
+    for (int i = 0; i < 300; ++i)
+        nested += "</g>";
+    CQN_VeskObjectImporterSvg importer;
+    EXPECT_EQ(Import(Svg("width=\"100\" height=\"100\"", nested), 0, &importer), nullptr);
+    EXPECT_EQ(importer.importStatus, kImportRefused);
+}
+
 TEST(ImporterSvg, AFileWhoseTextPassesTheBudgetIsRefusedAsTooLarge)
 {
     // 700 bytes of nested entities that expand to 3.9 million characters.

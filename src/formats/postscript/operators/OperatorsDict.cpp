@@ -863,9 +863,9 @@ namespace {
 // a procedure met again (one that holds itself) is bound once. The
 // Illustrator names and the short names of other prologs stand in for
 // operators only while no program defines them, so they stay names.
-bool BindProcedure(Ctx& c, CQN_PostscriptVM_Object_Array& array, int depth,
-                   std::vector<const PostscriptBody*>& seen)
+bool BindProcedure(Ctx& c, const Obj& procedure, int depth, std::vector<const PostscriptBody*>& seen)
 {
+    CQN_PostscriptVM_Object_Array& array = *procedure.AsArray();
     if (depth > PostscriptLimits::kExecutionDepth)
         return c.FailFatal(E::LimitCheck);
     if (std::find(seen.begin(), seen.end(), &array) != seen.end())
@@ -873,7 +873,7 @@ bool BindProcedure(Ctx& c, CQN_PostscriptVM_Object_Array& array, int depth,
     seen.push_back(&array);
     if (!c.Spend(static_cast<std::int64_t>(array.Size())))
         return false;
-    const bool writable = array.access == PostscriptAccess::Unlimited;
+    const bool writable = procedure.Access() == PostscriptAccess::Unlimited;
     for (std::size_t i = 0; i < array.Size(); ++i) {
         Obj& element = array.At(i);
         if (element.Is(T::Name) && element.Executable()) {
@@ -883,7 +883,7 @@ bool BindProcedure(Ctx& c, CQN_PostscriptVM_Object_Array& array, int depth,
                 where->kind != PostscriptDictKind::Illustrator && where->Get(element.NameText()) == value)
                 element = *value;
         } else if (element.IsProcedure() && writable) {
-            if (!BindProcedure(c, *element.AsArray(), depth + 1, seen))
+            if (!BindProcedure(c, element, depth + 1, seen))
                 return false;
         }
     }
@@ -900,7 +900,7 @@ bool Bind(Ctx& c, const Obj&)
     if (!top->IsProcedure())
         return c.Fail(E::TypeCheck);
     std::vector<const PostscriptBody*> seen;
-    return BindProcedure(c, *top->AsArray(), 0, seen);
+    return BindProcedure(c, *top, 0, seen);
 }
 
 bool PushNull(Ctx& c, const Obj&)

@@ -129,34 +129,42 @@ bool PopColorNumbers(Ctx& c, double* v, int count)
 
 /// The arc of a circle as curves of at most 90 degrees, from angle a1 to a2
 /// (degrees, already in drawing order); joins the path with a line or starts it.
-/// Each curve past the first full turn counts as executed work, so the run's
+/// The curves meet at the multiples of 90 degrees, so that no control point
+/// lies outside the circle's box and a whole circle's box is its square.
+/// Each curve past the first four counts as executed work, so the run's
 /// budget and its cancel check see an arc of many turns; false when they end it.
 bool AppendArc(Ctx& c, CQN_PostscriptVM_Object_GState& st, double x, double y, double r, double a1, double a2)
 {
-    const double start = a1 * kDegrees, sweep = (a2 - a1) * kDegrees;
-    const double sx = x + r * std::cos(start), sy = y + r * std::sin(start);
+    const double sx = x + r * std::cos(a1 * kDegrees), sy = y + r * std::sin(a1 * kDegrees);
     if (st.currentPoint && st.Path().subpaths.size() > 0)
         st.LineTo(sx, sy);
     else
         st.MoveTo(sx, sy);
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)));
-    if (sweep == 0)
+    if (a2 == a1)
         return true;
-    const double step = sweep / segments;
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
-    double angle = start;
-    for (int i = 0; i < segments; ++i) {
+    const bool up = a2 > a1;
+    // Each quadrant's end is taken from its own multiple of 90, so that
+    // rounding does not add up over many turns.
+    double quadrant = up ? std::floor(a1 / 90) + 1 : std::ceil(a1 / 90) - 1;
+    constexpr double kSliver = 1e-9; // degrees: an end this close to a quadrant's is that end
+    double from = a1;
+    for (int i = 0;; ++i) {
         if (i >= 4 && !c.Tick())
             return false;
-        // Past the first turn each end is measured from the start, so that
-        // rounding does not add up over many turns.
-        const double b = i >= 4 ? start + step * (i + 1) : angle + step;
-        const double c0 = std::cos(angle), s0 = std::sin(angle), c1 = std::cos(b), s1 = std::sin(b);
+        const double next = quadrant * 90;
+        const bool last = up ? next >= a2 - kSliver : next <= a2 + kSliver;
+        const double to = last ? a2 : next;
+        const double step = (to - from) * kDegrees;
+        const double k = 4.0 / 3.0 * std::tan(step / 4);
+        const double c0 = std::cos(from * kDegrees), s0 = std::sin(from * kDegrees);
+        const double c1 = std::cos(to * kDegrees), s1 = std::sin(to * kDegrees);
         st.CurveTo(x + r * (c0 - k * s0), y + r * (s0 + k * c0), x + r * (c1 + k * s1), y + r * (s1 - k * c1),
                    x + r * c1, y + r * s1);
-        angle = b;
+        if (last)
+            return true;
+        from = to;
+        quadrant += up ? 1 : -1;
     }
-    return true;
 }
 
 /// The angles of arc (or arcn, clockwise) in drawing order. As in PostScript the
@@ -908,10 +916,9 @@ bool CurrentPoint(Ctx& c, const Obj&)
 
 bool PathBbox(Ctx& c, const Obj&)
 {
-    // The box of the path's points in user space.
+    // The user-space box that encloses the path's box in device space: under
+    // a rotation it holds the device box's four corners, not only the points.
     CQN_PostscriptVM_Object_GState& st = State(c);
-    CQN_Matrix inverse;
-    const bool invertible = InvertPostscriptMatrix(st.ctm, inverse);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
     // A moveto that ends a path of other subpaths only sets the current
@@ -920,19 +927,28 @@ bool PathBbox(Ctx& c, const Obj&)
     std::size_t measured = subpaths.size();
     if (measured > 1 && subpaths.back().points.size() == 1)
         --measured;
-    for (std::size_t i = 0; i < measured; ++i)
-        for (const PostscriptPathPoint& p : subpaths[i].points) {
-            const CQN_Point u = invertible ? inverse.Apply({p.x, p.y}) : CQN_Point{p.x, p.y};
-            if (!any) {
-                x0 = x1 = u.x;
-                y0 = y1 = u.y;
-                any = true;
-            }
-            x0 = std::min(x0, u.x);
-            y0 = std::min(y0, u.y);
-            x1 = std::max(x1, u.x);
-            y1 = std::max(y1, u.y);
+    const auto include = [&](double x, double y) {
+        if (!any) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            any = true;
         }
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    for (std::size_t i = 0; i < measured; ++i)
+        for (const PostscriptPathPoint& p : subpaths[i].points)
+            include(p.x, p.y);
+    CQN_Matrix inverse;
+    if (any && InvertPostscriptMatrix(st.ctm, inverse)) {
+        const CQN_Point corners[] = {inverse.Apply({x0, y0}), inverse.Apply({x1, y0}),
+                                     inverse.Apply({x0, y1}), inverse.Apply({x1, y1})};
+        any = false;
+        for (const CQN_Point& u : corners)
+            include(u.x, u.y);
+    }
     for (const double v : {x0, y0, x1, y1})
         if (!PushFinite(c, v))
             return false;
@@ -1159,7 +1175,33 @@ bool EoFill(Ctx& c, const Obj&)
 
 bool Stroke(Ctx& c, const Obj&)
 {
-    ReportColor(c, State(c).strokeColor);
+    // A design's line has one colour: under a pattern it is the colour the
+    // pattern starts with, never the colour set before the pattern.
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const CQN_PostscriptVM_Object_Dict* pattern = st.pattern.AsDict();
+    if (pattern != nullptr && pattern->pattern) {
+        PostscriptRgb colour = st.strokeColor;
+        const Obj* paintProc =
+            pattern->pattern->patternType == 1 ? pattern->Get(c.Intern("PaintProc")) : nullptr;
+        if (paintProc != nullptr && paintProc->IsProcedure()) {
+            // The pattern and its procedure stay while the cell may change the state.
+            const Obj installed = st.pattern, procedure = *paintProc;
+            if (!TilingPatternColour(c, installed, procedure, colour)) {
+                ClearPath(c);
+                return false;
+            }
+        } else {
+            CQN_PostscriptParser_Gradient gradient;
+            (void)FillFromPattern(gradient, *pattern->pattern, c);
+            if (!gradient.stops.empty()) {
+                const CQN_Color& first = gradient.stops.front().color;
+                colour = {first.red, first.green, first.blue};
+            }
+        }
+        ReportColor(c, colour);
+    } else {
+        ReportColor(c, st.strokeColor);
+    }
     if (c.onStrokePath) {
         c.PreparePainting(State(c).MutablePath());
         c.onStrokePath(State(c).MutablePath());

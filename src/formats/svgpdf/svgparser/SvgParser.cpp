@@ -522,6 +522,8 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         return;
     }
     if (c.frames.size() >= kMaxElementDepth || ++c.document->ElementsHeld() > kMaxImportElements) {
+        if (c.frames.size() >= kMaxElementDepth)
+            c.document->TooDeep() = true;
         c.status = SvgStatus::TooLarge;
         XML_StopParser(c.parser, XML_FALSE);
         return;
@@ -998,6 +1000,7 @@ bool CQN_SvgParser::ParseFile(const std::string& path)
     SvgStatus status = SvgStatus::Ok;
     if (!ReadSvgFile(path, text, status)) {
         lastStatus_ = status;
+        tooDeep_ = false;
         return false;
     }
     return ParseOwned(std::move(text));
@@ -1011,7 +1014,7 @@ bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
 bool CQN_SvgParser::ParseOwned(std::string text)
 {
     document_ = std::make_unique<SvgDocumentState>();
-    tooLarge_ = false;
+    tooLarge_ = tooDeep_ = false;
     textDrawn_ = 0;
     cancelled_ = false;
     document_->cancelled = cancelCheck_;
@@ -1039,6 +1042,7 @@ bool CQN_SvgParser::ParseOwned(std::string text)
     // main reading met no element after it.
     if (document_->elementsMade > kMaxImportElements)
         lastStatus_ = SvgStatus::TooLarge;
+    tooDeep_ = document_->tooDeep;
     parsed_ = true;
     // A document past the limits is refused whole rather than imported in
     // part, and so is a cancelled one.
@@ -1185,7 +1189,7 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     if (!element.style.Has(kDisplayed))
         return SvgStatus::InvalidValue;
     if (renderDepth_ >= kMaxRenderDepth) {
-        tooLarge_ = true; // what lies deeper would be missing without a word
+        tooLarge_ = tooDeep_ = true; // what lies deeper would be missing without a word
         return SvgStatus::TooLarge;
     }
     if (tooLarge_)

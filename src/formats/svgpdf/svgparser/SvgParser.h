@@ -40,6 +40,9 @@ public:
     SvgElement* FindElementById(const std::string& id) const;
     /// The status of the last parse's reading (0, or why reading stopped).
     SvgStatus LastStatus() const { return lastStatus_; }
+    /// The last parse was refused because its elements, or the uses among
+    /// them, nest deeper than an import follows (its status is `TooLarge`).
+    bool TooDeep() const { return tooDeep_; }
     SvgRenderCallbacks* Callbacks() const { return callbacks_; }
     /// Asked at every element the parse reads and the render visits; true
     /// ends both, and the parse answers false with `Cancelled`.
@@ -72,7 +75,8 @@ private:
     bool inUse_ = false;
     bool parsed_ = false;
     bool tooLarge_ = false; ///< a picture or the text of the document passed the import's budget
-    size_t textDrawn_ = 0;  ///< characters of text reported, uses included
+    bool tooDeep_ = false;
+    size_t textDrawn_ = 0; ///< characters of text reported, uses included
     std::function<bool()> cancelCheck_;
     bool cancelled_ = false; ///< the cancel check has answered true
     /// Clip paths, masks and patterns being rendered now: meeting one again is a cycle.

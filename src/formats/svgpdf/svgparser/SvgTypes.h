@@ -498,6 +498,9 @@ struct SvgDocumentState
     size_t elementsMade = 0;
     SvgDocumentState* budgetOwner = nullptr;
     size_t& ElementsHeld() { return budgetOwner != nullptr ? budgetOwner->elementsMade : elementsMade; }
+    /// Elements nest deeper than an import follows; set in the budget's owner.
+    bool tooDeep = false;
+    bool& TooDeep() { return budgetOwner != nullptr ? budgetOwner->tooDeep : tooDeep; }
     /// Character data read, entities expanded, and the characters of it that
     /// are text, against the import's budget.
     size_t characterBytes = 0;
