@@ -259,6 +259,13 @@ void CQN_VeskControlMatUI::RenderDocument(CQN_DrawingContext& context, unsigned 
     ApplyViewTransform(context);
     const unsigned m = page->pending[1].empty() ? flags : 2u;
     const unsigned pendingFlags = GetAppOptions().outlines_only ? 5u : 39u;
+    if (page->show_template && page->GetCanvas() != nullptr) {
+        // The template is the page's backdrop: on the mat, under all else.
+        const double saved = context.scale;
+        context.scale = zoom_;
+        DrawObjectTree(page->GetCanvas(), context, m);
+        context.scale = saved;
+    }
     if (page->scanned_sheet != nullptr) {
         // The photographed sheet is the ground that the design is drawn on.
         const double saved = context.scale;

@@ -198,6 +198,8 @@ TEST_F(DocumentSectionWindowTest, CustomSizeOfTheMatListOpensTheDialogAndListsTh
     EXPECT_EQ(Document().mat_hu, 10000);
     EXPECT_EQ(list.GetCount(), saved + 1) << "the saved mat joins the list";
     EXPECT_GE(list.FindStringExact(CQN_WideString("Poster (10.00 x 12.00\")")), 0);
+    EXPECT_EQ(section.Text(Id(Item::MatSize)).ToUtf8(), "Poster (10.00 x 12.00\")")
+        << "the mat just saved is shown by its name";
     if (CQN_VeskMatSizeSet* set = GetActiveMatSizeSet())
         ClearMatSizeSet(*set);
 }

@@ -1,9 +1,11 @@
 // The canvas's picture of the page's objects: clip and mask groups.
+#include <cstdlib>
 #include <memory>
 
 #include "CanvasFixture.h"
 #include "model/TextFixtures.h"
 #include "model/gradient/Gradient.h"
+#include "model/group/ObjectCanvas.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectTypes.h"
 #include "model/stroke/StrokeDash.h"
@@ -142,6 +144,60 @@ TEST_F(CanvasDrawTest, TheScannedSheetShowsUnderThePagesObjects)
     page->scanned_sheet.reset();
     canvas.Redraw(RedrawMat | RedrawNoSelection);
     EXPECT_FALSE(Reddish(ShownAt(1.5, 1.5))) << "a removed sheet";
+}
+
+// The page's template lies on the mat behind the design while the page shows
+// it. The template is the envelope of the template library: a rectangle filled
+// #eef3f8 and stroked #66788a, placed at 1, 1 inch and 4 x 2 inches large.
+// Filling its background paints it in the placement's colour, grey 0.9;
+// without that fill only its outline shows.
+TEST_F(CanvasDrawTest, TheTemplateShowsBehindTheDesignWhileThePageShowsIt)
+{
+    const auto near = [](const std::array<int, 3>& p, const std::array<int, 3>& q) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - q[i]) > 1)
+                return false;
+        return true;
+    };
+    const double inside = 1.3, across = 2.3, edge = 1.0; // inches: clear of the grid lines
+    const double opacity = DrawSettings().workspaceFillOpacity;
+    DrawSettings().workspaceFillOpacity = 0.8;
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    const std::array<int, 3> bareInside = ShownAt(inside, across), bareEdge = ShownAt(edge, across);
+
+    auto envelope = Filled(0, 0, 9, 6, CQN_Color::FromRgb(0xee / 255.0, 0xf3 / 255.0, 0xf8 / 255.0));
+    envelope->stroke_type = StrokeType::Color;
+    envelope->stroke_color = CQN_Color::FromRgb(0x66 / 255.0, 0x78 / 255.0, 0x8a / 255.0);
+    envelope->stroke_width = 4; // four pixels at this zoom, two each side of the edge
+    auto canvasObject = std::make_unique<CQN_VeskObjectCanvas>();
+    ASSERT_TRUE(canvasObject->AddChild(std::move(envelope)));
+    CQN_VeskObjectCanvas* held = canvasObject.get();
+    page->SetCanvas(std::move(canvasObject));
+    ASSERT_TRUE(page->AddObject(Filled(2, 1.5, 1, 1, CQN_Color::FromRgb(1, 0, 0))));
+    // Grey 0.9 at the workspace's fill opacity of 0.8 on the white mat:
+    // 255 - 0.8 x 0.1 x 255 = 234.6.
+    const std::array<int, 3> stroke{0x66, 0x78, 0x8a}, grey{235, 235, 235};
+
+    for (const bool background : {true, false}) {
+        CQN_VeskCanvasPlacement placement;
+        placement.x = placement.y = 1;
+        placement.width = 4;
+        placement.height = 2;
+        placement.background = background;
+        ASSERT_TRUE(held->ApplyCanvasSettings(placement));
+        page->show_template = true;
+        canvas.Redraw(RedrawMat | RedrawNoSelection);
+        EXPECT_TRUE(near(ShownAt(inside, across), background ? grey : bareInside))
+            << "background " << background;
+        EXPECT_TRUE(near(ShownAt(edge, across), stroke)) << "the outline, background " << background;
+        EXPECT_TRUE(Reddish(ShownAt(2.5, 2))) << "the design over the template";
+
+        page->show_template = false;
+        canvas.Redraw(RedrawMat | RedrawNoSelection);
+        EXPECT_EQ(ShownAt(inside, across), bareInside) << "hidden, background " << background;
+        EXPECT_EQ(ShownAt(edge, across), bareEdge) << "hidden, background " << background;
+    }
+    DrawSettings().workspaceFillOpacity = opacity;
 }
 
 } // namespace

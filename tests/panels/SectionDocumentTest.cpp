@@ -46,12 +46,13 @@ TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "8.5\" x 11\"");
 
-    // A custom mat reads across the feed first, as the preset above does.
+    // A 12 inch wide, 18 inch long mat reads W x H, as the custom mat size
+    // dialog that made it and the saved mats do.
     document.units = DocumentUnit::Millimetre;
-    document.mat_wu = 12000;
-    document.mat_hu = 18000;
+    document.mat_wu = 18000;
+    document.mat_hu = 12000;
     f.Section().UpdateControls();
-    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "457.2x304.8 Custom Size...");
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "304.8x457.2 Custom Size...");
     // A preset mat after it leaves no stale size on the last item.
     document.mat_wu = document.mat_hu = 12000;
     f.Section().UpdateControls();

@@ -9,6 +9,7 @@
 #include "document/mat/MatSizes.h"
 #include "drivers/CutContext.h"
 #include "drivers/Device.h"
+#include "options/AppOptions.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
@@ -226,6 +227,7 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
         return refuse(limits.max_width_in);
     width_ = th;
     height_ = tw;
+    savedName_.Clear();
     if (!savePreset_.IsChecked())
         return true;
     CQN_WideString name;
@@ -250,6 +252,7 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
         existing->width = width_;
         existing->height = height_;
         existing->unit = unit;
+        savedName_ = existing->name;
         setChanged_ = true;
         return true;
     }
@@ -259,6 +262,7 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
     entry->width = width_;
     entry->height = height_;
     entry->unit = unit;
+    savedName_ = name;
     AddMatSize(*set, std::move(entry));
     setChanged_ = true;
     return true;
@@ -322,7 +326,13 @@ bool CQN_VeskWorkspaceUI::ShowCustomMatSize()
         if (CQN_VeskPropertiesUI4* properties = GetPropertiesPanel())
             properties->Document().RefreshSavedMats();
     }
-    return ok && SetMatDimensions(dialog.GetWidth(), dialog.GetHeight());
+    if (!ok)
+        return false;
+    // A mat saved under a name is that saved mat from now on, as when it is
+    // chosen from the Mat Size menu.
+    if (!dialog.GetSavedName().IsEmpty())
+        GetAppOptions().last_mat_custom = dialog.GetSavedName();
+    return SetMatDimensions(dialog.GetWidth(), dialog.GetHeight());
 }
 
 bool CQN_VeskWorkspaceUI::ShowCustomMaterialSize()

@@ -46,6 +46,9 @@ public:
     [[nodiscard]] std::int32_t GetHeight() const { return height_; }
     /// Whether a saved size was added, replaced or removed.
     [[nodiscard]] bool SetChanged() const { return setChanged_; }
+    /// The name of the saved size that OK applies, or empty when the mat was
+    /// not saved under a name.
+    [[nodiscard]] const CQN_WideString& GetSavedName() const { return savedName_; }
 
     /// Asks the current cutter for the size of the loaded media and shows it.
     void PollMediaSize();
@@ -63,6 +66,7 @@ private:
     double factor_ = 1.0;
     std::int32_t width_ = 12000, height_ = 12000;
     bool setChanged_ = false;
+    CQN_WideString savedName_;
     CQN_ControlEditBox widthBox_, heightBox_, nameBox_;
     CQN_ControlCheckBox savePreset_;
     CQN_ControlListView sizes_;
