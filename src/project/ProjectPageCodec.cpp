@@ -20,6 +20,7 @@ CQN_XmlWriterOptions MemoryOptions()
 {
     CQN_XmlWriterOptions options;
     options.header = false;
+    options.exactNumbers = true; // a step gives the page back as it was
     return options;
 }
 

@@ -245,8 +245,10 @@ struct PathOffsets
 [[nodiscard]] PathOffsets PathNodeOffsets(const VskfPathKeyConstants& keys, std::uint32_t listKey,
                                           std::uint32_t pathKey, std::uint32_t index);
 /// A coordinate in plain decimals with four places: no exponent, which the
-/// points grammar has no room for.
-void PutCoordinate(std::string& out, double value);
+/// points grammar has no room for. `exact` (undo snapshots) writes the
+/// shortest plain decimals that read back to the same value instead, and an
+/// exponent only where those would not fit a token.
+void PutCoordinate(std::string& out, double value, bool exact = false);
 
 /// One `path` of an older `outlines` element appended to the list, one `pt`
 /// per node: the first point starts the path whatever its kind, an anchor

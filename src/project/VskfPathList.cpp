@@ -108,8 +108,18 @@ vskf::PathOffsets vskf::PathNodeOffsets(const VskfPathKeyConstants& keys, std::u
 /// Plain decimals with four places: the grammar of the points needs no
 /// exponents, and a fixed number of places keeps a coordinate stable across
 /// saves.
-void vskf::PutCoordinate(std::string& out, double value)
+void vskf::PutCoordinate(std::string& out, double value, bool exact)
 {
+    if (exact) {
+        char digits[kMaxToken];
+        auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+        if (result.ec != std::errc{})
+            result = std::to_chars(digits, digits + sizeof digits, value);
+        if (result.ec == std::errc{}) {
+            out.append(digits, result.ptr);
+            return;
+        }
+    }
     fmt::format_to(std::back_inserter(out), "{:.4f}", value);
     if (out.size() >= 7 && out.compare(out.size() - 7, 7, "-0.0000") == 0)
         out.erase(out.size() - 7, 1);
@@ -151,11 +161,12 @@ void CQN_VeskVskf::WritePathList(CQN_VeskObject& object, CQN_XmlWriter& w)
             const BaseOffsets base = ComputeBase(k, listKey, pathKey, sequence);
             std::uint32_t index = 0;
             points.clear();
+            const bool exact = (state_.writeFlags & VskfWriteFlagsSnapshot) != 0;
             auto pair = [&](const CQN_VeskPathNode& node) {
                 const NodeOffsets off = ComputeNode(k, listKey, pathKey, index++);
-                vskf::PutCoordinate(points, node.bx + double(base.x) + double(off.x));
+                vskf::PutCoordinate(points, node.bx + double(base.x) + double(off.x), exact);
                 points += ',';
-                vskf::PutCoordinate(points, node.by + double(base.y) + double(off.y));
+                vskf::PutCoordinate(points, node.by + double(base.y) + double(off.y), exact);
             };
             auto letter = [&](const CQN_VeskPathNode& node) {
                 const int type = static_cast<int>(node.nodeType);

@@ -242,3 +242,32 @@ TEST_F(PathTest, SplitPathCutsTheShapesOfASelectedLayer)
     EXPECT_EQ(anchors, (std::map<std::string, std::vector<std::size_t>>{{"zig (Split 1)", {2, 2}},
                                                                         {"zig (Split 2)", {3}}}));
 }
+
+// Undo of a step that keeps the whole page gives every object back where it
+// lay, to the last bit the page's numbers carry: not to four places of a
+// unit, nor a turned object's matrix to six digits.
+TEST_F(PathTest, UndoOfFlattenGivesTheObjectsBackExactlyWhereTheyLay)
+{
+    CQN_VeskObject* turned = AddSquare(5.4321, 6.789, 0.7);
+    ASSERT_TRUE(turned->Rotate(30));
+    Selection().Clear(); // it stays as it is, on the page the step keeps
+    AddSquare(0.736979, 1.1234567);
+    AddSquare(1.2345678, 1.7, 1.3);
+    std::vector<CQN_VeskBounds> before;
+    for (const auto& object : Page().GetRoot()->children)
+        before.push_back(object->GetBounds());
+    Run(Command::FlattenPaths);
+    ASSERT_EQ(UndoText(), "Undo (Flatten)");
+    Run(Command::Undo);
+    ASSERT_EQ(TopLevelCount(), before.size());
+    // The file's key offsets are added and taken off again, which may move
+    // the last bit of a number of four digits before the point.
+    constexpr double kLastBits = 1e-9; // internal units
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const CQN_VeskBounds now = Page().GetRoot()->children[i]->GetBounds();
+        EXPECT_NEAR(now.x0, before[i].x0, kLastBits) << i;
+        EXPECT_NEAR(now.y0, before[i].y0, kLastBits) << i;
+        EXPECT_NEAR(now.x1, before[i].x1, kLastBits) << i;
+        EXPECT_NEAR(now.y1, before[i].y1, kLastBits) << i;
+    }
+}

@@ -32,14 +32,11 @@ std::string Fixed4(double value)
 
 } // namespace
 
-std::string CQN_XmlWriter::FormatDouble(double value)
+namespace {
+
+/// The files carry exponents of at least three digits (1e-005).
+std::string WithLongExponent(std::string text)
 {
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-    if (result.ec != std::errc{})
-        return "0";
-    std::string text(digits, result.ptr);
-    // The files carry exponents of at least three digits (1e-005).
     const auto e = text.find('e');
     if (e != std::string::npos) {
         std::size_t digitsAt = e + 1;
@@ -50,6 +47,26 @@ std::string CQN_XmlWriter::FormatDouble(double value)
             text.insert(digitsAt, 3 - count, '0');
     }
     return text;
+}
+
+} // namespace
+
+std::string CQN_XmlWriter::FormatExactDouble(double value)
+{
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    if (result.ec != std::errc{})
+        return "0";
+    return WithLongExponent(std::string(digits, result.ptr));
+}
+
+std::string CQN_XmlWriter::FormatDouble(double value)
+{
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+    if (result.ec != std::errc{})
+        return "0";
+    return WithLongExponent(std::string(digits, result.ptr));
 }
 
 std::string CQN_XmlWriter::FormatColor(const CQN_Color& color)
@@ -98,6 +115,7 @@ void CQN_XmlWriter::BeginDocument(const CQN_XmlWriterOptions& options)
     relativePaths_ = options.relativePaths;
     declaration_ = options.declaration;
     header_ = options.header;
+    exactNumbers_ = options.exactNumbers;
     if (header_)
         Emit(declaration_ ? kDeclaration : kPseudoRoot);
 }
@@ -167,13 +185,14 @@ CQN_XmlWriter& CQN_XmlWriter::PutUInt(std::uint32_t value)
 
 CQN_XmlWriter& CQN_XmlWriter::PutDouble(double value)
 {
-    Emit(FormatDouble(value));
+    Emit(exactNumbers_ ? FormatExactDouble(value) : FormatDouble(value));
     return *this;
 }
 
 CQN_XmlWriter& CQN_XmlWriter::PutFloat(float value)
 {
-    Emit(FormatDouble(static_cast<double>(value)));
+    Emit(exactNumbers_ ? FormatExactDouble(static_cast<double>(value))
+                       : FormatDouble(static_cast<double>(value)));
     return *this;
 }
 

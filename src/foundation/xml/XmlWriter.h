@@ -46,6 +46,9 @@ struct CQN_XmlWriterOptions
     bool relativePaths = false; ///< write paths relative to the document
     bool declaration = false;   ///< a standard "<?xml ... ?>" line instead of the pseudo root
     bool header = true;         ///< write a header at all
+    /// Every double as the shortest text that reads back to the same value,
+    /// not to six digits: a page kept for undo comes back as it was.
+    bool exactNumbers = false;
 };
 
 class CQN_XmlWriter
@@ -128,6 +131,9 @@ public:
 
     /// The number forms of the XML files, shared with the readers and tests.
     static std::string FormatDouble(double value);
+    /// The shortest form that reads back to the same value, exponents as
+    /// `FormatDouble` writes them.
+    static std::string FormatExactDouble(double value);
     static std::string FormatColor(const CQN_Color& color);
 
 protected:
@@ -152,6 +158,7 @@ protected:
     bool relativePaths_ = false;
     bool declaration_ = false;
     bool header_ = false;
+    bool exactNumbers_ = false;
 
 private:
     static constexpr std::size_t kSpillSize = 1 << 18;
