@@ -9,6 +9,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
+#include "document/undo/UndoItems.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/object/ObjectTypes.h"
@@ -92,6 +93,20 @@ bool NameFollowsContent(const CQN_VeskObjectGroupText& text)
     return text.name.IsEmpty() || text.name == derived;
 }
 
+/// Names the text after its characters again, in the step that changed
+/// them, so that undo and redo take the name along with the characters.
+void RenameFromContent(CQN_VeskObjectGroupText& text, CQN_UndoAction_Vesk* action)
+{
+    constexpr unsigned kKeepName = 1;
+    const CQN_WideString before = text.name;
+    auto kept = action != nullptr
+                    ? std::make_unique<CQN_UndoActionItem_Vesk_EditObjectLayerAttributes>(text, kKeepName)
+                    : nullptr;
+    text.UpdateNameFromContent();
+    if (kept != nullptr && text.name != before)
+        action->AddItem(std::move(kept));
+}
+
 } // namespace
 
 bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
@@ -144,8 +159,8 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
         // was built for, standing on the same baseline.
         if (auto* owner = dynamic_cast<CQN_VeskObjectGroupText*>(typed->GetParent())) {
             owner->ApplyRequestedSize(*typed);
-            if (renames)
-                owner->UpdateNameFromContent();
+            if (renames) // a new text goes and comes back with its name
+                RenameFromContent(*owner, joins ? action : nullptr);
         }
         if (!joins) {
             // The new text stands on the caret the press showed and stays
@@ -209,7 +224,7 @@ bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText, const char
                 for (int i = 0; i < extra; ++i)
                     (void)text->ReplaceText(TextDeleteFlags::Backspace, action);
                 if (renames)
-                    text->UpdateNameFromContent();
+                    RenameFromContent(*text, action);
                 return true;
             });
         }
@@ -230,7 +245,7 @@ bool CQN_VeskWorkspaceUI::DeleteTextGlyphs(bool backwards)
         RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
             (void)text->ReplaceText(backwards ? TextDeleteFlags::Backspace : kDeleteForward, action);
             if (renames)
-                text->UpdateNameFromContent();
+                RenameFromContent(*text, action);
             return true;
         });
     }

@@ -122,6 +122,20 @@ TEST_F(TextTest, ATextIsNamedAfterItsFirstCharactersAsItIsTyped)
     Type(u"\u00e9");
     EXPECT_EQ(text->name.ToUtf8String(), "_ello,_W");
 
+    // Undo and Redo take the name along with the characters, and it goes on
+    // following them.
+    for (const char* expected : {"ello,_Wo", "Hello,_W"}) {
+        ASSERT_TRUE(window->Undo());
+        EXPECT_EQ(text->name.ToUtf8String(), expected) << "undone";
+    }
+    for (const char* expected : {"ello,_Wo", "_ello,_W"}) {
+        ASSERT_TRUE(window->Redo());
+        EXPECT_EQ(text->name.ToUtf8String(), expected) << "redone";
+    }
+    text->MoveCursorToStart(true);
+    ASSERT_TRUE(window->DeleteTextGlyphs(false));
+    EXPECT_EQ(text->name.ToUtf8String(), "ello,_Wo");
+
     // A name the user gave the text stays through later edits.
     text->name = CQN_WideString("Greeting");
     Type(u"!");
