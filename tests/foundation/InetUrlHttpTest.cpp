@@ -1,13 +1,9 @@
 #include "foundation/net/InetUrl.h"
 
 #include "foundation/LoopbackHttpServer.h"
+#include "foundation/SilentPeer.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -153,16 +149,9 @@ TEST(InetUrlHttp, ResponseGrowsWithSpareRoomAndClearReleasesIt)
 // limit the Get still gives up once nothing has come for the stall time.
 TEST(InetUrlHttp, APeerThatNeverAnswersEndsTheGetAfterTheStallTime)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/eye.jpg";
+    SilentPeer peer;
+    ASSERT_TRUE(peer.Listening());
+    const std::string url = peer.Url("/eye.jpg");
 
     CQN_InetUrl inet{CQN_WideString(url)};
     inet.stallSeconds = 1;
@@ -171,5 +160,4 @@ TEST(InetUrlHttp, APeerThatNeverAnswersEndsTheGetAfterTheStallTime)
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_LT(waited, std::chrono::seconds(10));
     EXPECT_EQ(inet.GetResponseStatus(), 0);
-    close(listener);
 }

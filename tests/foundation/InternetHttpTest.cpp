@@ -1,14 +1,10 @@
 #include "foundation/net/InternetHttp.h"
 
 #include "foundation/LoopbackHttpServer.h"
+#include "foundation/SilentPeer.h"
 #include "foundation/log/DebugLog.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -472,15 +468,8 @@ TEST(InternetHttp, CloseDuringAThreadedTransferToASilentPeerEndsIt)
 {
     // The peer takes the connection and never answers; no time limit is set,
     // so only the close can end the transfer.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    SilentPeer peer;
+    ASSERT_TRUE(peer.Listening());
 
     std::atomic<int> doneCalls{0};
     CQN_InternetHttp_Curl http;
@@ -489,7 +478,7 @@ TEST(InternetHttp, CloseDuringAThreadedTransferToASilentPeerEndsIt)
         ++*static_cast<std::atomic<int>*>(user);
     };
     http.requestDoneUser = &doneCalls;
-    http.SetUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+    http.SetUrl(peer.Url());
     ASSERT_TRUE(http.Request(1, HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress, nullptr));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the request is out and waiting
 
@@ -505,7 +494,6 @@ TEST(InternetHttp, CloseDuringAThreadedTransferToASilentPeerEndsIt)
                                .count()
                         << " ms";
     EXPECT_EQ(doneCalls.load(), 1);
-    close(listener);
 }
 
 TEST(InternetHttp, HeaderParserJoinsPiecesAndKeepsLeadingSpace)
