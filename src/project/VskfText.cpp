@@ -28,6 +28,17 @@ namespace {
 
 constexpr Keyword<GlyphType> kGlyphTypes[] = {
     {"h", GlyphType::Horizontal}, {"v", GlyphType::Vertical}, {"p", GlyphType::OnPath}, {"a", GlyphType::OnArch}};
+/// Versions 2 and 3 have no arch glyph: an arch glyph is written with an
+/// empty type, and "a" leaves a glyph's type as it was.
+constexpr Keyword<GlyphType> kGlyphTypesV3[] = {
+    {"h", GlyphType::Horizontal}, {"v", GlyphType::Vertical}, {"p", GlyphType::OnPath}};
+
+std::span<const Keyword<GlyphType>> GlyphTypes(int version)
+{
+    if (version >= 4)
+        return kGlyphTypes;
+    return kGlyphTypesV3;
+}
 constexpr Keyword<FixSizeMode> kFixModes[] = {
     {"n", FixSizeMode::None}, {"f", FixSizeMode::FixedHeight}, {"p", FixSizeMode::Proportional}};
 constexpr Keyword<FontSourceKind> kFontSources[] = {
@@ -91,11 +102,11 @@ void CQN_VeskVskf::WriteGlyph(CQN_VeskObjectGlyph& g, CQN_XmlWriter& w)
         Next(w, "fixsy"), w.PutDouble(g.fixsy);
         Next(w, "fixty"), w.PutDouble(g.fixty);
     }
-    Next(w, "glyph_type"), w.PutString(WordOf<GlyphType>(kGlyphTypes, g.glyph_type));
+    Next(w, "glyph_type"), w.PutString(WordOf<GlyphType>(GlyphTypes(v), g.glyph_type));
     w.PutString("\" >\n");
     WriteFont(g.Font(), w);
     vskf::WriteNamedMatrix(w, "transform_glypho", g.transform_glypho);
-    if (g.glyph_type == GlyphType::OnArch)
+    if (v >= 4 && g.glyph_type == GlyphType::OnArch)
         vskf::WriteNamedMatrix(w, "transform_pathr", g.glyph_matrix);
     WriteTransform(g, w);
     WritePathList(g, w);
@@ -148,7 +159,7 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
         g.previous_fixsm = static_cast<FixSizeMode>(4);
         a.Double("fixsx", g.fixsx), a.Double("fixsy", g.fixsy), a.Double("fixty", g.fixty);
     }
-    a.Word<GlyphType>("glyph_type", kGlyphTypes, g.glyph_type);
+    a.Word<GlyphType>("glyph_type", GlyphTypes(v), g.glyph_type);
     bool fontSeen = false;
     const bool layout3 = v == 3 && !InLayout2();
     for (CQN_XmlNode child : Children(element)) {
@@ -165,7 +176,7 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
             ReadPathList(g, child);
         } else if (child.IsNamed("transform_glypho"))
             ReadGlyphTransform(g, child);
-        else if (child.IsNamed("transform_pathr"))
+        else if (child.IsNamed("transform_pathr") && !InLayout2())
             ReadGlyphPathTransform(g, child);
         else if (child.IsNamed("transform"))
             ReadTransform(g, child);

@@ -299,6 +299,28 @@ TEST(ToolPenNode, EscDuringANodeDragKeepsTheMoveAsAStepAndATinyBandPicksTheObjec
     EXPECT_TRUE(host.GetPage()->GetSelection().Contains(shapes[0]));
 }
 
+// A click off every node and segment picks the object whose box lies
+// within 3 units of it, and nothing farther.
+TEST(ToolPenNode, ATinyBandPicksAnObjectWithinThreeUnitsOfItsBox)
+{
+    for (const auto& [units, picked] :
+         std::initializer_list<std::pair<double, bool>>{{2.5, true}, {3.5, false}}) {
+        FakeToolHost host;
+        host.SetCurrentTool(ToolId::ShapeRect);
+        host.DragMat(1, 1, 3, 3);
+        host.SetCurrentTool(ToolId::ArrowNode);
+        const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+        ASSERT_EQ(shapes.size(), 1u);
+        host.GetPage()->GetSelection().Clear();
+        // Above the middle of the top side, clear of its segment's 2 units.
+        const double y = (shapes[0]->GetVisualBounds().y0 - units) / 96.0;
+        host.Move(2, y);
+        host.Press(2, y);
+        host.Release(2, y);
+        EXPECT_EQ(host.GetPage()->GetSelection().Contains(shapes[0]), picked) << units << " units off";
+    }
+}
+
 TEST(ToolPenNode, ANodeMovedUnderCtrlTakesItsOutgoingHandleAlong)
 {
     // While a path is drawn, Ctrl calls up the node tool; the last placed

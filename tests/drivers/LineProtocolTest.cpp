@@ -3,6 +3,7 @@
 // machine commands, against simulated machines and a test clock.
 #include "cutters/CutterRow.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "cutters/catalogue/Brands.h"
 #include "document/Progress.h"
 #include "drivers/DriverFixtures.h"
@@ -557,6 +558,20 @@ TEST_F(AnsweringMachines, SkyCutMachineCommands)
     EXPECT_TRUE(driver.StartJogLeft());
     EXPECT_TRUE(driver.StopJog());
     EXPECT_EQ(machine.received, "CMD:21,12,34;BD:100,1;BD:100,0;");
+}
+
+// A holder change goes out at once; the holder already in use sends nothing.
+TEST_F(AnsweringMachines, SkyCutSendsAHolderChangeAtOnce)
+{
+    CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    CQN_VeskCutterSettingsToolData tool(*brand.model, 1, ToolKind::Blade);
+    tool.holderIndex = 1;
+    machine.received.clear();
+    driver.SelectTool(&tool);
+    EXPECT_EQ(machine.received, "P1;");
+    driver.SelectTool(&tool);
+    EXPECT_EQ(machine.received, "P1;");
 }
 
 TEST_F(AnsweringMachines, SkyCutParksBesideTheNextRowOfMarks)

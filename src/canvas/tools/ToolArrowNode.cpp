@@ -286,8 +286,7 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseUp(const CQN_CanvasPoint&, unsigned keys)
         const double x0 = std::min(drag.startX, drag.currentX), x1 = std::max(drag.startX, drag.currentX);
         const double y0 = std::min(drag.startY, drag.currentY), y1 = std::max(drag.startY, drag.currentY);
         if (x1 - x0 < 0.01 && y1 - y0 < 0.01) {
-            CQN_VeskObject* object =
-                page->FindObjectAt(drag.startX, drag.startY, 3 / UnitsPerInch, 3 / UnitsPerInch);
+            CQN_VeskObject* object = page->FindObjectAt(drag.startX, drag.startY, 3, 3);
             if (object != nullptr)
                 selection.ReplaceWith(object);
         } else if (page->SelectObjectsInRect(x0, y0, x1 - x0, y1 - y0) > 0) {

@@ -129,7 +129,8 @@ public:
 
     // === Finding and selecting (inches) ======================================
 
-    /// The top-most visible object hit within the tolerances, inside layers.
+    /// The top-most visible object hit within the tolerances (internal
+    /// units, 1/96 inch), inside layers.
     [[nodiscard]] CQN_VeskObject* FindObjectAt(double x, double y, double toleranceX, double toleranceY);
     /// Clears the selection; with the flag selects every visible, unlocked
     /// top-level object.

@@ -111,6 +111,7 @@ void CQN_VeskDeviceSkyCut::SelectTool(CQN_VeskCutterSettingsToolData* tool)
         return;
     lastTool = tool->holderIndex;
     AppendNumber("P", lastTool, ";");
+    FlushAll();
 }
 
 void CQN_VeskDeviceSkyCut::RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y,

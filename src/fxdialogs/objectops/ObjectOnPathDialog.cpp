@@ -83,8 +83,8 @@ bool CQN_VeskObjectOnPathDialog::AttachControls()
 
 bool CQN_VeskObjectOnPathDialog::LoadControls()
 {
-    // The lowest object in drawing order is the path.
-    page_.GetSelection().SortByDrawingOrder();
+    // The first object selected is the path; the selection keeps the order
+    // it was made in.
     const int code = host_.GetDocumentUnits();
     const LengthUnit& unit = kLengthUnits[code >= 0 && code <= 2 ? code : 0];
     unitFactor_ = unit.factor;

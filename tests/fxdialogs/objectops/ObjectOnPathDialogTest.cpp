@@ -71,6 +71,49 @@ TEST_F(ObjectOnPathDialogTest, DefaultsPutOneCopyOnThePathsStartAndRemoveTheOrig
     EXPECT_NE(Page().FindObjectById(square->id), nullptr) << "Undo brings the square back";
 }
 
+// The first object selected is the guide, whichever was drawn first, and
+// opening the dialog leaves the selection in the order it was made.
+struct ClickOrderCase
+{
+    const char* name;
+    bool squareFirst;
+    double width, height; // of the one copy, inches
+};
+
+class ObjectOnPathClickOrderTest : public ObjectOnPathDialogTest,
+                                   public ::testing::WithParamInterface<ClickOrderCase>
+{
+};
+
+TEST_P(ObjectOnPathClickOrderTest, TheFirstSelectedObjectIsTheGuide)
+{
+    const ClickOrderCase& c = GetParam();
+    CQN_VeskObject* guide = c.squareFirst ? square : path;
+    CQN_VeskObject* repeated = c.squareFirst ? path : square;
+    Page().GetSelection().Clear();
+    Page().GetSelection().Add(guide);
+    Page().GetSelection().Add(repeated);
+    D dialog(host, Page());
+    std::vector<CQN_VeskObject*> opened;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        opened = Page().GetSelection().Objects();
+        driver.Click(D::Ok);
+    });
+    EXPECT_EQ(opened, (std::vector<CQN_VeskObject*>{guide, repeated}));
+    const auto copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    const CQN_VeskBounds b = InchBounds(*copies[0]);
+    EXPECT_NEAR(b.x1 - b.x0, c.width, 1e-3);
+    EXPECT_NEAR(b.y1 - b.y0, c.height, 1e-3);
+    EXPECT_NE(Page().FindObjectById(guide->id), nullptr) << "the guide stays";
+    EXPECT_EQ(Page().FindObjectById(repeated->id), nullptr) << "Remove original object";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClickOrder, ObjectOnPathClickOrderTest,
+                         ::testing::Values(ClickOrderCase{"LineThenSquare", false, 1, 1},
+                                           ClickOrderCase{"SquareThenLine", true, 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ObjectOnPathDialogTest, OkAddsThePreviewItselfWhenNothingChangedSinceIt)
 {
     D dialog(host, Page());

@@ -44,6 +44,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -1501,6 +1502,59 @@ TEST(LegacyTexts, AnArchTextIsWrittenAsAPlainText)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->GetTextKind(), TextKind::Plain) << "version " << format->GetVersion();
         EXPECT_EQ(text->GetChildCount(), 1u);
+    }
+}
+
+// Versions 2 and 3 know no arch glyph: "a" leaves a glyph horizontal, an
+// arch glyph is written with an empty type, and its path matrix is neither
+// written nor read outside the version-3 layout. Later versions keep both.
+TEST(LegacyTexts, ArchGlyphTypeBelongsToTheLaterVersions)
+{
+    const std::string xml = "<group_text id=\"10\"><glyph id=\"11\" glyph_id=\"66\" glyph_type=\"a\">"
+                            "<transform_pathr a=\"2\" e=\"2\" i=\"1\" />"
+                            "<outlines><path i=\"1\"><pt x=\"0\" y=\"0\" /><pt x=\"9\" y=\"0\" "
+                            "/></path></outlines></glyph></group_text>";
+    CQN_VeskVskfV2 v2;
+    CQN_VeskVskfV3 v3old;
+    v3old.State().legacyLayout3 = 0;
+    CQN_VeskVskfV3 v3;
+    CQN_VeskVskfV4 v4;
+    struct Case
+    {
+        const char* name;
+        CQN_VeskVskf* format;
+        GlyphType type;
+        double pathMatrixA;
+    };
+    for (const Case& c :
+         {Case{"version 2", &v2, GlyphType::Horizontal, 1},
+          Case{"version 3, older layout", &v3old, GlyphType::Horizontal, 1},
+          Case{"version 3", &v3, GlyphType::Horizontal, 2}, Case{"version 4", &v4, GlyphType::OnArch, 2}}) {
+        CQN_XmlReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(xml));
+        CQN_VeskObjectGroupText text;
+        ASSERT_TRUE(c.format->ReadText(text, reader.GetRoot())) << c.name;
+        ASSERT_EQ(text.GetChildCount(), 1u) << c.name;
+        const auto& glyph = static_cast<const CQN_VeskObjectGlyph&>(*text.GetChild(0));
+        EXPECT_EQ(glyph.glyph_type, c.type) << c.name;
+        EXPECT_DOUBLE_EQ(glyph.glyph_matrix.Get().m[0][0], c.pathMatrixA) << c.name;
+    }
+
+    CQN_VeskObjectGroupTextArch arch(2.0, ArchType::Outside);
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    glyph->glyph_id = u'A';
+    glyph->glyph_type = GlyphType::OnArch;
+    glyph->glyph_matrix.Edit().m[0][0] = 2;
+    arch.InsertGlyph(std::move(glyph));
+    for (const auto& [format, type, pathr] :
+         std::initializer_list<std::tuple<CQN_VeskVskf*, const char*, bool>>{
+             {&v2, "glyph_type=\"\"", false},
+             {&v3old, "glyph_type=\"\"", false},
+             {&v3, "glyph_type=\"\"", false},
+             {&v4, "glyph_type=\"a\"", true}}) {
+        const std::string written = WriteObjectXml(*format, arch);
+        EXPECT_NE(written.find(type), std::string::npos) << written;
+        EXPECT_EQ(written.find("<transform_pathr") != std::string::npos, pathr) << written;
     }
 }
 
