@@ -54,15 +54,6 @@ CQN_VeskBounds MatArea(const CQN_VeskDocument& document)
     return {0, 0, first, second};
 }
 
-/// Builds the derived content of the reshaped selection again: marked as
-/// reshaped, a lattice is made anew for the object's new outline.
-void RebuildReshaped(CQN_VeskSelection& selection)
-{
-    selection.SetObjectState(2);
-    selection.RegenerateDecorations(0);
-    selection.SetObjectState(0);
-}
-
 } // namespace
 
 // --- grouping and texts ------------------------------------------------------------------
@@ -363,7 +354,7 @@ bool CQN_VeskWorkspaceUI::Flip(bool horizontal)
                                selection.FlipHorizontal(x, y);
                            else
                                selection.FlipVertical(x, y);
-                           RebuildReshaped(selection);
+                           selection.RebuildReshaped();
                            return true;
                        });
 }
@@ -403,7 +394,7 @@ bool CQN_VeskWorkspaceUI::AutoFit()
             return false;
         (void)selection.SetSize(width, height, false, scaleStroke);
         (void)selection.MoveTo(left, top);
-        RebuildReshaped(selection);
+        selection.RebuildReshaped();
         return true;
     });
 }

@@ -253,7 +253,10 @@ bool CQN_VeskWorkspaceUI::ConvertNodes(const char* name, PathNodeType type)
         CQN_VeskSelection& selection = page.GetSelection();
         selection.CommitTopLevelTransforms(CommitBake);
         // No changed node: the step is rolled back, the baked transforms too.
-        return selection.GetNodeSelection().ApplyNodeOperation(type) > 0;
+        if (selection.GetNodeSelection().ApplyNodeOperation(type) == 0)
+            return false;
+        CQN_VeskSelection::RebuildReshaped(selection.GetNodeSelection().OwnerObjects());
+        return true;
     });
     RefreshCanvas();
     RefreshLayers();

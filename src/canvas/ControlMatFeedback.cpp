@@ -539,7 +539,13 @@ bool CQN_VeskControlMatUI::DeleteSelectedNodes()
         (void)action->SaveUndoState(1);
     std::vector<CQN_VeskObject*> emptied;
     std::vector<CQN_VeskPath*> touched;
+    std::vector<CQN_VeskObject*> reshaped = nodes.OwnerObjects();
     const int deleted = nodes.DeleteNodes(&emptied, &touched);
+    // The shortened outlines get their lattices and fills anew; the emptied
+    // objects go below.
+    std::erase_if(reshaped,
+                  [&](CQN_VeskObject* o) { return std::ranges::find(emptied, o) != emptied.end(); });
+    CQN_VeskSelection::RebuildReshaped(reshaped);
     if (!emptied.empty()) {
         selection.Clear();
         for (CQN_VeskObject* object : emptied) {

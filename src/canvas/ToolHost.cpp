@@ -5,6 +5,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "model/object/Object.h"
@@ -12,6 +13,8 @@
 #include "options/AppOptions.h"
 
 #include "foundation/draw/DrawingContext.h"
+
+#include <algorithm>
 
 #include <cairo.h>
 
@@ -252,7 +255,13 @@ bool CQN_VeskToolHost::DeleteSelectedNodes()
     ChangeCounter = 0;
     (void)action->SaveUndoState(1);
     std::vector<CQN_VeskObject*> emptied;
+    std::vector<CQN_VeskObject*> reshaped = page->GetSelection().GetNodeSelection().OwnerObjects();
     const int deleted = page->GetSelection().GetNodeSelection().DeleteNodes(&emptied, nullptr);
+    // The shortened outlines get their lattices and fills anew; the emptied
+    // objects go below.
+    std::erase_if(reshaped,
+                  [&](CQN_VeskObject* o) { return std::ranges::find(emptied, o) != emptied.end(); });
+    CQN_VeskSelection::RebuildReshaped(reshaped);
     for (CQN_VeskObject* object : emptied) {
         page->GetSelection().Remove(object);
         page->DeleteObject(object);

@@ -5,6 +5,7 @@
 #include "canvas/tools/Tool.h"
 
 #include "model/group/ObjectGroupFolder.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
@@ -120,6 +121,45 @@ TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
     window->DividePaths();
     EXPECT_EQ(boxes, std::vector<std::string>{"Nothing to divide"});
     EXPECT_EQ(UndoCount(), 0u);
+}
+
+TEST_F(PathTest, ConvertingNodesBuildsTheLatticeForTheNewOutline)
+{
+    // A 2 x 2 inch box whose top bulges up: a quadratic from (3, 3) through
+    // the control (2, 0) to (1, 3) peaks at y = 1.5. Both its ends made
+    // corners pull the handles onto them, so the top is straight at y = 3.
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = shape->GetPathList();
+    list.MoveTo(1 * 96, 5 * 96);
+    list.LineTo(3 * 96, 5 * 96);
+    list.LineTo(3 * 96, 3 * 96);
+    list.QuadTo(2 * 96, 0, 1 * 96, 3 * 96);
+    list.EndPath(PathEndClose);
+    shape->UpdateVisualBounds();
+    CQN_VeskObject* box = shape.get();
+    ASSERT_TRUE(Page().AddObject(std::move(shape), 0, nullptr));
+    Selection().Add(box);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(box->SetLatticeSettings(&lattice, true));
+    const auto latticeTop = [&] {
+        CQN_VeskObject* bars = box->side.Get().lattice_shape.get();
+        return bars != nullptr ? bars->GetBounds().y0 / 96 : -1.0;
+    };
+    ASSERT_NEAR(latticeTop(), 1.5, 0.2);
+
+    CQN_VeskPath* path = box->GetPathList().GetPath(0);
+    for (CQN_VeskPathNode& node : path->Nodes())
+        if (node.IsAnchor() && node.y == 3 * 96)
+            Selection().GetNodeSelection().AddNode(box, &node, path);
+    ASSERT_EQ(Selection().GetNodeSelection().Count(), 2u);
+    Run(Command::ConvertNodeToCorner);
+    ASSERT_EQ(UndoText(), "Undo (Convert node to corner)");
+    ASSERT_NEAR(box->GetPathList().GetBounds().y0 / 96, 3, 1e-6) << "the top is straight";
+    EXPECT_NEAR(latticeTop(), 3, 0.2);
+    CQN_VeskPathList cut;
+    box->CollectCutPaths(cut);
+    cut.RecomputeBounds();
+    EXPECT_NEAR(cut.GetBounds().y0 / 96, 3, 0.2);
 }
 
 TEST_F(PathTest, JoinPathsJoinsTouchingEndsAndQuietlyLeavesClosedShapes)

@@ -3,6 +3,8 @@
 #include "CanvasFixture.h"
 #include "document/selection/Selection.h"
 #include "model/object/DerivedSettings.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/PathList.h"
 #include "model/style/StyleRecord.h"
 #include "pathops/ops/LatticeBuilder.h"
 #include "ui/core/Keys.h"
@@ -125,6 +127,40 @@ TEST_F(LatticeTest, NodeDragsAndNodeNudgesBuildTheLatticeForTheNewOutline)
     canvas.OnEscapeKey();
     EXPECT_NEAR(Lattice().y0, 0, 0.2) << "after the escape";
     EXPECT_NEAR(cutTop(), 0, 0.2) << "after the escape";
+}
+
+TEST_F(LatticeTest, DeletingANodeBuildsTheLatticeForTheNewOutline)
+{
+    // A house whose roof peaks at (2, 1): deleting the peak leaves a flat
+    // top at y = 2, which the lattice and the cut must follow.
+    auto house = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = house->GetPathList();
+    list.MoveTo(1 * 96, 3 * 96);
+    for (const auto& [x, y] : {std::pair{1, 2}, {2, 1}, {3, 2}, {3, 3}})
+        list.LineTo(x * 96, y * 96);
+    list.EndPath(PathEndClose);
+    house->UpdateVisualBounds();
+    CQN_VeskObject* roof = house.get();
+    (void)page->AddObject(std::move(house));
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(roof->SetLatticeSettings(&lattice, true));
+    page->GetSelection().Clear();
+    page->GetSelection().Add(roof);
+    ASSERT_NE(roof->side.Get().lattice_shape, nullptr);
+    ASSERT_NEAR(roof->side.Get().lattice_shape->GetBounds().y0 / 96, 1, 0.2);
+
+    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+    canvas.OnButtonDown(At(2), At(1), 0);
+    canvas.OnButtonUp(At(2), At(1), 0);
+    ASSERT_EQ(page->GetSelection().GetNodeSelection().Count(), 1u);
+    ASSERT_TRUE(canvas.HandleKeyDown(kKeyDelete));
+    ASSERT_NEAR(roof->GetPathList().GetBounds().y0 / 96, 2, 1e-6) << "the peak is gone";
+    ASSERT_NE(roof->side.Get().lattice_shape, nullptr);
+    EXPECT_NEAR(roof->side.Get().lattice_shape->GetBounds().y0 / 96, 2, 0.2);
+    CQN_VeskPathList cut;
+    roof->CollectCutPaths(cut);
+    cut.RecomputeBounds();
+    EXPECT_NEAR(cut.GetBounds().y0 / 96, 2, 0.2);
 }
 
 } // namespace

@@ -162,7 +162,6 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         const auto wide = MatDocumentPtr(20, 12, MatOrientation::Horizontal);
         auto turned = CreateMachineLayout(MachineLayout::Brondel);
         turned->Setup(*wide, 12, 20, &roll);
-        CQN_VeskObject& turnedBeam = *turned->Piece(PiecePlace::Middle);
         EXPECT_NEAR(GroupCorner(*turned).x, 20, 1e-6);
         EXPECT_NEAR(turned->matTopOffset, turned->Piece(PiecePlace::Right)->GetHeight() + 0.5, 1e-6);
         EXPECT_DOUBLE_EQ(turned->matLeftOffset, 0);
@@ -199,6 +198,22 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
                     << MachineLayoutName(kind) << " on a mat " << length << " in long";
                 EXPECT_NEAR(layout->Piece(PiecePlace::Middle)->GetWidth(), kTurnedBodyWidth, 1e-6);
                 EXPECT_NEAR(GroupCorner(*layout).y, 0, 1e-9);
+            }
+    }
+    {
+        // In portrait the same machines stand below the mat's far end, so
+        // that their body hides none of the mat, and the mat starts at the
+        // top of the picture.
+        for (const MachineLayout kind : {MachineLayout::KnkForce, MachineLayout::KnkZing,
+                                         MachineLayout::Pemmick, MachineLayout::SkyCut, MachineLayout::Siser})
+            for (const double length : {12.0, 24.0}) {
+                const auto documentPtr = MatDocumentPtr(length, 12, MatOrientation::Vertical);
+                auto layout = CreateMachineLayout(kind);
+                layout->Setup(*documentPtr, 12, length, nullptr);
+                ASSERT_NE(layout->Piece(PiecePlace::Middle), nullptr);
+                EXPECT_NEAR(GroupCorner(*layout).y, length, 1e-6)
+                    << MachineLayoutName(kind) << " on a mat " << length << " in long";
+                EXPECT_DOUBLE_EQ(layout->matTopOffset, 0) << MachineLayoutName(kind);
             }
     }
     {

@@ -176,6 +176,52 @@ TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterAResta
     EXPECT_EQ(drawnInProject->cutdraw_type, CutStyle::Draw);
 }
 
+// A user cut preset replaced by a draw preset of its name: the objects that
+// carried the cut preset take the draw preset, and so draw; an object whose
+// draw preset merely shares the name keeps its own.
+TEST_F(PresetDialogTest, APresetReplacedByOneOfTheOtherTypeReachesTheObjectsThatCarriedIt)
+{
+    using MF = MaterialFlag;
+    CQN_VeskCutMaterialPresetManager& materials = brand.model->OwnMaterialPresets();
+    const auto add = [&](CQN_VeskDocument* document, int speed, PresetType type) {
+        auto preset = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), speed, 12, type);
+        preset->flags2 = Bit(MF::Speed) | Bit(MF::Pressure);
+        CQN_VeskCutAddPreset4Dialog dialog(document, brand, materials, std::move(preset), folder);
+        return RunModal(dialog, CQN_VeskCutAddPreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
+            d.Type(CQN_VeskCutAddPreset4Dialog::Name, "Foil");
+            d.Click(kIdOk);
+        });
+    };
+    ASSERT_EQ(add(nullptr, 7, PresetType::Cut), kIdOk);
+    const CQN_VeskCutMaterialPreset* cut = materials.FindUserByName("Foil", nullptr);
+    ASSERT_NE(cut, nullptr);
+    const CQN_VeskCutMaterialPreset cutFoil = *cut;
+
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    auto square = Square(0, 0, 50);
+    ASSERT_TRUE(SetMaterialPreset(*square, &cutFoil));
+    CQN_VeskObject* carried = square.get();
+    auto pen = Square(100, 0, 50);
+    const CQN_VeskCutMaterialPreset penFoil(CQN_WideString("Foil"), 9, 9, PresetType::Draw);
+    ASSERT_TRUE(SetMaterialPreset(*pen, &penFoil));
+    CQN_VeskObject* other = pen.get();
+    ASSERT_TRUE(page->AddObject(std::move(square)));
+    ASSERT_TRUE(page->AddObject(std::move(pen)));
+
+    boxes.clear();
+    ASSERT_EQ(add(&document, 3, PresetType::Draw), kIdOk);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption.ToUtf8(), "Replace Preset");
+    ASSERT_NE(carried->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(carried->GetMaterialPreset()->type, PresetType::Draw);
+    EXPECT_EQ(carried->GetMaterialPreset()->speed, 3);
+    EXPECT_EQ(carried->cutdraw_type, CutStyle::Draw);
+    ASSERT_NE(other->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(other->GetMaterialPreset()->speed, 9);
+}
+
 TEST_F(PresetDialogTest, StandardNamesRefuseOnlyTheSameSpelling)
 {
     CQN_VeskCutMaterialPresetManager& materials = brand.model->OwnMaterialPresets();

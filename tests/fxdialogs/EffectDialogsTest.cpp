@@ -29,6 +29,7 @@
 #include "foundation/files/FilePath.h"
 #include "fxdialogs/FxDialogs.h"
 #include "fxdialogs/effects/EffectDialogs.h"
+#include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/FxDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
@@ -896,6 +897,83 @@ void PressCancelInTheWaitWindow(CQN_VeskFxDialog_Nest& dialog)
     };
     PostToInterfaceThread(press);
     pressed.get_future().wait();
+}
+
+// Return in a box of the dialogs that lay out their own boxes takes the
+// typed value and presses OK, as in the dialogs on the shared frame; a box
+// that holds no number keeps the 3D extrude dialog open.
+TEST_F(EffectDialogsTest, ReturnInTheBoxesOfTheOtherEffectDialogsPressesOk)
+{
+    struct Case
+    {
+        const char* name;
+        int item;
+        const char* typed;
+        bool accepted;
+        double stored; // inches
+        const char* step;
+    };
+    const Case cases[] = {
+        {"knockout", CQN_VeskKnockoutDialog::Gap, "0.05", true, 0.05, "FX"},
+        {"lattice", CQN_VeskLatticeDialog::Width, "0.25", true, 0.25, "Lattice"},
+        {"nest", CQN_VeskFxDialog_Nest::Spacing, "0.2", true, 0.2, "Nest"},
+        {"extrude", CQN_VeskFxExtrudeDialog::OffsetX, "0.5", true, 0.5, "3D Extrude"},
+        {"extrude", CQN_VeskFxExtrudeDialog::OffsetX, "", false, 0, ""},
+    };
+    const std::string before = Describe();
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.name) + " '" + c.typed + "'";
+        bool endedByReturn = false;
+        const auto script = [&](CQN_Dialog& dialog) {
+            PostToInterfaceThread([&c, &endedByReturn, running = &dialog] {
+                CQN_DialogDriver driver(*running);
+                driver.ClearText(c.item);
+                driver.Type(c.item, c.typed);
+                driver.PressKey(c.item, kKeyReturn);
+                endedByReturn = running->HasEnded();
+                if (!running->HasEnded())
+                    driver.Click(kCancel);
+            });
+        };
+        int result = -1;
+        double stored = -1;
+        const std::string kind = c.name;
+        if (kind == "knockout") {
+            CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+            script(dialog);
+            result = dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996);
+            stored = dialog.GetGap();
+        } else if (kind == "lattice") {
+            CQN_VeskLatticeDialog dialog(host, &Page().GetSelection());
+            script(dialog);
+            result = dialog.DoModal(CQN_VeskLatticeDialog::kTemplate, nullptr, 2139);
+            stored = dialog.GetSettings().width;
+        } else if (kind == "nest") {
+            CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+            script(dialog);
+            result = dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230);
+            stored = dialog.GetParams().spacing;
+        } else {
+            CQN_VeskFxExtrudeDialog dialog(host, Page());
+            script(dialog);
+            result = dialog.DoModal(CQN_VeskFxExtrudeDialog::kTemplate, nullptr, 2920);
+            stored = dialog.GetSettings().offsetX;
+        }
+        EXPECT_EQ(endedByReturn, c.accepted) << name;
+        EXPECT_EQ(result, c.accepted ? kOk : kCancel) << name;
+        if (c.accepted) {
+            EXPECT_NEAR(stored, c.stored, 1e-9) << name;
+            EXPECT_EQ(host.UndoNames(), std::vector<std::string>{c.step}) << name;
+        } else {
+            EXPECT_TRUE(host.UndoNames().empty()) << name;
+        }
+        if (Undo().Count() != 0) {
+            ASSERT_TRUE(Undo().Undo());
+        }
+        Undo().Clear();
+        EXPECT_EQ(Describe(), before) << name;
+        SelectLeaves();
+    }
 }
 
 TEST_F(EffectDialogsTest, NestShowsTheMatAndCorrectsValuesAsTyped)

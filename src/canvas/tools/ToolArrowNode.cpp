@@ -54,15 +54,6 @@ CQN_MatPoint SnapNodePoint(CQN_VeskPage& page, CQN_MatPoint p, CQN_VeskSnapMatch
     return p;
 }
 
-/// Builds the derived content of reshaped objects again. Marked as reshaped,
-/// a lattice is made anew for the new outline instead of kept as it was.
-void RebuildReshaped(CQN_VeskSelection& selection)
-{
-    selection.SetObjectState(2);
-    selection.RegenerateDecorations(0);
-    selection.SetObjectState(0);
-}
-
 } // namespace
 
 CQN_VeskObject* CQN_VeskToolUI_ArrowNode::PenShape() const
@@ -271,7 +262,7 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseUp(const CQN_CanvasPoint&, unsigned keys)
     CQN_VeskDragState& drag = host.Drag();
     if (drag.kind == DragNode || drag.kind == DragSegment) {
         selection.GetNodeSelection().RefreshOwners();
-        RebuildReshaped(selection);
+        selection.RebuildReshaped();
         if (document->penObject != nullptr && drag.pendingAction) {
             std::unique_ptr<CQN_UndoAction_Vesk> action = std::move(drag.pendingAction);
             action->FinishItems();
@@ -381,7 +372,7 @@ bool CQN_VeskToolUI_ArrowNode::Cancel()
     if (drag.kind == DragNode || drag.kind == DragSegment) {
         // What was dragged so far stays, as one undo step.
         if (host.GetPage() != nullptr && segmentMoved_) {
-            RebuildReshaped(host.GetPage()->GetSelection());
+            host.GetPage()->GetSelection().RebuildReshaped();
             host.CommitMatDragUndo();
         }
         host.RefreshProperties();
@@ -410,7 +401,7 @@ bool CQN_VeskToolUI_ArrowNode::NudgeNodes(int dx, int dy)
     host.MoveSelectedNodesBy(dx * step, dy * step);
     BumpDocumentChangeCounter();
     selection->GetNodeSelection().RefreshOwners();
-    RebuildReshaped(*selection);
+    selection->RebuildReshaped();
     if (undo.Commit()) {
         host.Redraw();
         host.RefreshLayers();

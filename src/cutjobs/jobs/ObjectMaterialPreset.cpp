@@ -64,6 +64,20 @@ void UpdateMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPrese
     VisitTree(object, visit);
 }
 
+void ReplaceMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPreset& former,
+                           const CQN_VeskCutMaterialPreset& replacement)
+{
+    if (former.Equals(replacement)) {
+        UpdateMaterialPreset(object, replacement);
+        return;
+    }
+    auto visit = [&](CQN_VeskObject& o) {
+        if (o.cmpreset && o.cmpreset->Equals(former))
+            (void)SetMaterialPreset(o, &replacement);
+    };
+    VisitTree(object, visit);
+}
+
 int GetCommonMaterialPreset(const CQN_VeskSelection& selection, const CQN_VeskCutMaterialPreset*& out)
 {
     out = nullptr;

@@ -22,6 +22,13 @@ int CopyMaterialPresetTo(const CQN_VeskObject& object, CQN_VeskCutMaterialPreset
 /// The object's tree, children first: every preset that is the same as the
 /// given one takes its values.
 void UpdateMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPreset& preset);
+/// The object's tree, children first: every preset that is the same as
+/// `former` is replaced by `replacement`. Of the same type only the values
+/// change, as `UpdateMaterialPreset` does, and the cut style stays; of the
+/// other type the object takes it as `SetMaterialPreset` gives it, so that
+/// its cut style follows the new type.
+void ReplaceMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPreset& former,
+                           const CQN_VeskCutMaterialPreset& replacement);
 
 /// Every selected object takes the preset (null: none), its cut style
 /// following the preset's type. No undo step.

@@ -434,8 +434,10 @@ protected:
     }
     /// The machine at the far end of the mat: the body and its shade beside
     /// the left end (`drop` lower), the right end after the body; in portrait
-    /// the group below the mat's length, in landscape turned to its end.
-    void ArrangeAtFarEnd(const CQN_VeskDocument& document, double drop)
+    /// the group's top at the mat's length (`belowMat`, so that the body hides
+    /// none of the mat) or one body height above it, in landscape turned to
+    /// its end.
+    void ArrangeAtFarEnd(const CQN_VeskDocument& document, double drop, bool belowMat)
     {
         const bool siser = row_.kind == MachineLayout::Siser;
         const double length = MatLength(document), width = MatWidth(document);
@@ -443,7 +445,7 @@ protected:
         R().SetLeft(Right(M()));
         B().MoveTo(Right(L()), L().GetTop() + drop);
         if (IsPortrait(document)) {
-            MoveGroup(0, length - M().GetHeight());
+            MoveGroup(0, belowMat ? length : length - M().GetHeight());
             matLeftOffset = siser ? L().GetWidth() : Right(M()) - width;
             matTopOffset = 0;
             rightWidth = R().GetWidth();
@@ -518,7 +520,7 @@ public:
     {
         SetDisplayedMat(document, a, b);
         if (Begin())
-            ArrangeAtFarEnd(document, row_.kind == MachineLayout::Siser ? 0.2 : 0.0);
+            ArrangeAtFarEnd(document, row_.kind == MachineLayout::Siser ? 0.2 : 0.0, true);
         return true;
     }
 };
@@ -603,7 +605,7 @@ public:
     {
         SetDisplayedMat(document, a, b);
         if (BuildPicture(a))
-            ArrangeAtFarEnd(document, 0.0);
+            ArrangeAtFarEnd(document, 0.0, false);
         return true;
     }
 

@@ -330,11 +330,12 @@ bool CQN_VeskCutAddPreset4Dialog::SaveControls()
     if (existing != nullptr) {
         if (!AskReplace(this, name))
             return false;
-        // The objects that carry the preset cut with its new values.
+        // The objects that carry the old preset cut with the new one, also
+        // when the new one is of the other type.
         if (document_ != nullptr)
             for (const auto& page : document_->Pages())
                 if (CQN_VeskObject* root = page->GetRoot())
-                    UpdateMaterialPreset(*root, *preset_);
+                    ReplaceMaterialPreset(*root, *existing, *preset_);
         const bool builtIn = existing->builtIn;
         existing->CopyFrom(*preset_);
         existing->builtIn = builtIn;

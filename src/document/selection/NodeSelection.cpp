@@ -259,6 +259,14 @@ int CQN_VeskNodeSelection::DeleteNodes(std::vector<CQN_VeskObject*>* emptied, st
     return deleted;
 }
 
+std::vector<CQN_VeskObject*> CQN_VeskNodeSelection::OwnerObjects() const
+{
+    std::vector<CQN_VeskObject*> objects;
+    std::vector<CQN_VeskPath*> paths;
+    Owners(entries, objects, paths);
+    return objects;
+}
+
 void CQN_VeskNodeSelection::RefreshOwners()
 {
     std::vector<CQN_VeskObject*> objects;

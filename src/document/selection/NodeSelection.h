@@ -78,6 +78,8 @@ public:
     /// marks the neighbours to select again. Objects left without paths and
     /// the touched paths are reported. The selection ends empty.
     int DeleteNodes(std::vector<CQN_VeskObject*>* emptied, std::vector<CQN_VeskPath*>* touched);
+    /// The objects that own the selected nodes, each once, in entry order.
+    [[nodiscard]] std::vector<CQN_VeskObject*> OwnerObjects() const;
     /// Tells each distinct owning object that its geometry changed.
     void RefreshOwners();
     /// Keeps a copy of a picked segment record (or none).

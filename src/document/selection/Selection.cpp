@@ -461,6 +461,15 @@ void CQN_VeskSelection::RegenerateDecorations(int value)
         o->RebuildDerived(value);
 }
 
+void CQN_VeskSelection::RebuildReshaped(std::span<CQN_VeskObject* const> reshaped)
+{
+    for (CQN_VeskObject* o : reshaped) {
+        Walk(*o, [](CQN_VeskObject& d) { d.mark = 2; });
+        o->RebuildDerived(0);
+        Walk(*o, [](CQN_VeskObject& d) { d.mark = 0; });
+    }
+}
+
 void CQN_VeskSelection::SetKeepAspectRatio(bool keep)
 {
     for (CQN_VeskObject* o : objects)

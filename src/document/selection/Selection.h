@@ -20,6 +20,7 @@
 #include "model/text/ObjectGroupText.h"
 
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -169,6 +170,12 @@ public:
     /// Rebuilds the derived content (rhinestones, lattice, line fill,
     /// pierce) of every selected object; the value is passed on.
     void RegenerateDecorations(int value = 0);
+    /// Marks the selected objects reshaped, builds their derived content
+    /// again (a lattice anew for the new outline, not kept as it was) and
+    /// marks them idle.
+    void RebuildReshaped() { RebuildReshaped(objects); }
+    /// The same for the given objects, such as those whose nodes were edited.
+    static void RebuildReshaped(std::span<CQN_VeskObject* const> reshaped);
     void SetKeepAspectRatio(bool keep);
     /// True when every selected object keeps its aspect ratio.
     [[nodiscard]] bool GetCommonKeepAspectRatio() const;

@@ -1,6 +1,8 @@
 // The 3D extrude dialog.
 #include "fxdialogs/effects/ExtrudeDialog.h"
 
+#include "fxdialogs/effects/FxDialog.h"
+
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
@@ -69,8 +71,7 @@ bool CQN_VeskFxExtrudeDialog::LoadControls()
         box->SetInputMode(depth ? EditInputMode::UnsignedDecimal : EditInputMode::SignedDecimal);
         box->AddSpinArrows(depth ? 0.1 : -20, 20, 0.5);
         box->precision = 3; // a spin step writes the length as the box shows it
-        box->enterHandler = true;
-        box->keyFlags |= kEditEnterNotifies;
+        TakeReturnAsOk(*box);
         box->valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     }
     (void)third_.Show(false);

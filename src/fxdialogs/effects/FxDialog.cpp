@@ -94,6 +94,13 @@ void CQN_VeskFxDialog::EndWithResult(int result)
 
 void CQN_VeskFxDialog::OnEditBoxEvent(CQN_ControlEditBox* box) { (void)OnControlNotify(0, box); }
 
+void TakeReturnAsOk(CQN_ControlEditBox& box)
+{
+    box.enterHandler = true;
+    box.keyFlags |= kEditEnterNotifies;
+    box.passEnterChar = true;
+}
+
 bool DocumentUnitFactor(int unit, double& factor, MeasureUnit& code)
 {
     code = MeasureUnit::Inch;
@@ -207,11 +214,7 @@ void CQN_VeskFxDialog::PrepareBox(CQN_ControlEditBox& box, EditInputMode mode, d
 {
     box.SetInputMode(mode);
     box.AddSpinArrows(minimum, maximum, step);
-    box.enterHandler = true;
-    box.keyFlags |= kEditEnterNotifies;
-    // Return takes the typed value and goes on to the OK button, which keeps
-    // the dialog open when the value is refused.
-    box.passEnterChar = true;
+    TakeReturnAsOk(box);
     box.valueEvent.Connect([this](CQN_ControlEditBox* changed) { OnEditBoxEvent(changed); });
 }
 

@@ -39,6 +39,11 @@ class CQN_VeskSelection;
 /// unit: the factor stays as it was and the boxes show inches.
 bool DocumentUnitFactor(int unit, double& factor, MeasureUnit& code);
 
+/// How every effect dialog's box takes Return: the box sends its change
+/// notification, then the dialog's default button is pressed, and an OK that
+/// refuses the value keeps the dialog open.
+void TakeReturnAsOk(CQN_ControlEditBox& box);
+
 class CQN_VeskFxDialog : public CQN_Dialog
 {
 public:

@@ -65,8 +65,7 @@ bool CQN_VeskKnockoutDialog::AttachControls()
 bool CQN_VeskKnockoutDialog::LoadControls()
 {
     gapBox_.SetInputMode(EditInputMode::SignedDecimal);
-    gapBox_.enterHandler = true;
-    gapBox_.keyFlags |= kEditEnterNotifies;
+    TakeReturnAsOk(gapBox_);
     gapBox_.precision = 3; // a spin step writes the gap as a typed one shows
     switch (host_.GetDocumentUnits()) {
     case 1: gapBox_.AddSpinArrows(-20, 200, 1); break;

@@ -1,6 +1,8 @@
 // The lattice dialog.
 #include "fxdialogs/effects/LatticeDialog.h"
 
+#include "fxdialogs/effects/FxDialog.h"
+
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "model/object/Object.h"
@@ -99,8 +101,7 @@ bool CQN_VeskLatticeDialog::LoadControls()
             box->precision = 3; // a spin step writes the length as the box shows it
         } else
             box->AddSpinArrows(-360, 360, 5);
-        box->enterHandler = true;
-        box->keyFlags |= kEditEnterNotifies;
+        TakeReturnAsOk(*box);
         box->valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     }
     (void)widthSlider_.SetRange(1, 20);

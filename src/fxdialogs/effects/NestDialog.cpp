@@ -107,8 +107,7 @@ bool CQN_VeskFxDialog_Nest::LoadControls()
     auto prepare = [this](CQN_ControlEditBox& box, EditInputMode mode, double minimum, double maximum, double step) {
         box.SetInputMode(mode);
         box.AddSpinArrows(minimum, maximum, step);
-        box.enterHandler = true;
-        box.keyFlags |= kEditEnterNotifies;
+        TakeReturnAsOk(box);
         box.valueEvent.Connect([this](CQN_ControlEditBox* changed) { (void)OnControlNotify(0, changed); });
     };
     prepare(width_, EditInputMode::UnsignedDecimal, 0.01, 100, 0.1);
