@@ -453,6 +453,12 @@ void CQN_VeskWorkspaceBars::RefreshFooterFromSelection()
         footer_->RefreshFromSelection(page->GetSelection().Objects());
 }
 
+void CQN_VeskWorkspaceBars::RefreshFooterUnits()
+{
+    if (CQN_VeskFooterSectionUI* section = footer_->GetCurrentSection())
+        section->UpdateControls();
+}
+
 void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }
 
 void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)

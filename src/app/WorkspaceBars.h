@@ -129,6 +129,8 @@ public:
     /// The option bar's shown section reads the current page's selection
     /// again (after Undo and Redo, which change the objects it shows).
     void RefreshFooterFromSelection();
+    /// The shown option section reads its lengths again in the document's unit.
+    void RefreshFooterUnits();
     void SetStatusMessage(const CQN_WideString& text);
     void SetStatusPosition(const CQN_WideString& text);
     /// The Replace Color tool picked an object (or nothing).

@@ -150,6 +150,8 @@ bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
         // The sections show their lengths in the new unit.
         if (properties_ != nullptr)
             properties_->NotifyUnitsChanged();
+        if (bars_ != nullptr)
+            bars_->RefreshFooterUnits();
         UpdateWorkspacePanels();
         ShowStatus();
         canvas_->Redraw(RedrawMat);

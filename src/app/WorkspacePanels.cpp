@@ -151,6 +151,8 @@ public:
     {
         if (CQN_VeskPropertiesUI4* properties = window_.GetPropertiesPanel())
             properties->NotifyUnitsChanged();
+        if (CQN_VeskWorkspaceBars* bars = window_.GetBars())
+            bars->RefreshFooterUnits();
         window_.ShowCurrentDocument();
     }
     void SetCurrentTool(int toolId) override

@@ -1,6 +1,7 @@
 // Edit > Preferences..., how the options reach the running program, and
 // Help > About.
 #include "app/UpdateCheck.h"
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 #include "app/dialogs/AboutBox.h"
 #include "app/dialogs/OptionsDialog.h"
@@ -125,6 +126,8 @@ void CQN_VeskWorkspaceUI::ApplyOptionsToStartupDocument(bool fromProjectFile)
     // The sections and the status bar show their lengths in it.
     if (properties_ != nullptr)
         properties_->NotifyUnitsChanged();
+    if (bars_ != nullptr)
+        bars_->RefreshFooterUnits();
     UpdateWorkspacePanels();
     ShowStatus();
     canvas_->Redraw(RedrawMat);

@@ -140,16 +140,21 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
     params.fixSizeMode = static_cast<FixSizeMode>(defaults.fixSizeMode);
     if (!glyph->InitFromChar(params))
         return true; // a character the font has no outline for adds nothing
-    // Typed text takes the fill and stroke that new shapes take.
-    ApplyStyleRecord(*glyph, DefaultStyle(), StyleFill | StyleStroke);
+    // A glyph that starts a text takes the fill and stroke that new shapes
+    // take; one typed into a text takes that text's, so that the text keeps
+    // its looks whatever new shapes take now.
+    CQN_VeskSelection& selection = page->GetSelection();
+    CQN_VeskObjectGroupText* joined = selection.GetSingleText();
+    const bool joins = joined != nullptr;
+    StyleRecord joinedLooks;
+    if (joins)
+        CaptureStyle(*joined, joinedLooks, StyleFill | StyleStroke);
+    ApplyStyleRecord(*glyph, joins ? joinedLooks : DefaultStyle(), StyleFill | StyleStroke);
     if (FontSet* fonts = WorkspaceFontSet())
         (void)fonts->AddDocumentFont(&defaults.font);
     RefreshDocumentFontLists(); // the Text section lists a font new to the projects
 
     document->text_kind = TextKindOfTool(toolId);
-    CQN_VeskSelection& selection = page->GetSelection();
-    const CQN_VeskObjectGroupText* joined = selection.GetSingleText();
-    const bool joins = joined != nullptr;
     const bool renames = !joins || NameFollowsContent(*joined);
     CQN_VeskObjectGlyph* typed = glyph.get();
     RunUndoStep("Add text", StepKind::Items, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
@@ -171,9 +176,24 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
                 selection.Add(text);
             }
         }
-        // The text typed into takes the default style whole, as its new glyph did.
-        if (CQN_VeskObjectGroupText* text = selection.GetSingleText())
-            ApplyStyleRecord(*text, DefaultStyle(), StyleFill | StyleStroke);
+        if (!joins) {
+            // A text begun here takes the fill and stroke of new shapes whole.
+            if (CQN_VeskObjectGroupText* text = selection.GetSingleText())
+                ApplyStyleRecord(*text, DefaultStyle(), StyleFill | StyleStroke);
+        } else if (joinedLooks.fill_type == FillType::Gradient) {
+            // A gradient spans the text as it now stands. The fills it refits
+            // are kept in the step, so that undo gives each glyph its own back.
+            if (action != nullptr) {
+                constexpr int kFillPart = 1;
+                action->AddItem(
+                    std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(*joined, kFillPart));
+                for (int i = 0; i < joined->GlyphCount(); ++i)
+                    if (CQN_VeskObjectGlyph* other = joined->GlyphAt(i); other != nullptr && other != typed)
+                        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectAppearance>(
+                            *other, kFillPart));
+            }
+            ApplyStyleRecord(*joined, joinedLooks, StyleFill);
+        }
         selection.RegenerateDecorations();
         return true;
     });

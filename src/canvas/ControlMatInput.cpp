@@ -1130,6 +1130,11 @@ void CQN_VeskControlMatUI::ShowTextCaret(bool show)
 
 void CQN_VeskControlMatUI::SetCaretLine(double x0, double y0, double x1, double y1)
 {
+    // A caret drawn where the line was is taken off the window first and
+    // drawn again at the new line, so that one caret shows, where it now is.
+    const bool drawn = caretShown_ && !caretPhase_ && windowSurface_ != nullptr && nodeSurface_ != nullptr;
+    if (drawn)
+        (void)OnCaretTimer();
     caretX0_ = x0;
     caretY0_ = y0;
     caretX1_ = x1;
@@ -1137,6 +1142,8 @@ void CQN_VeskControlMatUI::SetCaretLine(double x0, double y0, double x1, double 
     CQN_IntRect r;
     PixelRectToDevice({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)}, r);
     caretRect_ = {r.left - 8, r.top - 8, r.right + 8, r.bottom + 8};
+    if (drawn)
+        (void)OnCaretTimer();
 }
 
 void CQN_VeskControlMatUI::OnTimer(int timerId)

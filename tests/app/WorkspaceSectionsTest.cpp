@@ -257,6 +257,32 @@ TEST_F(WorkspaceFixture, TheArchSectionShowsTheRadiusThatUndoAndRedoGiveBack)
     }
 }
 
+// The arch section shown while the document's unit changes shows its radius
+// in the new unit at once, whether the View menu or the Document section
+// changed it: 1.5 in is 38.1 mm and 3.81 cm.
+TEST_F(WorkspaceFixture, TheArchSectionShowsItsRadiusInTheUnitTheDocumentTurnsTo)
+{
+    using Arch = CQN_VeskFooterSectionUI_ToolTextArch;
+    const double kept = LastArchRadius;
+    LastArchRadius = 1.5;
+    window->SetTool(static_cast<int>(ToolId::TextArch), 0);
+    CQN_VeskFooterUI& footer = window->GetBars()->GetFooter();
+    Arch* section = footer.Section<Arch>(FooterKind::TextArch);
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(footer.GetCurrentSection(), section);
+    CQN_DialogDriver driver(*section);
+    ASSERT_EQ(driver.Text(Arch::Radius).ToUtf8(), "1.500 in");
+
+    Run(Command::RulerMillimeters);
+    EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), "38.100 mm");
+    Document().units = DocumentUnit::Centimetre;
+    window->GetPanelHost()->ApplyDocumentUnits();
+    EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), "3.810 cm");
+    Run(Command::RulerInches);
+    EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), "1.500 in");
+    LastArchRadius = kept;
+}
+
 // A click of the path-text tool on a line starts the text where the line
 // was clicked: the Start Offset box shows that start at once.
 TEST_F(WorkspaceFixture, TheStartOffsetBoxShowsWhereAClickStartedTheTextOnAPath)

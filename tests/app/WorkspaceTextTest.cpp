@@ -730,6 +730,84 @@ TEST_F(TextTest, TypedTextTakesTheFillAndStrokeOfNewShapes)
     style.stroke_type = strokeType;
 }
 
+// A character typed into a text takes that text's looks; the rest of the text
+// keeps its own, whatever new shapes would take now, and Undo gives back the
+// text exactly as it was: its characters, its colours and its name.
+TEST_F(TextTest, TypingIntoATextKeepsItsColoursAndUndoGivesBackTheTextAsItWas)
+{
+    StyleRecord& style = DefaultStyle();
+    const CQN_Color fill = style.fill_color, stroke = style.stroke_color;
+    const FillType fillType = style.fill_type;
+    const StrokeType strokeType = style.stroke_type;
+    const CQN_Color black = CQN_Color::FromRgb(0, 0, 0), green = CQN_Color::FromRgb(0, 1, 0),
+                    red = CQN_Color::FromRgb(1, 0, 0), blue = CQN_Color::FromRgb(0, 0, 1);
+    constexpr std::uint32_t kBlack = 0x000000, kGreen = 0x00ff00; // 0x00BBGGRR
+    const auto ref = [](CQN_Color color) { return color.ToColorRef(); };
+    style.fill_type = FillType::Color;
+    style.stroke_type = StrokeType::Color;
+    for (const std::int32_t tool : {2, 29}) { // plain and arched
+        SCOPED_TRACE(tool);
+        Page().SelectAll(true);
+        (void)Page().DeleteSelection();
+        Selection().Clear();
+        Document().caret = {3.0, 3.0};
+        style.fill_color = black;
+        style.stroke_color = green;
+        ASSERT_TRUE(window->AddGlyph(u'A', tool));
+        ASSERT_TRUE(window->AddGlyph(u'B', tool));
+        CQN_VeskObjectGroupText* text = Selection().GetSingleText();
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->name.ToUtf8String(), "AB");
+        // New shapes have since taken other colours.
+        style.fill_color = red;
+        style.stroke_color = blue;
+        const auto expectLooks = [&](const char* when) {
+            EXPECT_EQ(ref(text->fill_color), kBlack) << when;
+            EXPECT_EQ(ref(text->stroke_color), kGreen) << when;
+            for (int i = 0; i < text->GlyphCount(); ++i) {
+                EXPECT_EQ(ref(text->GlyphAt(i)->fill_color), kBlack) << when << " glyph " << i;
+                EXPECT_EQ(ref(text->GlyphAt(i)->stroke_color), kGreen) << when << " glyph " << i;
+            }
+        };
+        ASSERT_TRUE(window->AddGlyph(u'C', tool));
+        ASSERT_EQ(Characters(*text), "ABC");
+        EXPECT_EQ(text->name.ToUtf8String(), "ABC");
+        expectLooks("typed");
+        ASSERT_TRUE(window->Undo());
+        text = Selection().GetSingleText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(Characters(*text), "AB");
+        EXPECT_EQ(text->name.ToUtf8String(), "AB");
+        expectLooks("undone");
+    }
+
+    // A gradient is fitted again across the text a glyph joins; Undo gives
+    // the earlier glyphs the gradient they had.
+    Page().SelectAll(true);
+    (void)Page().DeleteSelection();
+    Selection().Clear();
+    style.fill_type = FillType::Gradient;
+    Document().caret = {3.0, 3.0};
+    ASSERT_TRUE(window->AddGlyph(u'H', 2));
+    CQN_VeskObjectGroupText* text = Selection().GetSingleText();
+    ASSERT_NE(text, nullptr);
+    const auto line = [&] {
+        const auto& gradient = text->GlyphAt(0)->side.Get().gradient_fill;
+        return gradient ? gradient->Displayed() : GradientPoints{};
+    };
+    const GradientPoints before = line();
+    ASSERT_TRUE(window->AddGlyph(u'i', 2));
+    EXPECT_GT(line().end.x, before.end.x + 1.0) << "the gradient spans both glyphs";
+    ASSERT_TRUE(window->Undo());
+    EXPECT_EQ(line().start.x, before.start.x);
+    EXPECT_EQ(line().end.x, before.end.x);
+    EXPECT_EQ(line().start.y, before.start.y);
+    style.fill_color = fill;
+    style.stroke_color = stroke;
+    style.fill_type = fillType;
+    style.stroke_type = strokeType;
+}
+
 TEST_F(TextTest, TypingIntoATextTheSelectionToolPickedContinuesItsLine)
 {
     Document().caret = {3.0, 3.0};

@@ -231,6 +231,33 @@ TEST_F(CanvasDrawTest, TheCaretFollowsItsTextWhenTheTextIsLaidOutAgain)
     EXPECT_FALSE(CaretAt(x0, middle)) << "not where the line was";
 }
 
+// A caret key moves the caret while it is drawn: one caret shows, at its
+// new place, and none is left where it stood.
+TEST_F(CanvasDrawTest, ACaretKeyLeavesOneCaretWhereTheCaretWent)
+{
+    auto typed = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*typed, "AB", 0.5, 0.5);
+    CQN_VeskObjectGroupText* text = typed.get();
+    ASSERT_TRUE(page->AddObject(std::move(typed)));
+    page->GetSelection().Add(text);
+    text->SetCursor(2); // after "B"
+    canvas.Redraw(0);
+    canvas.SelectTool(ToInt(ToolId::Text), true);
+    canvas.ShowTextCaret(true);
+    canvas.UpdateCaretFromText();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    text->GetCaretLine(x0, y0, x1, y1);
+    const double middle = (y0 + y1) / 2;
+    if (!canvas.IsCaretDrawn())
+        (void)canvas.ToggleCaret();
+    ASSERT_TRUE(CaretAt(x0, middle));
+
+    ASSERT_TRUE(canvas.OnArrowLeft());
+    ASSERT_EQ(text->GetCursor(), 1);
+    EXPECT_FALSE(CaretAt(x0, middle)) << "none after B";
+    EXPECT_TRUE(CaretAt(x0 - 48, middle)) << "one between A and B";
+}
+
 // The path tool turns the clicked side of a square into the path of a new,
 // empty text: the caret stands on the clicked point and runs up by the
 // default size (one inch here), also once the window has drawn the page

@@ -13,6 +13,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectHiliteBox.h"
 
 #include <gtest/gtest.h>
@@ -958,6 +959,65 @@ TEST(TextTest, LineMovesAndSelectionMetrics)
     // The tall glyph pushes the second line down by its extra height.
     EXPECT_NEAR(text.GlyphAt(5)->PlacementY() + 0.8 * 96 - (text.GlyphAt(0)->PlacementY() + 0.8 * 96),
                 (0.4 + 0.8) * 96, 1e-9);
+}
+
+// A drag that leaves the glyphs takes the selection end to the nearer side of
+// the nearest glyph; over a glyph it goes by the glyph's halves. Only the
+// drag does this: placing the end by a hit test leaves it where it was.
+TEST(TextTest, ADragBesideTheGlyphsEndsTheSelectionAtTheNearestGlyph)
+{
+    // "abc" over "de", box glyphs half an inch wide: slots 0 to 3 on the
+    // first line (3 before the newline), 4 to 6 on the second.
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "abc\nde", 0.5, 0.25);
+    ASSERT_EQ(text.GlyphCount(), 6);
+    const auto middle = [&](int glyph) {
+        const CQN_VeskObjectHiliteBox& box = text.GlyphAt(glyph)->HiliteBox();
+        return (box.TopLeft().y + box.BottomLeft().y) / 2 / 96.0;
+    };
+    const double first = middle(0), second = middle(4);
+    ASSERT_GT(second, first + 0.5);
+    struct Case
+    {
+        double x, y; // inches
+        int end;
+        const char* where;
+    };
+    for (const auto& [x, y, end, where] : std::initializer_list<Case>{
+             {0.6, first, 1, "over the first half of b"},
+             {0.9, first, 2, "over the second half of b"},
+             {4.0, first, 3, "far past the end of the first line"},
+             {-2.0, first, 0, "left of the text"},
+             {0.9, first - 3.0, 2, "high above b"},
+             {4.0, second, 6, "past the end of the text"},
+             {0.1, second + 3.0, 4, "below d"},
+         }) {
+        text.SetCursor(0);
+        ASSERT_NE(text.ExtendSelectionTo(x * 96, y * 96), nullptr) << where;
+        EXPECT_EQ(text.GetSelectionEnd(), end) << where;
+        EXPECT_EQ(text.GetCursor(), 0) << where;
+    }
+
+    // On an arc the line bends: a point well right of the text, level with
+    // the middle of the last glyph, is nearest to that glyph, not to an
+    // upright one at the top of the arc that stands level with it too.
+    CQN_VeskObjectGroupTextArch arch(1.5, ArchType::Outside);
+    for (const char16_t c : std::u16string(u"abcde")) {
+        auto glyph = MakeBoxGlyph(c, 0.5);
+        glyph->glyph_type = GlyphType::OnArch;
+        ASSERT_TRUE(arch.InsertGlyph(std::move(glyph)));
+    }
+    arch.LayoutArch();
+    const CQN_VeskObjectHiliteBox& last = arch.GlyphAt(4)->HiliteBox();
+    const double level = (last.TopRight().y + last.BottomLeft().y) / 2;
+    arch.SetCursor(1);
+    ASSERT_NE(arch.ExtendSelectionTo(arch.GetBounds().x1 + 3 * 96, level), nullptr);
+    EXPECT_EQ(arch.GetSelectionEnd(), 5) << "past the end of the arc";
+
+    text.SetSelection(0, 2);
+    EXPECT_EQ(text.PlaceSelectionEndAtPoint(4.0 * 96, first * 96), nullptr);
+    EXPECT_EQ(text.GetSelectionEnd(), 2);
+    EXPECT_EQ(CQN_VeskObjectGroupText().ExtendSelectionTo(0, 0), nullptr);
 }
 
 TEST(TextTest, SelectionHighlightColourAndDrawing)

@@ -696,10 +696,13 @@ bool CQN_VeskObjectGlyph::SameOutline(const CQN_VeskObjectGlyph* other) const
 
 int CQN_VeskObjectGlyph::HitSide(double x, double y) const
 {
+    return hiliteBox_.Contains(x * 96.0, y * 96.0) ? SideOf(x, y) : 0;
+}
+
+int CQN_VeskObjectGlyph::SideOf(double x, double y) const
+{
     const double ux = x * 96.0;
     const double uy = y * 96.0;
-    if (!hiliteBox_.Contains(ux, uy))
-        return 0;
     const CQN_VeskBounds& b = hiliteBox_.bounds;
     switch (glyph_type) {
     case GlyphType::Horizontal: return ux < b.x0 + b.Width() / 2 ? -1 : 1;

@@ -116,6 +116,9 @@ public:
     [[nodiscard]] bool SameOutline(const CQN_VeskObjectGlyph* other) const;
     /// -1 first half, +1 second half, 0 outside the highlight box; inches.
     [[nodiscard]] int HitSide(double x, double y) const;
+    /// The half the point is on, inside the highlight box or not: -1 the
+    /// first, +1 the second; inches.
+    [[nodiscard]] int SideOf(double x, double y) const;
     /// Fills the highlight box in the highlight colour at the workspace's
     /// fill opacity.
     void DrawHighlight(CQN_DrawingContext& context);

@@ -202,7 +202,10 @@ public:
     CQN_VeskObjectGlyph* PlaceCursorAtPoint(double x, double y);
     CQN_VeskObjectGlyph* PlaceCaretAt(double x, double y) { return PlaceCursorAtPoint(x, y); }
     CQN_VeskObjectGlyph* PlaceSelectionEndAtPoint(double x, double y);
-    CQN_VeskObjectGlyph* ExtendSelectionTo(double x, double y) { return PlaceSelectionEndAtPoint(x, y); }
+    /// Moves the selection end as a drag reaches the point: as
+    /// `PlaceSelectionEndAtPoint` over a glyph, elsewhere to the nearer side
+    /// of the nearest glyph. Answers that glyph, or null without glyphs.
+    CQN_VeskObjectGlyph* ExtendSelectionTo(double x, double y);
     void GetGlyphAttributes(GlyphAttributes& record);
     void GetSelectedText(CQN_WideString& out) const;
     void GetLeadingText(CQN_WideString& out, int count, bool underscore) const;

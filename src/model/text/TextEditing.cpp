@@ -283,6 +283,76 @@ CQN_VeskObjectGlyph* CQN_VeskObjectGroupText::PlaceSelectionEndAtPoint(double x,
     return nullptr;
 }
 
+namespace {
+
+/// How far a point lies from a glyph's highlight box, in the box's own
+/// frame: for a straight line first across the line (0 while the point is
+/// level with the box), then along it; for glyphs on an arc or a path, whose
+/// lines bend, the plain distance. Internal units.
+struct BoxDistance
+{
+    double across = 0;
+    double along = 0;
+    [[nodiscard]] bool operator<(const BoxDistance& other) const
+    {
+        return across != other.across ? across < other.across : along < other.along;
+    }
+};
+
+/// How far the value lies outside 0..length.
+double Outside(double value, double length)
+{
+    return value < 0 ? -value : std::max(0.0, value - length);
+}
+
+BoxDistance DistanceToBox(const CQN_VeskObjectGlyph& glyph, double x, double y)
+{
+    const CQN_VeskObjectHiliteBox& box = glyph.HiliteBox();
+    const CQN_Point origin = box.BottomLeft();
+    const CQN_Point along(box.BottomRight().x - origin.x, box.BottomRight().y - origin.y);
+    const CQN_Point up(box.TopLeft().x - origin.x, box.TopLeft().y - origin.y);
+    const double alongLength = std::hypot(along.x, along.y), upLength = std::hypot(up.x, up.y);
+    const double dx = x - origin.x, dy = y - origin.y;
+    const double s = alongLength > 0 ? (dx * along.x + dy * along.y) / alongLength : 0;
+    const double t = upLength > 0 ? (dx * up.x + dy * up.y) / upLength : 0;
+    BoxDistance distance{Outside(t, upLength), Outside(s, alongLength)};
+    if (glyph.glyph_type == GlyphType::Vertical) // a column: its line runs down the page
+        std::swap(distance.across, distance.along);
+    else if (glyph.glyph_type != GlyphType::Horizontal)
+        distance = {std::hypot(distance.across, distance.along), 0};
+    return distance;
+}
+
+} // namespace
+
+CQN_VeskObjectGlyph* CQN_VeskObjectGroupText::ExtendSelectionTo(double x, double y)
+{
+    if (CQN_VeskObjectGlyph* hit = PlaceSelectionEndAtPoint(x, y))
+        return hit;
+    // Beside the glyphs (past a line's end, above or below the text) the end
+    // goes to the nearer side of the nearest glyph of the nearest line, so
+    // that a drag leaving the text selects up to where it left, however fast
+    // it went. A newline is passed over: past a line's end the end stays on
+    // that line.
+    int nearest = -1;
+    BoxDistance best;
+    for (int i = 0; i < GlyphCount(); ++i) {
+        const CQN_VeskObjectGlyph* g = GlyphAt(i);
+        if (g->IsNewline() || g->SideOf(x / 96.0, y / 96.0) == 0)
+            continue;
+        const BoxDistance distance = DistanceToBox(*g, x, y);
+        if (nearest < 0 || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    if (nearest < 0)
+        return nullptr;
+    CQN_VeskObjectGlyph* g = GlyphAt(nearest);
+    selection_end = g->SideOf(x / 96.0, y / 96.0) > 0 ? nearest + 1 : nearest;
+    return g;
+}
+
 // --- inserting ---------------------------------------------------------------------
 
 bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph)
