@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,45 @@ TEST(GradientTest, FollowsTransformsAndRestores)
     CQN_VeskGradient dialog;
     dialog.SetPoints(1, 0.5, 2, 0.5);
     EXPECT_EQ(dialog.Base().end, CQN_Point(192, 48));
+}
+
+// An elliptical gradient is a circle drawn through the gradient's own matrix.
+// Turned a quarter about its centre, the ellipse 3 wide and 1/3 high must
+// stand 1/3 wide and 3 high: the drawn rim of the turned circle is where the
+// turn takes the old drawn rim. A cancelled drag and a refit give it back.
+TEST(GradientTest, AnEllipsesOwnMatrixTurnsWithTheObject)
+{
+    CQN_VeskGradient g;
+    g.SetType(GradientType::Radial);
+    g.SetGeometry(0, 0, 0, 0, 0, 1);
+    const CQN_Matrix ellipse(3, 0, 0, 1.0 / 3, 0, 0);
+    g.SetSecondMatrix(ellipse);
+    g.SaveGeometry();
+    const auto rim = [&g](double x, double y) {
+        // A point of the displayed circle, as the drawing places it.
+        const CQN_Point c = g.Displayed().end;
+        return g.GetDisplayedSecondMatrix().Apply({c.x + x * g.GetEndRadius(), c.y + y * g.GetEndRadius()});
+    };
+    const auto near = [](const CQN_Point& a, const CQN_Point& b) {
+        return std::hypot(a.x - b.x, a.y - b.y) < 1e-9;
+    };
+    const CQN_Matrix quarter(0, 1, -1, 0, 5, 7); // (x, y) to (5 - y, 7 + x)
+    g.ApplyMatrix(quarter, 0);
+    EXPECT_TRUE(g.GetSecondMatrix() == ellipse) << "a drag only shows";
+    for (int commit : {0, 1}) {
+        SCOPED_TRACE(commit);
+        if (commit)
+            g.ApplyMatrix(quarter, GradientMatrixFlags::Commit);
+        // The old rim points (3, 0) and (0, 1/3) turn to (5, 10) and (14/3, 7).
+        const bool wide = near(rim(0, 1), {5, 10}) || near(rim(0, -1), {5, 10});
+        const bool thin = near(rim(1, 0), {5 - 1.0 / 3, 7}) || near(rim(-1, 0), {5 - 1.0 / 3, 7});
+        EXPECT_TRUE(wide && thin) << rim(1, 0).x << "," << rim(1, 0).y << " " << rim(0, 1).x << ","
+                                  << rim(0, 1).y;
+    }
+    g.RestoreGeometry();
+    EXPECT_TRUE(g.GetDisplayedSecondMatrix() == ellipse);
+    g.FitToBounds(0, 0, 100, 50);
+    EXPECT_TRUE(g.GetDisplayedSecondMatrix().IsIdentity()) << "a fitted gradient is a circle";
 }
 
 TEST(GradientTest, PresetFileRoundTrip)

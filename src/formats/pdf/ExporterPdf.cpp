@@ -7,6 +7,7 @@
 #include "formats/svgpdf/pdfwriter/PdfWriter.h"
 #include "foundation/color/Color.h"
 #include "imaging/Image.h"
+#include "imaging/codecs/Jpeg.h"
 #include "imaging/import/MediaImporter.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectRoot.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -44,11 +46,14 @@ std::string LowerExtension(const CQN_FilePath& path)
 /// The bytes of the JPEG file a picture was read from, while the picture is
 /// still that file's: same size and same pixels. A picture filtered, cropped
 /// or replaced since is written as its pixels, so the file shows what the
-/// canvas shows.
+/// canvas shows. So is a file stored turned or mirrored: PDF readers ignore
+/// its EXIF orientation, and the image object describes the upright pixels.
 std::vector<uint8_t> UnchangedJpegSource(const CQN_VeskObjectImage& image, const CQN_Image& picture)
 {
     const std::string extension = LowerExtension(image.source_file);
     if ((extension != "jpg" && extension != "jpeg") || !image.source_file.IsRegularFile())
+        return {};
+    if (ExifOrientationReader exif; exif.Load(image.source_file.GetPathUtf8()) && exif.GetOrientation() > 1)
         return {};
     CQN_Image decoded;
     if (!LoadPictureFile(ImageImportManager(), image.source_file.GetPathUtf8(), decoded, 32) ||
@@ -57,6 +62,27 @@ std::vector<uint8_t> UnchangedJpegSource(const CQN_VeskObjectImage& image, const
         return {};
     std::ifstream in(image.source_file.GetPathUtf8(), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The gradient's two points that span a shading's unit axis: a linear
+/// gradient's start and end, a radial one's centre and end-radius point.
+std::pair<CQN_Point, CQN_Point> ShadingAxis(const CQN_VeskGradient& gradient)
+{
+    const GradientPoints& g = gradient.Displayed();
+    if (gradient.GetType() == GradientType::Radial)
+        return {g.end, g.endRadius};
+    return {g.start, g.end};
+}
+
+/// The shading's unit space in internal units, where the canvas shows the
+/// gradient: the axis runs from the first point to the second, the second
+/// unit vector stands at right angles to it on the side that reads upright
+/// once the page's y axis is flipped, and the gradient's own matrix follows.
+CQN_Matrix ShadingPlacement(const CQN_VeskGradient& gradient)
+{
+    const auto [a, b] = ShadingAxis(gradient);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return CQN_Matrix(dx, dy, dy, -dx, a.x, a.y) * gradient.GetDisplayedSecondMatrix();
 }
 
 } // namespace
@@ -142,6 +168,19 @@ int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gr
 {
     PdfWriterGradient description;
     description.kind = gradient.GetType() == GradientType::Radial ? 3 : 2;
+    if (description.kind == 3) {
+        // The focal circle in the unit space of the end circle, so the
+        // print keeps the focus where the canvas shows it.
+        const auto [centre, rim] = ShadingAxis(gradient);
+        const double dx = rim.x - centre.x, dy = rim.y - centre.y, length = dx * dx + dy * dy;
+        const CQN_Point focus = gradient.Displayed().start;
+        if (length > 0 && std::isfinite(length)) {
+            const double fx = focus.x - centre.x, fy = focus.y - centre.y;
+            description.startX = (fx * dx + fy * dy) / length;
+            description.startY = (fx * dy - fy * dx) / length;
+            description.startRadius = gradient.GetStartRadius() / std::sqrt(length);
+        }
+    }
     for (const auto& stop : gradient.GetStops()) {
         CQN_Color c = stop->color;
         if (c.mode == ColorMode::Cmyk)
@@ -470,15 +509,8 @@ void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterConte
     if (path.empty()) {
         // Only open subpaths, stroked below.
     } else if (fill == FillType::Gradient && gradient != nullptr && shadings_.count(gradient) != 0) {
-        // The shading's unit axis onto the gradient's two points, where the
-        // canvas shows them.
-        const GradientPoints& g = gradient->Displayed();
-        const bool radial = gradient->GetType() == GradientType::Radial;
-        const CQN_Point a = radial ? g.end : g.start;
-        const CQN_Point b = radial ? g.endRadius : g.end;
-        const double ax = a.x * kUnitsToPoints, ay = pageHeight_ - a.y * kUnitsToPoints;
-        const double dx = b.x * kUnitsToPoints - ax, dy = (pageHeight_ - b.y * kUnitsToPoints) - ay;
-        const CQN_Matrix placement(dx, dy, -dy, dx, ax, ay);
+        const CQN_Matrix placement =
+            ShadingPlacement(*gradient) * CQN_Matrix(kUnitsToPoints, 0, 0, -kUnitsToPoints, 0, pageHeight_);
         PaintClippedShading(writer, "SH" + std::to_string(shadings_[gradient]), path, placement, evenOdd);
         // The outline goes over the shading, as any stroke goes over its fill.
         if (stroked)

@@ -427,6 +427,11 @@ const CQN_SvgGradient* CQN_VeskObjectExporterSvg::GradientElement(const CQN_Vesk
         element->SetRadius(gradient.GetEndRadius() * scale_);
         element->SetFocalPoint(p.start.x * scale_, p.start.y * scale_);
         element->SetFocalRadius(gradient.GetStartRadius() * scale_);
+        // The gradient's own matrix, in the file's units.
+        const CQN_Matrix& m = gradient.GetDisplayedSecondMatrix();
+        if (!m.IsIdentity())
+            element->SetTransform(m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[2][0] * scale_,
+                                  m.m[2][1] * scale_);
     } else {
         element->SetStart(p.start.x * scale_, p.start.y * scale_);
         element->SetEnd(p.end.x * scale_, p.end.y * scale_);

@@ -1565,22 +1565,40 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         return inBox ? CQN_Point{box.x0 + u * box.Width(), box.y0 + v * box.Height()} : CQN_Point{u, v};
     };
     // The radius scales as the gradient's space does, by its transform and,
-    // in the box, by the box's sides. The design's radial gradients are
-    // circles: one that this space stretches into an ellipse becomes the
-    // circle of the same area.
-    const double det = std::fabs(t[0] * t[3] - t[1] * t[2]) * (inBox ? box.Width() * box.Height() : 1.0);
+    // in the box, by the box's sides: the circles are kept at the same area,
+    // and a space that stretches them into ellipses (a wide box, an uneven
+    // transform) is kept as the gradient's own matrix about the centre.
+    const double sx = inBox ? box.Width() : 1.0, sy = inBox ? box.Height() : 1.0;
+    const double la = t[0] * sx, lb = t[1] * sy, lc = t[2] * sx, ld = t[3] * sy; // row vectors
+    const double det = std::fabs(la * ld - lb * lc);
     const double radiusScale = std::isfinite(det) ? std::sqrt(det) : 0.0;
     const auto& g = data.geometry;
     CQN_VeskGradient gradient;
     gradient.ClearStops();
     if (data.type == qnsvgparser::GradientType::Radial) {
         gradient.SetType(::GradientType::Radial);
-        const CQN_Point focus = map(g[3], g[4]);
+        CQN_Point focus = map(g[3], g[4]);
         const CQN_Point centre = map(g[0], g[1]);
+        const double tolerance = 1e-9 * radiusScale;
+        const bool even = std::fabs(la - ld) + std::fabs(lb + lc) <= tolerance ||
+                          std::fabs(la + ld) + std::fabs(lb - lc) <= tolerance;
+        CQN_Matrix space;
+        if (!even && radiusScale > 0) {
+            // The circles stand at the centre at the same area; the matrix
+            // stretches them about it as the gradient's space does.
+            const double a = la / radiusScale, b = lb / radiusScale, c = lc / radiusScale,
+                         d = ld / radiusScale;
+            space = CQN_Matrix(a, b, c, d, centre.x - (centre.x * a + centre.y * c),
+                               centre.y - (centre.x * b + centre.y * d));
+            const double fx = number(g[3], Orientation::Horizontal) - number(g[0], Orientation::Horizontal);
+            const double fy = number(g[4], Orientation::Vertical) - number(g[1], Orientation::Vertical);
+            focus = {centre.x + fx * radiusScale, centre.y + fy * radiusScale};
+        }
         // The focal circle starts the gradient and the outer circle ends it.
         const double focalRadius = std::max(0.0, number(g[5], Orientation::Diagonal) * radiusScale);
         gradient.SetGeometry(focus.x, focus.y, focalRadius, centre.x, centre.y,
                              number(g[2], Orientation::Diagonal) * radiusScale);
+        gradient.SetSecondMatrix(space);
     } else {
         gradient.SetType(::GradientType::Linear);
         const CQN_Point start = map(g[0], g[1]);
@@ -1592,7 +1610,6 @@ void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const S
         // line until it does.
         const double dx = number(g[2], Orientation::Horizontal) - number(g[0], Orientation::Horizontal);
         const double dy = number(g[3], Orientation::Vertical) - number(g[1], Orientation::Vertical);
-        const double sx = inBox ? box.Width() : 1.0, sy = inBox ? box.Height() : 1.0;
         const double lineX = (t[0] * -dy + t[2] * dx) * sx, lineY = (t[1] * -dy + t[3] * dx) * sy;
         const double length = std::hypot(lineX, lineY);
         if (length > 0 && std::isfinite(length)) {

@@ -273,6 +273,14 @@ void CQN_DrawingContext::FillGradient(const CQN_DrawingGradient& gradient, doubl
                 : stop.opacity * opacity;
         cairo_pattern_add_color_stop_rgba(pattern, stop.offset, Red(ref), Green(ref), Blue(ref), alpha);
     }
+    if (!gradient.space.IsIdentity()) {
+        // cairo's pattern matrix maps user space back into the gradient's.
+        const CQN_Matrix& m = gradient.space;
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[2][0], m.m[2][1]);
+        if (cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS)
+            cairo_pattern_set_matrix(pattern, &matrix);
+    }
     cairo_save(cairo_);
     ++saveDepth;
     cairo_set_source(cairo_, pattern);

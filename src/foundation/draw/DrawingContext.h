@@ -19,6 +19,7 @@
 /// A context belongs to the thread that draws with it; nothing is locked.
 
 #include "foundation/color/Color.h"
+#include "foundation/geometry/Matrix.h"
 #include "foundation/geometry/Point.h"
 
 #include <cstdint>
@@ -81,6 +82,9 @@ struct CQN_DrawingGradient
     /// Radial only: the start and end circles pass through these points.
     CQN_Point startRadiusPoint, endRadiusPoint;
     std::vector<Stop> stops;
+    /// Carries the gradient's geometry into user space (row vectors); an
+    /// uneven one makes a radial gradient an ellipse.
+    CQN_Matrix space;
 };
 
 /// Flags of `FillGradient`.

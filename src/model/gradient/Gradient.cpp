@@ -29,6 +29,21 @@ GradientPoints Transformed(const GradientPoints& p, const CQN_Matrix& m)
     return {m.Apply(p.start), m.Apply(p.end), m.Apply(p.startRadius), m.Apply(p.endRadius)};
 }
 
+/// The gradient space S as seen after the points have moved by M: the drawing
+/// carries the moved circles through M⁻¹·S·M, which is the old drawing moved
+/// by M. A matrix that flattens the design leaves S as it was.
+CQN_Matrix Conjugated(const CQN_Matrix& s, const CQN_Matrix& m)
+{
+    if (s.IsIdentity())
+        return s;
+    const double det = m.Determinant();
+    if (det == 0 || !std::isfinite(det))
+        return s;
+    const double a = m.m[1][1] / det, b = -m.m[0][1] / det, c = -m.m[1][0] / det, d = m.m[0][0] / det;
+    const CQN_Matrix inverse(a, b, c, d, -(m.m[2][0] * a + m.m[2][1] * c), -(m.m[2][0] * b + m.m[2][1] * d));
+    return inverse * s * m;
+}
+
 double Distance(const CQN_Point& a, const CQN_Point& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -43,10 +58,12 @@ CQN_VeskGradient::CQN_VeskGradient(std::int32_t builtIn) : id_(++g_gradientIdCou
 }
 
 CQN_VeskGradient::CQN_VeskGradient(const CQN_VeskGradient& other)
-    : transform_(other.transform_), savedTransform_(other.savedTransform_), secondMatrix_(other.secondMatrix_),
-      type_(other.type_), applied_(other.applied_), displayed_(other.displayed_), base_(other.base_),
-      savedApplied_(other.savedApplied_), savedDisplayed_(other.savedDisplayed_), savedBase_(other.savedBase_),
-      name_(other.name_), id_(other.id_), builtIn_(other.builtIn_), filePath_(other.filePath_)
+    : transform_(other.transform_), savedTransform_(other.savedTransform_),
+      secondMatrix_(other.secondMatrix_), displayedSecond_(other.displayedSecond_),
+      savedSecond_(other.savedSecond_), type_(other.type_), applied_(other.applied_),
+      displayed_(other.displayed_), base_(other.base_), savedApplied_(other.savedApplied_),
+      savedDisplayed_(other.savedDisplayed_), savedBase_(other.savedBase_), name_(other.name_),
+      id_(other.id_), builtIn_(other.builtIn_), filePath_(other.filePath_)
 {
     for (const auto& stop : other.stops_)
         stops_.push_back(std::make_unique<CQN_VeskGradientStop>(*stop));
@@ -176,6 +193,7 @@ void CQN_VeskGradient::CopyFrom(const CQN_VeskGradient& other)
     builtIn_ = other.builtIn_;
     transform_ = other.transform_;
     secondMatrix_ = other.secondMatrix_;
+    displayedSecond_ = other.displayedSecond_;
     for (const auto& stop : other.stops_)
         AddStop(stop->offset, stop->color, stop->opacity);
 }
@@ -207,6 +225,7 @@ void CQN_VeskGradient::SetGeometry(double x1, double y1, double r1, double x2, d
     p.end = {x2, y2};
     p.endRadius = {x2 + r2, y2};
     applied_ = displayed_ = base_ = p;
+    SetSecondMatrix(CQN_Matrix());
 }
 
 void CQN_VeskGradient::SetPoints(double a, double b, double c, double d)
@@ -231,6 +250,7 @@ void CQN_VeskGradient::SetPoints(double a, double b, double c, double d)
         applied_.end = base_.end = displayed_.end;
     }
     transform_.SetIdentity();
+    SetSecondMatrix(CQN_Matrix());
 }
 
 void CQN_VeskGradient::FitToBounds(double left, double top, double right, double bottom)
@@ -250,6 +270,7 @@ void CQN_VeskGradient::FitToBounds(double left, double top, double right, double
     applied_ = base_;
     displayed_ = applied_;
     transform_.SetIdentity();
+    SetSecondMatrix(CQN_Matrix());
 }
 
 void CQN_VeskGradient::FitToRect(int left, int top, int right, int bottom)
@@ -267,6 +288,7 @@ void CQN_VeskGradient::FitToRect(int left, int top, int right, int bottom)
     applied_ = base_;
     displayed_ = applied_;
     transform_.SetIdentity();
+    SetSecondMatrix(CQN_Matrix());
 }
 
 void CQN_VeskGradient::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)
@@ -275,8 +297,11 @@ void CQN_VeskGradient::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)
     if (commit)
         transform_ = transform_ * matrix;
     displayed_ = Transformed(applied_, matrix);
-    if (commit)
+    displayedSecond_ = Conjugated(secondMatrix_, matrix);
+    if (commit) {
         applied_ = displayed_;
+        secondMatrix_ = displayedSecond_;
+    }
 }
 
 void CQN_VeskGradient::BakeGeometry()
@@ -284,11 +309,13 @@ void CQN_VeskGradient::BakeGeometry()
     applied_ = displayed_;
     base_ = displayed_;
     transform_.SetIdentity();
+    secondMatrix_ = displayedSecond_;
 }
 
 void CQN_VeskGradient::SaveGeometry()
 {
     savedTransform_ = transform_;
+    savedSecond_ = secondMatrix_;
     savedApplied_ = applied_;
     savedDisplayed_ = displayed_;
     savedBase_ = base_;
@@ -297,6 +324,7 @@ void CQN_VeskGradient::SaveGeometry()
 void CQN_VeskGradient::RestoreGeometry()
 {
     transform_ = savedTransform_;
+    SetSecondMatrix(savedSecond_);
     base_ = savedBase_;
     applied_ = Transformed(base_, transform_);
     displayed_ = applied_;

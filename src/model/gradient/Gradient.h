@@ -120,8 +120,14 @@ public:
     void SetFilePath(const CQN_FilePath& path) { filePath_ = path; }
     [[nodiscard]] const CQN_Matrix& GetTransform() const { return transform_; }
     void SetTransform(const CQN_Matrix& m) { transform_ = m; }
+    /// The gradient's own space: the circles (or the line) of the points are
+    /// drawn carried through this matrix, so an imported radial gradient can
+    /// be an ellipse. Identity for every gradient made in the program. It
+    /// follows the object as the points do; the displayed version shows a
+    /// pending drag, and drawing uses it.
     [[nodiscard]] const CQN_Matrix& GetSecondMatrix() const { return secondMatrix_; }
-    void SetSecondMatrix(const CQN_Matrix& m) { secondMatrix_ = m; }
+    [[nodiscard]] const CQN_Matrix& GetDisplayedSecondMatrix() const { return displayedSecond_; }
+    void SetSecondMatrix(const CQN_Matrix& m) { secondMatrix_ = displayedSecond_ = m; }
     [[nodiscard]] const GradientPoints& Applied() const { return applied_; }
     [[nodiscard]] const GradientPoints& Displayed() const { return displayed_; }
     [[nodiscard]] const GradientPoints& Base() const { return base_; }
@@ -136,6 +142,8 @@ private:
     CQN_Matrix transform_;
     CQN_Matrix savedTransform_;
     CQN_Matrix secondMatrix_;
+    CQN_Matrix displayedSecond_;
+    CQN_Matrix savedSecond_;
     std::vector<std::unique_ptr<CQN_VeskGradientStop>> stops_;
     GradientType type_ = GradientType::Linear;
     GradientPoints applied_;

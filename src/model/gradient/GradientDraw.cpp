@@ -14,6 +14,7 @@ void CQN_VeskGradient::FillRect(CQN_DrawingContext& context, int left, int top, 
     const GradientPoints base = base_;
     const CQN_Matrix transform = transform_;
     const CQN_Matrix second = secondMatrix_;
+    const CQN_Matrix displayedSecond = displayedSecond_;
     secondMatrix_.SetIdentity();
     FitToRect(left, top, right, bottom);
     if (cairo_t* cr = context.GetCairo()) {
@@ -34,4 +35,5 @@ void CQN_VeskGradient::FillRect(CQN_DrawingContext& context, int left, int top, 
     base_ = base;
     transform_ = transform;
     secondMatrix_ = second;
+    displayedSecond_ = displayedSecond;
 }

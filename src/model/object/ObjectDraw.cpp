@@ -102,6 +102,7 @@ CQN_DrawingGradient DrawingGradientOf(const CQN_VeskGradient& gradient)
     fill.end = points.end;
     fill.startRadiusPoint = points.startRadius;
     fill.endRadiusPoint = points.endRadius;
+    fill.space = gradient.GetDisplayedSecondMatrix();
     for (const auto& stop : gradient.GetStops())
         fill.stops.push_back({double(stop->offset), stop->color, double(stop->opacity)});
     return fill;

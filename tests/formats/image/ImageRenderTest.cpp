@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
+#include "formats/svg/ImporterSvg.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/DrawFlags.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using documentfixtures::MakeRect;
@@ -231,6 +233,25 @@ TEST_F(ImageRender, APicturesShadowIsTheShadowColourInThePicturesShape)
     EXPECT_EQ(Pixel(312, 312), (std::array<int, 4>{0, 0, 0, 255})) << "its shadow";
     EXPECT_EQ(Pixel(264, 312), (std::array<int, 4>{0, 0, 0, 255}));
     EXPECT_EQ(Pixel(264, 264), (std::array<int, 4>{255, 255, 255, 255})) << "no shadow under the clear pixel";
+}
+
+// A radial gradient in the box of a wide ellipse is an ellipse, as
+// rsvg-convert draws the file; the red values are its own at 96 dpi.
+TEST_F(ImageRender, ARadialGradientInAWideBoxIsAnEllipse)
+{
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4in\" height=\"2in\" viewBox=\"0 0 400 200\">"
+        "<defs><radialGradient id=\"rg\"><stop offset=\"0\" stop-color=\"#ffff00\"/><stop offset=\"1\" "
+        "stop-color=\"#008000\"/></radialGradient></defs><ellipse cx=\"100\" cy=\"110\" rx=\"90\" ry=\"30\" "
+        "fill=\"url(#rg)\"/></svg>";
+    CQN_VeskObjectImporterSvg importer(96);
+    auto design = importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(page->AddObject(std::move(design)));
+    state.options.dpiX = state.options.dpiY = 96;
+    ASSERT_TRUE(RenderExportImage(state));
+    for (const auto& [x, y, red] : {std::tuple{116, 106, 194}, {136, 106, 135}, {96, 86, 86}, {96, 126, 70}})
+        EXPECT_NEAR(Pixel(x, y)[0], red, 10) << x << "," << y;
 }
 
 TEST(ImageRenderBlur, BoxSizesApproximateTheGaussian)

@@ -25,11 +25,13 @@
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 using documentfixtures::MakeRect;
@@ -43,15 +45,10 @@ struct Pixels
     const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 
-/// What pdftoppm draws of the file's first page at the resolution.
-bool Render(const fs::path& pdf, int dpi, Pixels& out)
+/// Reads a binary PPM (P6) file.
+bool ReadPpm(const fs::path& file, Pixels& out)
 {
-    const fs::path stem = pdf.parent_path() / "render";
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() +
-                                "' '" + stem.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    std::ifstream in(stem.string() + ".ppm", std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::string magic;
     int max = 0;
     in >> magic >> out.width >> out.height >> max;
@@ -59,6 +56,15 @@ bool Render(const fs::path& pdf, int dpi, Pixels& out)
     out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
     in.read(reinterpret_cast<char*>(out.rgb.data()), static_cast<std::streamsize>(out.rgb.size()));
     return magic == "P6" && in.good();
+}
+
+/// What pdftoppm draws of the file's first page at the resolution.
+bool Render(const fs::path& pdf, int dpi, Pixels& out)
+{
+    const fs::path stem = pdf.parent_path() / "render";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() +
+                                "' '" + stem.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0 && ReadPpm(stem.string() + ".ppm", out);
 }
 
 struct PdfExport : ::testing::Test
@@ -736,6 +742,156 @@ TEST_F(PdfExport, AJpegFileKeepsItsColourSpace)
         const uint8_t* middle = px.At(static_cast<int>((box.x0 + box.x1) / 2), static_cast<int>((box.y0 + box.y1) / 2));
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(int(middle[k]), c.rgb[k], 6) << "channel " << k;
+    }
+}
+
+namespace {
+
+/// The width and height in a JPEG stream's frame header; 0, 0 when none.
+std::pair<int, int> JpegFrameSize(const std::string& bytes)
+{
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        if (static_cast<uint8_t>(bytes[i]) != 0xFF)
+            return {0, 0};
+        const auto marker = static_cast<uint8_t>(bytes[i + 1]);
+        const auto byte = [&](size_t k) { return static_cast<int>(static_cast<uint8_t>(bytes[k])); };
+        if (marker >= 0xC0 && marker <= 0xC3)
+            return {byte(i + 7) << 8 | byte(i + 8), byte(i + 5) << 8 | byte(i + 6)};
+        i += 2 + static_cast<size_t>(byte(i + 2) << 8 | byte(i + 3));
+    }
+    return {0, 0};
+}
+
+} // namespace
+
+// A photo stores its EXIF orientation beside pixels kept as the camera read
+// them; PDF readers ignore the tag. The print must stand the picture up as
+// the canvas does (ImageMagick's -auto-orient is the reference), and the
+// image object must describe the samples it holds.
+TEST_F(PdfExport, ATurnedJpegPrintsUprightAndAsItsSamplesAreStored)
+{
+    if (std::system("pdftoppm -v >/dev/null 2>&1") != 0 ||
+        std::system("convert -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm or ImageMagick is missing";
+    // 48 x 32, black with a white 16 x 16 block at the top left: every
+    // orientation but the upright one moves the block.
+    CQN_Image photo;
+    ASSERT_TRUE(photo.Create(48, 32, 24));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x) {
+            uint8_t* p = photo.Pixels() + (static_cast<size_t>(y) * 48 + x) * 3;
+            p[0] = p[1] = p[2] = (x < 16 && y < 16) ? 255 : 0;
+        }
+    const std::vector<uint8_t> encoded = photo.EncodeJpegToMemory();
+    ASSERT_FALSE(encoded.empty());
+    for (const int orientation : {1, 2, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        // An APP1 block after the start marker: "Exif", then a little-endian
+        // TIFF header whose first directory holds the one Orientation entry.
+        const std::string tiff = std::string("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) +
+                                 static_cast<char>(orientation) + std::string(7, '\0');
+        const std::string app1 = std::string("Exif\0\0", 6) + tiff;
+        const size_t length = app1.size() + 2;
+        const std::string jpeg = std::string(encoded.begin(), encoded.begin() + 2) + "\xFF\xE1" +
+                                 static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + app1 +
+                                 std::string(encoded.begin() + 2, encoded.end());
+        const fs::path file = folder / ("turned" + std::to_string(orientation) + ".jpg");
+        std::ofstream(file, std::ios::binary).write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+
+        (void)page->GetRoot()->RemoveAllChildren(true);
+        auto picture = std::make_unique<CQN_VeskObjectImage>();
+        ASSERT_TRUE(picture->LoadFromFile(CQN_FilePath(file.string())));
+        const CQN_VeskBounds box = picture->GetBounds();
+        ASSERT_TRUE(page->AddObject(std::move(picture)));
+        const fs::path pdf = Export("turned" + std::to_string(orientation) + ".pdf");
+
+        PoDoFo::PdfMemDocument read;
+        read.Load(pdf.string().c_str());
+        // The picture's image object, wherever the page's forms hold it: the
+        // one that is not another's soft mask.
+        const PoDoFo::PdfObject* xobject = nullptr;
+        int images = 0;
+        for (const PoDoFo::PdfObject* object : read.GetObjects()) {
+            if (!object->IsDictionary() || !object->GetDictionary().HasKey("Subtype") ||
+                object->GetDictionary().GetKey("Subtype")->GetName() != PoDoFo::PdfName("Image"))
+                continue;
+            ++images;
+            if (xobject == nullptr || object->GetDictionary().HasKey("SMask"))
+                xobject = object;
+        }
+        ASSERT_NE(xobject, nullptr);
+        ASSERT_EQ(images, xobject->GetDictionary().HasKey("SMask") ? 2 : 1);
+        const int width = static_cast<int>(xobject->GetDictionary().GetKey("Width")->GetNumber());
+        const int height = static_cast<int>(xobject->GetDictionary().GetKey("Height")->GetNumber());
+        const PoDoFo::PdfObject* filter = xobject->GetDictionary().GetKey("Filter");
+        if (filter != nullptr && filter->IsName() && filter->GetName() == PoDoFo::PdfName("DCTDecode")) {
+            char* raw = nullptr;
+            PoDoFo::pdf_long size = 0;
+            xobject->GetStream()->GetCopy(&raw, &size);
+            const std::string stream(raw, static_cast<size_t>(size));
+            PoDoFo::podofo_free(raw);
+            EXPECT_EQ(JpegFrameSize(stream), std::make_pair(width, height))
+                << "the dictionary's size is not the stream's";
+        }
+
+        const fs::path upright = folder / "upright.ppm";
+        ASSERT_EQ(
+            std::system(("convert '" + file.string() + "' -auto-orient '" + upright.string() + "'").c_str()),
+            0);
+        Pixels expected, px;
+        ASSERT_TRUE(ReadPpm(upright, expected));
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(expected.width, expected.height));
+        // At 72 dpi a picture pixel is a printed pixel; the middle of each
+        // 8 x 8 cell is clear of the block's edges.
+        ASSERT_TRUE(Render(pdf, 72, px));
+        const int left = static_cast<int>(std::lround(box.x0 * 0.75)),
+                  top = static_cast<int>(std::lround(box.y0 * 0.75));
+        for (int y = 4; y < expected.height; y += 8)
+            for (int x = 4; x < expected.width; x += 8)
+                EXPECT_NEAR(int(px.At(left + x, top + y)[0]), int(expected.At(x, y)[0]), 48) << x << "," << y;
+    }
+}
+
+// A radial gradient prints as rsvg-convert draws its source: a focus off the
+// centre keeps its bright spot there, and a gradient in the box of a wide
+// ellipse is an ellipse. The red values are rsvg-convert's at 96 dpi.
+TEST_F(PdfExport, RadialGradientsPrintTheirFocusAndTheirEllipse)
+{
+    if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm is missing";
+    struct Sample
+    {
+        int x, y, red;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string svg;
+        std::vector<Sample> samples;
+    };
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    const Case cases[] = {
+        {"focus",
+         head + "width=\"200\" height=\"200\"><defs><radialGradient id=\"r\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\" "
+                "fx=\"0.25\" fy=\"0.25\"><stop offset=\"0\" stop-color=\"white\"/><stop offset=\"1\" "
+                "stop-color=\"black\"/></radialGradient></defs><rect width=\"200\" height=\"200\" "
+                "fill=\"url(#r)\"/></svg>",
+         {{50, 50, 254}, {150, 150, 43}, {100, 100, 148}, {30, 100, 123}, {100, 170, 49}}},
+        {"ellipse",
+         head + "width=\"4in\" height=\"2in\" viewBox=\"0 0 400 200\"><defs><radialGradient id=\"rg\"><stop "
+                "offset=\"0\" stop-color=\"#ffff00\"/><stop offset=\"1\" "
+                "stop-color=\"#008000\"/></radialGradient>"
+                "</defs><ellipse cx=\"100\" cy=\"110\" rx=\"90\" ry=\"30\" fill=\"url(#rg)\"/></svg>",
+         {{116, 106, 194}, {136, 106, 135}, {96, 86, 86}, {96, 126, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)page->GetRoot()->RemoveAllChildren(true);
+        ASSERT_NE(PlaceSvg(c.svg), nullptr);
+        Pixels px;
+        ASSERT_TRUE(Render(Export(std::string(c.name) + ".pdf"), 96, px));
+        for (const Sample& at : c.samples)
+            EXPECT_NEAR(int(px.At(at.x, at.y)[0]), at.red, 10) << at.x << "," << at.y;
     }
 }
 

@@ -896,6 +896,30 @@ TEST(ImporterSvgShow, ARadialGradientKeepsItsFocalCircle)
     }
 }
 
+TEST(ImporterSvgShow, ARadialGradientInAWideBoxStaysAnEllipse)
+{
+    // The default units put the gradient in the box of an ellipse 180 x 60: the export draws the same
+    // ellipse of colour as rsvg-convert draws the source, along both axes.
+    const std::string text =
+        Svg("width=\"400\" height=\"200\"",
+            "<defs><radialGradient id=\"rg\"><stop offset=\"0\" stop-color=\"#ff0\"/><stop offset=\"1\" "
+            "stop-color=\"#008000\"/></radialGradient></defs>"
+            "<ellipse cx=\"100\" cy=\"110\" rx=\"90\" ry=\"30\" fill=\"url(#rg)\"/>");
+    if (!outside::HaveRsvgConvert())
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    const outside::Comparison drawn = outside::ImportExportAndDraw(text, "box-radial-ellipse");
+    ASSERT_TRUE(drawn.source && drawn.exported);
+    for (const auto& [x, y] :
+         {std::pair{120, 110}, {150, 110}, {180, 110}, {100, 95}, {100, 128}, {60, 120}}) {
+        const uint32_t source = drawn.source->rgb[static_cast<size_t>(y * drawn.source->width + x)];
+        const uint32_t exported = drawn.exported->rgb[static_cast<size_t>(y * drawn.exported->width + x)];
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((exported >> shift) & 0xFF),
+                        static_cast<int>((source >> shift) & 0xFF), 6)
+                << "at " << x << ", " << y;
+    }
+}
+
 TEST(ImporterSvgShow, ABoundingBoxGradientsColourLinesSkewWithTheBox)
 {
     // In a box of 400 x 100 the diagonal x1=0 y1=0 x2=1 y2=1 puts the black middle along the other

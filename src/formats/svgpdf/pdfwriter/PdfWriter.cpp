@@ -155,8 +155,9 @@ namespace {
 /// opacities: constant before the first stop and after the last, one piece
 /// between each pair.
 PdfObject* MakeShading(PdfWriterContext& writer, const std::vector<PdfWriterGradientStop>& used, bool radial,
-                       bool antiAlias, bool opacity)
+                       const PdfWriterGradient& gradient, bool opacity)
 {
+    const bool antiAlias = gradient.antiAlias;
     auto value = [opacity](const PdfWriterGradientStop& s) {
         return opacity ? Numbers({std::clamp(s.opacity, 0.0, 1.0)}) : Numbers({s.red, s.green, s.blue});
     };
@@ -197,7 +198,8 @@ PdfObject* MakeShading(PdfWriterContext& writer, const std::vector<PdfWriterGrad
     d.AddKey("ShadingType", static_cast<PoDoFo::pdf_int64>(radial ? 3 : 2));
     d.AddKey("AntiAlias", PdfVariant(antiAlias));
     d.AddKey("ColorSpace", PdfName(opacity ? "DeviceGray" : "DeviceRGB"));
-    d.AddKey("Coords", radial ? Numbers({0, 0, 0, 0, 0, 1}) : Numbers({0, 0, 1, 0}));
+    d.AddKey("Coords", radial ? Numbers({gradient.startX, gradient.startY, gradient.startRadius, 0, 0, 1})
+                              : Numbers({0, 0, 1, 0}));
     d.AddKey("Domain", Numbers({0, 1}));
     PdfArray extend;
     extend.push_back(PdfVariant(true));
@@ -221,14 +223,14 @@ int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, 
         used.front().position = 0;
         used.back().position = 1;
     }
-    PdfObject* shading = MakeShading(writer, used, radial, gradient.antiAlias, false);
+    PdfObject* shading = MakeShading(writer, used, radial, gradient, false);
     const int32_t number = ++writer.shadingCount;
     const std::string name = fmt::format("SH{}", number);
     writer.page->AddResource(PdfName(name), shading->Reference(), PdfName("Shading"));
     const bool translucent =
         std::any_of(used.begin(), used.end(), [](const PdfWriterGradientStop& s) { return s.opacity < 1; });
     if (translucent)
-        writer.opacityShadings[name] = MakeShading(writer, used, radial, gradient.antiAlias, true);
+        writer.opacityShadings[name] = MakeShading(writer, used, radial, gradient, true);
     return number;
 }
 

@@ -47,6 +47,9 @@ struct PdfWriterGradient
     int32_t kind = 2; ///< 2 linear, 3 radial
     bool antiAlias = true;
     std::vector<PdfWriterGradientStop> stops;
+    /// Radial only: the start circle in the space where the end circle is
+    /// the unit circle about the origin; a point at the origin by default.
+    double startX = 0, startY = 0, startRadius = 0;
 };
 
 struct PdfWriterContext

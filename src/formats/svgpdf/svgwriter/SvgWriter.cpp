@@ -14,6 +14,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <locale>
 
 namespace svgwriter {
@@ -194,6 +195,16 @@ void CQN_SvgGradient::Write(CQN_SvgDocument& d) const
         }
         if (fr_ != 0)
             attribute("\" fr=\"", fr_);
+    }
+    static constexpr double kIdentity[6] = {1, 0, 0, 1, 0, 0};
+    if (!std::equal(std::begin(transform_), std::end(transform_), std::begin(kIdentity))) {
+        d.WriteAscii("\" gradientTransform=\"matrix(");
+        for (size_t i = 0; i < 6; ++i) {
+            if (i > 0)
+                d.WriteAscii(",");
+            d.WriteNumber(transform_[i]);
+        }
+        d.WriteAscii(")");
     }
     d.WriteAscii("\">");
     for (const Stop& stop : stops_) {

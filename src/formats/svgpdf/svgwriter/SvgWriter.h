@@ -115,6 +115,13 @@ public:
     void SetRadius(double r) { r_ = r; }
     void SetFocalPoint(double x, double y) { fx_ = x, fy_ = y; }
     void SetFocalRadius(double r) { fr_ = r; }
+    /// The gradientTransform a, b, c, d, e, f; none is written while it is
+    /// the identity.
+    void SetTransform(double a, double b, double c, double d, double e, double f)
+    {
+        transform_[0] = a, transform_[1] = b, transform_[2] = c;
+        transform_[3] = d, transform_[4] = e, transform_[5] = f;
+    }
     void AddStop(double offset, uint32_t colour, double opacity) { stops_.push_back({offset, colour, opacity}); }
     int32_t Number() const { return number_; }
     void SetNumber(int32_t number) { number_ = number; }
@@ -132,6 +139,7 @@ private:
     std::vector<Stop> stops_;
     double cx_ = 0, cy_ = 0, r_ = 0;
     double fx_ = 0, fy_ = 0, fr_ = 0;
+    double transform_[6] = {1, 0, 0, 1, 0, 0};
 };
 
 /// A container of elements; it owns its children.
