@@ -569,8 +569,14 @@ bool CQN_VeskWorkspaceUI::Export()
         return false; // Cancel writes nothing
     RememberFolder(WorkspaceFileFolder::Export, chosen);
     ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];
-    // A name typed with the extension of another offered type asks for that type.
-    const std::string typed = "*." + LowerExtension(chosen);
+    // A name typed with the extension of another offered type asks for that
+    // type, also by the other names of its extension.
+    std::string typed = LowerExtension(chosen);
+    if (typed == "tif")
+        typed = "tiff";
+    else if (typed == "jpeg")
+        typed = "jpg";
+    typed = "*." + typed;
     for (const ExportType& type : kExportTypes)
         if (typed == type.pattern && CanExport(type.format))
             format = type.format;
@@ -593,7 +599,7 @@ bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FileP
         break;
     case EF::Tiff:
         settings.optionPages = 15;
-        settings.transparentBackground = false; // shown as opaque; the writer keeps it so
+        settings.transparentBackground = false; // starts opaque, whatever was chosen for the last export
         break;
     default:
         settings.optionPages = 7;
@@ -631,10 +637,9 @@ bool CQN_VeskWorkspaceUI::WriteRasterExport(ExportFormat format, const CQN_VeskE
     state.document = document;
     state.page = page;
     InitImageRenderOptions(state.options);
-    CQN_VeskExportFileSettings drawn = settings;
-    if (format == EF::Tiff)
-        drawn.transparentBackground = false; // a TIFF is always opaque, whatever the options dialog said
-    ExportFileSettingsToRenderOptions(drawn, state.options);
+    // The background the options dialog chose and previewed; a TIFF keeps
+    // its alpha as a PNG does.
+    ExportFileSettingsToRenderOptions(settings, state.options);
     bool written = false;
     switch (format) {
     case EF::Png:
@@ -744,6 +749,10 @@ bool CQN_VeskWorkspaceUI::QuickExport(ExportFormat format, const std::string& ex
         written = WriteVectorExport(format, settings);
     } else {
         settings.optionPages = format == EF::Svg ? 23 : format == EF::Pdf ? 39 : 7;
+        // The quick raster options offer no transparency: a TIFF is opaque
+        // whatever was chosen for the last export.
+        if (Lower(extension) == "tiff")
+            settings.transparentBackground = false;
         if (exportOptionsDialog_ && !exportOptionsDialog_(*this, settings))
             return true; // Cancel writes nothing
         written = IsRaster(format) ? ExportToFile(temporary, settings) : WriteVectorExport(format, settings);

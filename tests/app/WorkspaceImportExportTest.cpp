@@ -492,19 +492,29 @@ TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
     EXPECT_TRUE(boxes.empty());
 }
 
-// TIFF keeps no transparency: even when the options dialog is left at
-// "Transparent" (as it offers for PNG and TIFF alike), the picture written
-// has an opaque background.
-TEST_F(ImportExportTest, ATiffExportIsOpaqueEvenWhenTheDialogAsksForTransparency)
+// A TIFF is written with the background its options dialog previews: the
+// dialog offers "Transparent" and starts on "Color" whatever the last export
+// chose, so a transparency remembered from a PNG export gives an opaque file
+// and "Transparent" picked for this one gives clear pixels.
+TEST_F(ImportExportTest, ATiffExportHasTheBackgroundItsDialogChose)
 {
     AddSquare(1, 1, 2);
-    window->SetExportOptionsDialog([](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings& settings) {
-        settings.transparentBackground = true; // the user picks Background: Transparent
-        return true;
-    });
-    const std::string path = TempPath("transparent-asked.tiff");
-    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(path)));
-    EXPECT_EQ(TopLeftAlpha(path), 255);
+    GetAppOptions().export_bg_transparent = true; // the last PNG export was transparent
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked);
+        bool started = true;
+        window->SetExportOptionsDialog([&](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings& settings) {
+            started = settings.transparentBackground;
+            if (picked)
+                settings.transparentBackground = true; // the user picks Background: Transparent
+            return true;
+        });
+        const std::string path = TempPath(picked ? "transparent-picked.tiff" : "transparent-remembered.tiff");
+        ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(path)));
+        EXPECT_FALSE(started) << "the dialog starts on Color";
+        EXPECT_EQ(TopLeftAlpha(path), picked ? 0 : 255);
+    }
+    GetAppOptions().export_bg_transparent = false;
 }
 
 TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
@@ -594,15 +604,20 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     });
     Run(Command::Export);
     EXPECT_EQ(Head(TempPath("chosen.bmp"), 2), "BM");
-    // A typed extension of another offered type wins over the type row.
-    SetFileDialogResponder([](const CQN_FileDialogRequest&, FileDialogMode) {
-        CQN_FileChoice choice;
-        choice.accepted = true;
-        choice.paths.push_back(CQN_FilePath(TempPath("typed.png")));
-        return choice;
-    });
-    Run(Command::Export);
-    EXPECT_EQ(Head(TempPath("typed.png"), 4), "\x89PNG");
+    // A typed extension of another offered type wins over the type row (SVG
+    // here), by any of its names.
+    for (const auto& [name, magic] : {std::pair<const char*, std::string>{"typed.png", "\x89PNG"},
+                                      {"typed.tif", "II*"},
+                                      {"typed.jpeg", "\xFF\xD8\xFF"}}) {
+        SetFileDialogResponder([name = name](const CQN_FileDialogRequest&, FileDialogMode) {
+            CQN_FileChoice choice;
+            choice.accepted = true;
+            choice.paths.push_back(CQN_FilePath(TempPath(name)));
+            return choice;
+        });
+        Run(Command::Export);
+        EXPECT_EQ(Head(TempPath(name), magic.size()), magic) << name;
+    }
     const std::string nowhere = TempPath("missing-folder/out.png");
     EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(nowhere)));
     ASSERT_EQ(boxes.size(), 1u);

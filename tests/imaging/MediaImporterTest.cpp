@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 using namespace imaging_test;
 
 namespace {
@@ -225,6 +228,26 @@ TEST_F(Importers, EveryExifOrientationIsApplied)
         int dx = 0, dy = 0;
         EXPECT_FALSE(importer.GetResolution(dx, dy)) << "no density in the file";
         EXPECT_EQ(dx, 72);
+    }
+}
+
+// A photo of 100 dpi across and 200 dpi down that stands up by a quarter
+// turn (or a transpose) is 200 dpi across and 100 down once upright.
+TEST_F(Importers, ATurnedJpegSwapsItsTwoResolutions)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(16) * 8 * 3, 255);
+    const auto plain = EncodeJpeg(16, 8, 24, pixels.data(), 95, 100, 200, true);
+    ASSERT_FALSE(plain.empty());
+    for (const auto& [orientation, across, down] :
+         {std::tuple{1, 100, 200}, {3, 100, 200}, {5, 200, 100}, {6, 200, 100}, {8, 200, 100}}) {
+        auto bytes = plain;
+        const auto exif = ExifSegment(orientation, 0);
+        bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
+        CQN_MediaImporterJpg importer;
+        ASSERT_TRUE(importer.LoadFromMemory(bytes.data(), bytes.size())) << orientation;
+        int x = 0, y = 0;
+        EXPECT_TRUE(importer.GetResolution(x, y));
+        EXPECT_EQ(std::pair(x, y), std::pair(across, down)) << orientation;
     }
 }
 

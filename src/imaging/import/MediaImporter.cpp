@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -326,8 +327,13 @@ bool CQN_MediaImporterJpg::LoadFromMemory(const uint8_t* data, size_t length)
     CQN_Image upright;
     if (!upright.TakePixels(std::move(result.pixels), result.width, result.height, 24))
         return false;
-    if (hasExif)
-        ApplyExifOrientation(upright, exif.GetOrientation());
+    if (hasExif) {
+        const int orientation = exif.GetOrientation();
+        ApplyExifOrientation(upright, orientation);
+        // A quarter turn or a transpose swaps the axes, and their resolutions with them.
+        if (orientation >= 5 && orientation <= 8)
+            std::swap(dpiX_, dpiY_);
+    }
     width_ = upright.Width();
     height_ = upright.Height();
     bitsPerPixel_ = 24;

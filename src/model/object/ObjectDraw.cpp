@@ -289,9 +289,9 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         else if (fill_rule == FillRule::NonZero)
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        // A silhouette is one solid colour, whatever paints the fill.
-        const bool solid = (flags & DrawSilhouette) && (flags & DrawFillArgument) && fillArgument &&
-                           !(flags & DrawWorkspaceOpacity);
+        // A fill colour given to draw with (a silhouette, a shadow) is one
+        // solid colour, whatever paints the fill.
+        const bool solid = (flags & DrawFillArgument) && fillArgument && !(flags & DrawWorkspaceOpacity);
         if (!solid && fill_type == FillType::Pattern && side.Get().pattern_fill) {
             // Tiles inside the outline; the outline stays for the stroke.
             cairo_save(cr);

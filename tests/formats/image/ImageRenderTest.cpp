@@ -8,6 +8,7 @@
 #include "formats/image/ImageRender.h"
 #include "formats/svg/ImporterSvg.h"
 #include "imaging/Image.h"
+#include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
@@ -233,6 +234,30 @@ TEST_F(ImageRender, APicturesShadowIsTheShadowColourInThePicturesShape)
     EXPECT_EQ(Pixel(312, 312), (std::array<int, 4>{0, 0, 0, 255})) << "its shadow";
     EXPECT_EQ(Pixel(264, 312), (std::array<int, 4>{0, 0, 0, 255}));
     EXPECT_EQ(Pixel(264, 264), (std::array<int, 4>{255, 255, 255, 255})) << "no shadow under the clear pixel";
+}
+
+// A shadow is the shadow colour whatever paints the shape: a gradient-filled
+// square one inch at (1, 1) throws a black square an inch and a half off.
+TEST_F(ImageRender, AGradientFilledShapesShadowIsTheShadowColour)
+{
+    CQN_VeskObject* square = AddRed(1, 1, 1, 1);
+    CQN_VeskGradient gradient;
+    gradient.ClearStops();
+    (void)gradient.SetStop(0, CQN_Color::FromRgb(1, 0, 0), 1);
+    (void)gradient.SetStop(1, CQN_Color::FromRgb(0, 0, 1), 1);
+    gradient.SetGeometry(96, 144, 0, 192, 144, 0);
+    square->SetFillType(FillType::Gradient);
+    ASSERT_TRUE(square->SetGradient(&gradient));
+    state.options.dpiX = state.options.dpiY = 96;
+    state.options.dropShadow = true;
+    state.options.shadowColour = CQN_Color::FromRgb(0, 0, 0);
+    state.options.shadowOpacity = 1.0;
+    state.options.shadowBlur = 0.5; // boxes of one pixel: no blur
+    state.options.shadowOffsetX = state.options.shadowOffsetY = 1.5;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_GT(Pixel(100, 144)[0], 200) << "the square's own red end";
+    for (const int x : {250, 300}) // under the gradient's red and blue ends, clear of the square
+        EXPECT_EQ(Pixel(x, 300), (std::array<int, 4>{0, 0, 0, 255})) << x;
 }
 
 // A radial gradient in the box of a wide ellipse is an ellipse, as
