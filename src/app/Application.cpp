@@ -66,6 +66,27 @@
 #include <random>
 #include <system_error>
 
+namespace {
+
+/// A path typed on the command line, made absolute in the folder the program
+/// was started in: it becomes a document's path and a recent entry, which
+/// later runs read from other folders.
+std::string AbsoluteArgument(const std::string& typed)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(typed, error);
+    return error || typed.empty() ? typed : absolute.lexically_normal().string();
+}
+
+/// The projects "/ii" reads into the current document: the version 6 and 5
+/// files under their common names and under the program's own.
+bool ReadsIntoCurrent(const std::string& extension)
+{
+    return extension == "vskf6" || extension == "vskf5" || extension == "vdn6" || extension == "vdn5";
+}
+
+} // namespace
+
 CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CQN_VeskCommandLine line;
@@ -75,18 +96,18 @@ CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     if (arguments.size() == 2) {
         const CQN_FilePath path(first);
         if (!first.empty() && path.Exists() && IsProjectExtension(LowerExtension(path)))
-            line = {CQN_VeskCommandLine::Kind::OpenProject, first};
+            line = {CQN_VeskCommandLine::Kind::OpenProject, AbsoluteArgument(first)};
         return line;
     }
     const std::string& second = arguments[2];
     if (first == "/o") {
-        line = {CQN_VeskCommandLine::Kind::OpenAnyProject, second};
+        line = {CQN_VeskCommandLine::Kind::OpenAnyProject, AbsoluteArgument(second)};
     } else if (first == "/ii") {
         const std::string extension = LowerExtension(CQN_FilePath(second));
-        if (IsProjectExtension(extension))
-            line = {CQN_VeskCommandLine::Kind::ReadIntoCurrent, second};
+        if (ReadsIntoCurrent(extension))
+            line = {CQN_VeskCommandLine::Kind::ReadIntoCurrent, AbsoluteArgument(second)};
         else if (extension == "svg")
-            line = {CQN_VeskCommandLine::Kind::ImportIntoCurrent, second};
+            line = {CQN_VeskCommandLine::Kind::ImportIntoCurrent, AbsoluteArgument(second)};
     } else if (first == "/i") {
         const bool plain = !second.empty() && second != "." && second != ".." &&
                            second.find('/') == std::string::npos && second.find('\0') == std::string::npos;

@@ -61,6 +61,7 @@ public:
     }
     CQN_Dialog* GetHostWindow() override { return &window_; }
     FontSet* GetFonts() const override { return window_.WorkspaceFontSet(); }
+    bool ReloadFonts() override { return window_.ReloadFonts(); }
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return window_.LineStyleList(); }
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return GetAppOptions().workspaces; }
     int GetCurrentTool() const override

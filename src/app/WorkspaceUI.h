@@ -1103,6 +1103,10 @@ public:
     bool LoadFontFileFromPath(const CQN_FilePath& path);
     /// Text > Load Font File...: the file dialog, then the font.
     bool LoadFontFile();
+    /// Reads the installed fonts again (the font folders, the system's fonts
+    /// and the font files loaded by hand in this run), then rebuilds the
+    /// Text > Font menu and the panels' font lists; false without a font set.
+    bool ReloadFonts();
     /// The user's data folder ("Holmvik" in Documents), made when missing;
     /// false when it cannot be.
     bool GetUserDataFolder(CQN_FilePath& path) const;
@@ -1369,6 +1373,7 @@ private:
     CQN_WideString savedStatus_;
     CQN_WideString statusTool_;
     std::vector<CQN_FilePath> loadedFontFiles_;
+    std::vector<CQN_FilePath> privateFontFiles_; ///< other font files loaded by hand, once each
     std::int32_t canvasDocument_ = -1; ///< serial of the document the canvas last laid out
 
     void CreateWorkspacePanels();

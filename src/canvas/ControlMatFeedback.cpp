@@ -208,10 +208,6 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
                 matches.DropHorizontal();
         }
     }
-    if (o.keep_drag_objects_on_mat) {
-        x = std::clamp(x, -w, matW_);
-        y = std::clamp(y, -h, matH_);
-    }
     if (flags & MoveConstrain45) {
         CQN_VeskBounds start;
         (void)selection.GetBounds(start);
@@ -226,6 +222,12 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
         const double angle = (r >= 23 ? 45 * (k + 1) : r < -22 ? 45 * (k - 1) : 45 * k) * M_PI / 180;
         x = cx + d * std::cos(angle) - w / 2;
         y = cy + d * std::sin(angle) - h / 2;
+    }
+    // Kept on the mat after the constraint, so that a constrained move too
+    // leaves the selection touching the mat.
+    if (o.keep_drag_objects_on_mat) {
+        x = std::clamp(x, -w, matW_);
+        y = std::clamp(y, -h, matH_);
     }
     if ((flags & MoveX) && (flags & MoveY))
         (void)selection.MoveTo(x, y);

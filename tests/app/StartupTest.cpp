@@ -64,6 +64,8 @@ TEST(CommandLineTest, ChoosesTheActionByItsArguments)
     const std::string saved = TempFile("Design.vdn6");
     const std::string older = TempFile("Older.VSKF5");
     const std::string newest = TempFile("Newest.vskf7");
+    const std::string oldest = TempFile("Oldest.vskf4");
+    const std::string otherName = TempFile("Other.tq5");
     const std::string picture = TempFile("Picture.svg");
     struct Case
     {
@@ -81,6 +83,9 @@ TEST(CommandLineTest, ChoosesTheActionByItsArguments)
              {{"vardeno", "/o", newest}, Kind::OpenAnyProject, newest},
              {{"vardeno", "/O", newest}, Kind::None, ""}, // switches compare exactly
              {{"vardeno", "/ii", saved}, Kind::ReadIntoCurrent, saved},
+             {{"vardeno", "/ii", older}, Kind::ReadIntoCurrent, older},
+             {{"vardeno", "/ii", oldest}, Kind::None, ""}, // "/ii" reads version 6 and 5 projects only
+             {{"vardeno", "/ii", otherName}, Kind::None, ""},
              {{"vardeno", "/ii", picture}, Kind::ImportIntoCurrent, picture},
              {{"vardeno", "/ii", "a.pdf"}, Kind::None, ""},
              {{"vardeno", "/i", "shape"}, Kind::ImportNamed, "shape"},

@@ -1160,6 +1160,37 @@ TEST_F(ImportExportTest, AProjectHandedOverOnTheCommandLineJoinsTheCurrentOne)
     EXPECT_EQ(window->GetCurrentDocument()->PageCount(), 1u);
 }
 
+// A project named relative to the folder the program starts in is opened and
+// remembered by its full path: a later start from another folder finds it,
+// and the same project named in full adds no second entry.
+TEST_F(ImportExportTest, AProjectNamedRelativelyOnTheCommandLineIsKeptByItsFullPath)
+{
+    const std::string folder = TempPath("started-here");
+    std::filesystem::create_directories(folder + "/sub");
+    const std::string full = folder + "/sub/relative-start.vdn6";
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(full)));
+    ASSERT_TRUE(window->CloseAllProjects());
+    struct StartedIn
+    {
+        explicit StartedIn(const std::string& folder) { std::filesystem::current_path(folder); }
+        ~StartedIn() { std::filesystem::current_path(before); }
+        std::filesystem::path before = std::filesystem::current_path();
+    } startedIn(folder);
+    const CQN_VeskCommandLine line = ParseCommandLine({"vardeno", "sub/relative-start.vdn6"});
+    HandleCommandLine(*window, line);
+    EXPECT_EQ(line.path, full);
+    ASSERT_NE(window->GetCurrentDocument(), nullptr);
+    EXPECT_EQ(window->GetCurrentDocument()->GetFilePath().GetPathUtf8(), full);
+
+    ASSERT_TRUE(window->CloseAllProjects());
+    HandleCommandLine(*window, ParseCommandLine({"vardeno", full}));
+    std::vector<std::string> entries;
+    for (const CQN_FilePath& entry : window->GetRecentProjects().Entries())
+        if (entry.GetPathUtf8().find("relative-start.vdn6") != std::string::npos)
+            entries.push_back(entry.GetPathUtf8());
+    EXPECT_EQ(entries, std::vector<std::string>{full});
+}
+
 // An SVG that carries a registration-mark frame leaves its margins on the
 // page, in inches: design to frame on each side. A later SVG without a
 // frame clears them.

@@ -15,6 +15,7 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
+#include "options/KeptSettings.h"
 #include "panels/fonts/FontDialogs.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -24,6 +25,8 @@
 #include "ui/core/Keys.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -597,6 +600,53 @@ TEST_F(TextFontWindow, AFontPickedForSelectedTextIsShownInTheFontBoxAtOnce)
             EXPECT_EQ(text->GlyphAt(0)->Font().GetFaceName().ToUtf8(), expected) << "the text takes it";
         }
     }
+}
+
+// A font file put into "My Fonts" while the program runs is offered after the
+// Text section's reload button: in the font set, the Text > Font menu and the
+// section's list. The file is the program's Liberation Sans with its names
+// changed to "Reloadable"; fc-query reads its family and style as
+// "Reloadable Sans" and "Regular", which name a font file's face here.
+TEST_F(TextFontWindow, ReloadingTheFontsOffersAFontFilePutIntoMyFontsSinceTheStart)
+{
+    KeptSettings kept;
+    const CQN_FilePath folder = fontfixtures::MakeTempFolder("reload-my-fonts");
+    GetAppFolders().Set(AppFolder::Fonts, folder);
+    GetAppFolders().Set(AppFolder::FontDownloads, CQN_FilePath());
+    const CQN_WideString family("Reloadable Sans Regular");
+    ASSERT_EQ(fonts.FindFontByName(family), nullptr);
+    const CQN_Menu* menu = window->RebuildFontMenu(); // the menu the menu bar shows
+    const auto inMenu = [&] {
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+            if (CQN_WideString text; menu->GetItemText(text, i) && text == family)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(inMenu());
+
+    {
+        std::ifstream in(fontfixtures::LiberationFont("LiberationSans-Regular").GetPathUtf8(),
+                         std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The names are held once in ASCII and once in UTF-16 (big-endian).
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"Liberation", "Reloadable"},
+                                       {std::string("\0L\0i\0b\0e\0r\0a\0t\0i\0o\0n", 20),
+                                        std::string("\0R\0e\0l\0o\0a\0d\0a\0b\0l\0e", 20)}})
+            for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+                bytes.replace(at, from.size(), to);
+        std::ofstream(folder.GetPathUtf8() + "/Reloadable.ttf", std::ios::binary) << bytes;
+    }
+    Section& section = TextSection();
+    section.FillFontList(Section::View::All);
+    CQN_DialogDriver(section).Click(static_cast<int>(Section::Item::Reload));
+
+    EXPECT_NE(fonts.FindFontByName(family), nullptr) << "the font set";
+    EXPECT_TRUE(inMenu()) << "Text > Font";
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Section::Item::Font), section));
+    EXPECT_GE(list.FindStringExact(family), 0) << "the section's list";
+    EXPECT_NE(fonts.FindFontByName(CQN_WideString("Liberation Serif")), nullptr)
+        << "the program's own fonts stay";
 }
 
 TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)

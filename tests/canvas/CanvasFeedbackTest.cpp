@@ -161,11 +161,28 @@ TEST_F(FeedbackTest, ShiftMovesAlongFortyFiveDegreeSteps)
 TEST_F(FeedbackTest, KeptOnTheMatTheSelectionStillTouchesIt)
 {
     GetAppOptions().keep_drag_objects_on_mat = true;
-    Selected(1, 1, 2, 1);
-    canvas.DragMoveSelection(-5, 1, MoveX | MoveY);
-    double x = 0, y = 0, w = 0, h = 0;
-    Bounds(x, y, w, h);
-    EXPECT_NEAR(x, -2, 1e-9);
+    struct Case
+    {
+        double fromX, fromY, toX, toY;
+        unsigned flags;
+        double x, y;
+    };
+    for (const auto& [fromX, fromY, toX, toY, flags, expectedX, expectedY] : std::initializer_list<Case>{
+             {1, 1, -5, 1, MoveX | MoveY, -2, 1},
+             // Shift first turns the move to -180 degrees (its y back to 0),
+             // then the mat keeps it: x = -W, not the -2.022 of a constraint
+             // applied to the clamped place.
+             {0, 0, -10, -0.3, MoveX | MoveY | MoveConstrain45, -2, 0},
+         }) {
+        page->GetSelection().Clear();
+        Selected(fromX, fromY, 2, 1);
+        canvas.DragMoveSelection(toX, toY, flags);
+        double x = 0, y = 0, w = 0, h = 0;
+        Bounds(x, y, w, h);
+        EXPECT_NEAR(x, expectedX, 1e-9) << flags;
+        EXPECT_NEAR(y, expectedY, 1e-9) << flags;
+        (void)page->DeleteSelection();
+    }
 }
 
 TEST_F(FeedbackTest, ResizeKeepsTheStartAspectAndCentredGrowsBothSides)

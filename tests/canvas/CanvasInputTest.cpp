@@ -59,6 +59,31 @@ TEST_F(InputTest, HeldSpaceMovesTheZoomBandWithoutTheHandTool)
     canvas.OnEscapeKey();
 }
 
+// Esc during a zoom band keeps the zoom and redraws the canvas without the band,
+// also once the button is let go.
+TEST_F(InputTest, EscapeDuringAZoomBandLeavesTheCanvasWithoutTheBand)
+{
+    document.tool_id = 6;
+    canvas.SelectTool(6, true);
+    double ax = 0, ay = 0;
+    canvas.MatToDevice(2, 2, ax, ay);
+    const int x = int(ax), y = int(ay);
+    canvas.Redraw();
+    const std::array<int, 3> mat = Shown(x, y + 40); // the band's left edge, before the band
+    const double zoom = canvas.GetZoom();
+    canvas.OnMouseDown(x, y, 1);
+    canvas.OnMouseMove(x + 60, y + 45, 1);
+    canvas.OnMouseMove(x + 120, y + 90, 1);
+    canvas.Redraw();
+    ASSERT_NE(Shown(x, y + 40), mat) << "the band is drawn while it is dragged";
+    canvas.OnEscapeKey();
+    EXPECT_EQ(Shown(x, y + 40), mat);
+    canvas.OnMouseUp(x + 120, y + 90, 1);
+    canvas.OnMouseMove(x + 140, y + 100, 0);
+    EXPECT_EQ(Shown(x, y + 40), mat);
+    EXPECT_EQ(canvas.GetZoom(), zoom);
+}
+
 TEST_F(InputTest, PushingTheToolOnTopChangesNothingAndClearingDeactivatesEveryTool)
 {
     CQN_VeskToolUI* arrow = canvas.GetCanvasTool(0);

@@ -118,16 +118,12 @@ bool CQN_VeskToolUI_Zoom::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
     return false;
 }
 
-void CQN_VeskToolUI_Zoom::DragFinish(bool zoom, unsigned keys)
+void CQN_VeskToolUI_Zoom::DragFinish(unsigned keys)
 {
     CQN_VeskToolHost& host = Host();
     const CQN_VeskDragState& drag = host.Drag();
     const double x0 = std::min(drag.startX, drag.currentX), x1 = std::max(drag.startX, drag.currentX);
     const double y0 = std::min(drag.startY, drag.currentY), y1 = std::max(drag.startY, drag.currentY);
-    if (!zoom) {
-        host.Redraw();
-        return;
-    }
     CQN_VeskDocument* document = host.GetDocument();
     if (drag.rubberBandShown) {
         // A band of no height or no width fits by its other side.
@@ -153,7 +149,7 @@ bool CQN_VeskToolUI_Zoom::OnMouseUp(const CQN_CanvasPoint&, unsigned keys)
 {
     CQN_VeskToolHost& host = Host();
     if (host.Drag().kind == DragZoom)
-        DragFinish(true, keys);
+        DragFinish(keys);
     host.EndDrag(false);
     return true;
 }
@@ -162,8 +158,9 @@ bool CQN_VeskToolUI_Zoom::Cancel()
 {
     CQN_VeskToolHost& host = Host();
     if (host.Drag().kind == DragZoom) {
-        DragFinish(false, 0);
+        // The drag ends first: the redraw then paints the canvas without the band.
         host.EndDrag(false);
+        host.Redraw();
     }
     return true;
 }

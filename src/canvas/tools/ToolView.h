@@ -44,7 +44,7 @@ public:
 
 private:
     void DragUpdate(const CQN_CanvasPoint& point);
-    void DragFinish(bool zoom, unsigned keys);
+    void DragFinish(unsigned keys);
 
     /// The pinch: the zoom when it began, the mat point under the fingers
     /// and the window centre then (inches).
