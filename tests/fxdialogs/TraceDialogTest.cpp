@@ -591,6 +591,42 @@ TEST_F(TraceDialog, WithTheAlphaChannelTheThresholdReadsOpacityAndFiltersDoNothi
     });
 }
 
+// "Use Alpha Channel" is cleared for a file that has no alpha as read, and
+// kept for one with an alpha channel or a transparent key; the outline then
+// follows opacity. The pictures are 72 dpi: 60 x 40 pixels, white with a black
+// 20 x 20 block at (10, 10), but transparentred.png, a red block of 201 x 121
+// at (50, 40) on a transparent 300 x 200. ImageMagick gives the opaque and the
+// dark areas.
+TEST_F(TraceDialog, TheAlphaChannelStaysOnOnlyForPicturesThatCarryAlpha)
+{
+    struct Case
+    {
+        const char* file;
+        bool kept;
+        double x, y, width, height; // pixels
+    };
+    for (const auto& [file, kept, x, y, width, height] : std::initializer_list<Case>{
+             {"opaque-rgb.png", false, 10, 10, 20, 20}, // no alpha: the black block by brightness
+             {"opaque-rgba.png", true, 0, 0, 60, 40},   // opaque alpha channel: the whole picture
+             {"keyed-rgb.png", true, 10, 10, 20, 20},   // white is the transparent key
+             {"transparentred.png", true, 50, 40, 201, 121}}) {
+        SCOPED_TRACE(file);
+        EmptyPage();
+        settings.use_alpha = 1;
+        fileAnswer = DataFile(file);
+        EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+                      driver.Click(Id(Item::ChooseImage));
+                      EXPECT_EQ(driver.IsChecked(Id(Item::UseAlpha)), kept);
+                      EXPECT_EQ(settings.use_alpha, kept ? 1 : 0);
+                      driver.Click(kIdOk);
+                  }),
+                  kIdOk);
+        const std::vector<CQN_VeskObject*> added = Added();
+        ASSERT_EQ(added.size(), 1u);
+        ExpectBox(*added[0], x / 72, y / 72, width / 72, height / 72, 1.0 / 72);
+    }
+}
+
 TEST_F(TraceDialog, TheOutputIsDividedOnlyByTheResamplingReallyApplied)
 {
     // The alpha mask is traced unresampled: "x 2.0" must not shrink it.

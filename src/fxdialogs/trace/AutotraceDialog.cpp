@@ -412,7 +412,7 @@ void CQN_VeskAutotrace4Dialog::OnImageLoaded()
         Error(this, "Invalid Image", "The image type is not supported.");
         return;
     }
-    if (sourceImage_.BitsPerPixel() != 32 || sourceImage_.ColorTable() != nullptr) {
+    if (!sourceHasAlpha_) {
         // Pictures without an alpha channel trace their colours.
         settings_.use_alpha = 0;
         useAlpha_.SetCheck(false);
@@ -458,7 +458,12 @@ bool CQN_VeskAutotrace4Dialog::LoadSourceFile(const CQN_FilePath& path)
         picture.SetResolution(dpiX, dpiY);
     sourceObject_ = nullptr;
     sourcePath_ = path;
-    return LoadSourcePicture(picture, SourceKind::File);
+    if (!LoadSourcePicture(picture, SourceKind::File))
+        return false;
+    // The rendering is always 32 bits: whether the file has alpha is the
+    // reader's own depth (an alpha channel, or a transparent key it applied).
+    sourceHasAlpha_ = importer->BitsPerPixel() == 32;
+    return true;
 }
 
 bool CQN_VeskAutotrace4Dialog::LoadSourcePicture(const CQN_Image& picture, SourceKind kind)
@@ -467,6 +472,7 @@ bool CQN_VeskAutotrace4Dialog::LoadSourcePicture(const CQN_Image& picture, Sourc
         loadFailed_ = true;
         return false;
     }
+    sourceHasAlpha_ = picture.BitsPerPixel() == 32 && picture.ColorTable() == nullptr;
     if (sourceImage_.BitsPerPixel() != 32) {
         // The source is always 32 bits: colours and the alpha mask read it so.
         CQN_Image wide;
