@@ -254,10 +254,33 @@ void CQN_VeskNewProjectDialog::SetUnits(int index)
     heightBox_.AddSpinArrows(minimum, limits.max_height_in * factor_, 1.0);
 }
 
+std::int32_t CQN_VeskNewProjectDialog::Thousandths(double shown) const
+{
+    // The nearest thousandth: 39.37 cm / 2.54 * 1000 falls just short of
+    // 15500. Anything past every mat stays past it rather than wrapping.
+    const double value = std::min(shown / factor_ * 1000, 2e9);
+    return static_cast<std::int32_t>(std::lround(value));
+}
+
+double CQN_VeskNewProjectDialog::ShownValue(double inches) const
+{
+    // A thousandth of an inch is 0.0254 mm: the fewest decimals that keep
+    // the same thousandth, so that 500 mm, kept as 19685, reads 500.000.
+    const std::int32_t kept = static_cast<std::int32_t>(std::lround(inches * 1000));
+    const double value = inches * factor_;
+    double scale = 1;
+    for (int decimals = 0; decimals < kSizeDecimals; ++decimals, scale *= 10) {
+        const double rounded = std::round(value * scale) / scale;
+        if (Thousandths(rounded) == kept)
+            return rounded;
+    }
+    return value;
+}
+
 void CQN_VeskNewProjectDialog::ShowSize(double widthInches, double heightInches)
 {
-    (void)widthBox_.SetDouble(widthInches * factor_, 0, kSizeDecimals, true);
-    (void)heightBox_.SetDouble(heightInches * factor_, 0, kSizeDecimals, true);
+    (void)widthBox_.SetDouble(ShownValue(widthInches), 0, kSizeDecimals, true);
+    (void)heightBox_.SetDouble(ShownValue(heightInches), 0, kSizeDecimals, true);
 }
 
 void CQN_VeskNewProjectDialog::ShowMat(std::int32_t x, std::int32_t y)
@@ -323,13 +346,23 @@ bool CQN_VeskNewProjectDialog::OnControlNotify(int /*code*/, CQN_Control* sender
     if (box == nullptr)
         return false;
     double value = 0;
-    if (!box->TryGetDouble(value))
-        return true;
-    (void)box->SetDouble(value, 0, kSizeDecimals, true);
-    const std::int32_t current = box == &widthBox_ ? document_->mat_hu : document_->mat_wu;
-    if (std::fabs(value / factor_ - current / 1000.0) > 1e-6)
-        (void)matSizes_.SetCurSel(CustomSizeIndex());
+    const bool readable = box->TryGetDouble(value);
+    if (readable) {
+        (void)box->SetDouble(value, 0, kSizeDecimals, true);
+        SelectCustomWhenChanged(*box, value);
+    }
+    typedFrom_ = -1; // the edit is over
     return true;
+}
+
+void CQN_VeskNewProjectDialog::SelectCustomWhenChanged(const CQN_ControlEditBoxMeasure& box, double value)
+{
+    // Compared as OK keeps it, to the thousandth.
+    const std::int32_t current = &box == &widthBox_ ? document_->mat_hu : document_->mat_wu;
+    if (Thousandths(value) != current)
+        (void)matSizes_.SetCurSel(CustomSizeIndex());
+    else if (typedFrom_ >= 0)
+        (void)matSizes_.SetCurSel(typedFrom_); // typed back to the size it had
 }
 
 bool CQN_VeskNewProjectDialog::OnCommand(int id, const CQN_CommandInfo& info)
@@ -344,13 +377,29 @@ bool CQN_VeskNewProjectDialog::OnCommand(int id, const CQN_CommandInfo& info)
         EndModal(kIdCancel);
         return true;
     case MatSize:
-        if (info.code == CommandCode::SelectionChanged)
+        if (info.code == CommandCode::SelectionChanged) {
+            typedFrom_ = -1;
             OnMatSizeChanged();
+        }
         return true;
     case Units:
         if (info.code == CommandCode::SelectionChanged)
             OnUnitsChanged();
         return true;
+    case Width:
+    case Height: {
+        // Each keystroke counts, so that Return (OK) takes the size as typed;
+        // the box is rewritten only when the focus leaves it.
+        double value = 0;
+        CQN_ControlEditBoxMeasure& box = id == Width ? widthBox_ : heightBox_;
+        if (info.code != CommandCode::TextChanged)
+            return false;
+        if (typedFrom_ < 0)
+            typedFrom_ = matSizes_.GetCurSel();
+        if (box.TryGetDouble(value))
+            SelectCustomWhenChanged(box, value);
+        return true;
+    }
     default:
         return false;
     }
@@ -391,13 +440,7 @@ bool CQN_VeskNewProjectDialog::SaveControls()
             return RefuseSize(limits.max_width_in);
         if (!heightBox_.TryGetDouble(h))
             return RefuseSize(limits.max_height_in);
-        const auto thousandths = [this](double shown) {
-            // The nearest thousandth: 39.37 cm / 2.54 * 1000 falls just short of
-            // 15500. Anything past every mat stays past it rather than wrapping.
-            const double value = std::min(shown / factor_ * 1000, 2e9);
-            return static_cast<std::int32_t>(std::lround(value));
-        };
-        const std::int32_t tw = thousandths(w), th = thousandths(h);
+        const std::int32_t tw = Thousandths(w), th = Thousandths(h);
         (void)document.SetMatSizeSwappedInt(tw, th); // width is the mat's y extent
         if (tw < 1000 || tw > limits.max_width_thou)
             return RefuseSize(limits.max_width_in);

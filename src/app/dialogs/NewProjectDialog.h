@@ -67,7 +67,13 @@ private:
     void FillCustomEntries();
     [[nodiscard]] int CustomSizeIndex() const { return presetCount_ + customCount_; }
     [[nodiscard]] int FirstCustomIndex() const { return presetCount_; }
+    /// A size shown in the chosen unit, to the nearest thousandth of an inch.
+    [[nodiscard]] std::int32_t Thousandths(double shown) const;
+    /// The size in inches as the boxes show it in the chosen unit.
+    [[nodiscard]] double ShownValue(double inches) const;
     void ShowSize(double widthInches, double heightInches);
+    /// "Custom Size..." once the box's value is not the document's size.
+    void SelectCustomWhenChanged(const CQN_ControlEditBoxMeasure& box, double value);
     /// Shows a mat given in the document's order (x, y thousandths).
     void ShowMat(std::int32_t x, std::int32_t y);
     /// Orientation into the document: the mark set learns of a change.
@@ -80,6 +86,7 @@ private:
     std::vector<std::int32_t> presetIds_;
     int presetCount_ = 0; ///< preset entries plus the separator
     int customCount_ = 0;
+    int typedFrom_ = -1; ///< the entry selected when typing in a size box began
     CQN_ControlEditBox nameBox_;
     CQN_ControlEditBoxMeasure widthBox_, heightBox_;
     CQN_ControlDropList matSizes_, orientations_, units_;

@@ -287,7 +287,13 @@ void CQN_VeskTemplateSectionUI_Csv::ShowValues()
     caseList_.Show(working_.case_type != 0);
     if (working_.case_type != 0)
         (void)caseList_.SetCurSel(working_.case_type - 1);
+    EmptyTable();
+}
+
+void CQN_VeskTemplateSectionUI_Csv::EmptyTable()
+{
     (void)table_.DeleteAllItems();
+    (void)table_.SetColumns({CQN_WideString()}); // the row numbers' column alone
 }
 
 bool CQN_VeskTemplateSectionUI_Csv::LoadCsvFile(const CQN_FilePath& path)
@@ -308,7 +314,7 @@ bool CQN_VeskTemplateSectionUI_Csv::LoadCsvFile(const CQN_FilePath& path)
     chosen_ = entry;
     RefreshFileList();
     ShowFileInfo();
-    (void)table_.DeleteAllItems();
+    EmptyTable();
     return true;
 }
 
@@ -334,7 +340,7 @@ void CQN_VeskTemplateSectionUI_Csv::OnFileChosen()
 
 void CQN_VeskTemplateSectionUI_Csv::ViewData()
 {
-    (void)table_.DeleteAllItems();
+    EmptyTable();
     if (chosen_ == nullptr)
         return;
     auto table = std::make_unique<CQN_CsvTable>();
@@ -648,8 +654,10 @@ bool CQN_VeskTemplateSectionUI_Date::OnCommand(int id, const CQN_CommandInfo& in
         ShowIncrementControls();
         return true;
     }
-    if (info.code == CommandCode::TextChanged && (id == YearBox || id == StepBox))
-        return OnControlNotify(0, id == YearBox ? &year_ : &step_);
+    if (info.code == CommandCode::TextChanged && (id == YearBox || id == StepBox || id == CustomFormat))
+        return OnControlNotify(0, id == YearBox   ? static_cast<CQN_Control*>(&year_)
+                                  : id == StepBox ? static_cast<CQN_Control*>(&step_)
+                                                  : static_cast<CQN_Control*>(&custom_));
     if (info.code != CommandCode::SelectionChanged)
         return false;
     switch (id) {
@@ -664,6 +672,9 @@ bool CQN_VeskTemplateSectionUI_Date::OnCommand(int id, const CQN_CommandInfo& in
     case FormatList:
         working_.format_code = std::max(0, format_.GetCurSel(nullptr));
         custom_.Show(working_.format_code == 0);
+        // The pattern the box shows is the one Add takes (see ReadValues).
+        if (working_.format_code == 0 && !custom_.GetFullText().IsEmpty())
+            working_.custom_pattern = custom_.GetFullText();
         UpdateSample();
         return true;
     case StartType:

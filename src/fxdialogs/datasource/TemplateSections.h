@@ -115,15 +115,18 @@ public:
     void ViewData();
     [[nodiscard]] CQN_VeskTemplateDataSourceFileCsv* ChosenFile() const { return chosen_; }
     [[nodiscard]] const CQN_VeskTemplateDataSourceCsv& Working() const { return working_; }
+    [[nodiscard]] const CQN_ControlListView& Table() const { return table_; }
 
 private:
     void RefreshFileList();
     void ShowFileInfo();
+    /// No rows, and no columns but the first.
+    void EmptyTable();
     /// The chosen file's entry in the document's list, from 1; 0 when not listed.
     [[nodiscard]] int ChosenEntry() const;
 
     CQN_VeskTemplateDataSourceCsv working_;
-    CQN_VeskTemplateDataSourceFileCsv* chosen_ = nullptr;       ///< listed, or `unlisted_`
+    CQN_VeskTemplateDataSourceFileCsv* chosen_ = nullptr;         ///< listed, or `unlisted_`
     std::unique_ptr<CQN_VeskTemplateDataSourceFileCsv> unlisted_; ///< read here, not yet in the list
 
     CQN_ControlDropList files_, separator_, columnMode_, rowMode_, direction_, dataType_, caseList_;

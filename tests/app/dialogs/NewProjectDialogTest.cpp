@@ -117,6 +117,67 @@ TEST_F(NewProjectTest, ATypedSizeOutsideTheMatIsRefusedWithTheLimitsInTheUnit)
     EXPECT_EQ(Document().mat_hu, 10000) << "W is the extent across it";
 }
 
+// Return in a size box is OK with the size as typed: the box reports each
+// keystroke, so no focus change is needed for the typed size to count.
+TEST_F(NewProjectTest, ReturnInASizeBoxTakesTheTypedSizeOrRefusesIt)
+{
+    scripts[D::kTemplate].push_back([this](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        ASSERT_EQ(Text(driver, D::MatSize), "12\" x 12\"");
+        driver.ClearText(D::Width);
+        driver.Type(D::Width, "0.5");
+        EXPECT_EQ(Text(driver, D::MatSize), "Custom Size...");
+        driver.PressKey(D::Width, kKeyReturn);
+        EXPECT_FALSE(dialog.HasEnded());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "The mat size must be between 1.0 and 72.0 ");
+        driver.ClearText(D::Width);
+        driver.Type(D::Width, "20");
+        EXPECT_EQ(Text(driver, D::Width), "20") << "the typing stands as typed";
+        driver.PressKey(D::Width, kKeyReturn);
+        EXPECT_TRUE(dialog.HasEnded());
+    });
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_hu, 20000) << "W is the extent across the feed";
+    EXPECT_EQ(Document().mat_wu, 12000);
+}
+
+// A mat is kept in thousandths of an inch, so 500 mm is kept as 19685
+// (19.685 in, 499.999 mm). It reads back as the 500 that was typed, and
+// passing through the box leaves the entry that names the mat selected.
+TEST_F(NewProjectTest, AMetricMatReadsBackAsTheSizeThatWasTyped)
+{
+    CQN_VeskMatSizeSet* set = EnsureActiveMatSizeSet();
+    ASSERT_NE(set, nullptr);
+    auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
+    InitMatSizeEntry(*entry);
+    entry->name = CQN_WideString("Half metre");
+    entry->unit = MatSizeUnit::Millimetre;
+    entry->width = 24000;
+    entry->height = 19685;
+    AddMatSize(*set, std::move(entry));
+    GetAppOptions().last_mat_custom = CQN_WideString("Half metre");
+    Document().units = DocumentUnit::Millimetre;
+    (void)Document().SetMatSize(24000, 19685);
+
+    scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(Text(driver, D::Width), "500.000 mm");
+        EXPECT_EQ(Text(driver, D::Height), "609.600 mm");
+        ASSERT_EQ(Text(driver, D::MatSize), "Half metre (500.00 x 609.60 mm)");
+        driver.LeaveItem(D::Width);
+        EXPECT_EQ(Text(driver, D::MatSize), "Half metre (500.00 x 609.60 mm)");
+        driver.Retype(D::Width, "250");
+        driver.LeaveItem(D::Width);
+        driver.Retype(D::Width, "500");
+        driver.LeaveItem(D::Width);
+        EXPECT_EQ(Text(driver, D::Width), "500.000 mm");
+        EXPECT_EQ(Text(driver, D::MatSize), "Custom Size...");
+        driver.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_hu, 19685) << "500 / 25.4 in, to the thousandth";
+    EXPECT_EQ(Document().mat_wu, 24000);
+}
+
 // A typed size shows three decimals, and a spin step of one inch keeps them.
 TEST_F(NewProjectTest, ASpinStepKeepsTheThirdDecimalOfATypedSize)
 {

@@ -389,6 +389,63 @@ TEST_F(DataSourceDialogsTest, TheDatePaneFollowsTheYearAsItIsTyped)
     });
 }
 
+// The sample shows what Add makes: from the custom box as soon as "(Custom)"
+// is chosen, and from each keystroke in it.
+TEST_F(DataSourceDialogsTest, TheDateSampleFollowsTheCustomPatternAsItIsTyped)
+{
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Choose(T::TypeList, T::DatePane);
+        CQN_DialogDriver pane(dialog.Date());
+        pane.Choose(Date::StartType, 0);
+        ASSERT_TRUE(pane.Retype(Date::YearBox, "1900"));
+        pane.Choose(Date::MonthList, 1);
+        pane.Choose(Date::DayList, 27);
+        pane.Choose(Date::FormatList, 0); // (Custom)
+        ASSERT_EQ(pane.Text(Date::CustomFormat).ToUtf8String(), "{YYYY}-{MM}-{DD}");
+        EXPECT_EQ(pane.Text(Date::Sample).ToUtf8String(), "1900-02-28");
+
+        ASSERT_TRUE(pane.Retype(Date::CustomFormat, "{YYYY}-{MM}-{DD} {DD}"));
+        EXPECT_TRUE(pane.HasFocus(Date::CustomFormat));
+        EXPECT_EQ(pane.Text(Date::Sample).ToUtf8String(), "1900-02-28 28");
+        driver.Type(T::NameBox, "When");
+        driver.Click(T::AddButton);
+        driver.Click(T::Ok);
+    });
+    ASSERT_EQ(List().sources.size(), 1u);
+    CQN_WideString preview;
+    List().sources[0]->GetPreviewText(preview);
+    EXPECT_EQ(preview.ToUtf8String(), "1900-02-28 28");
+}
+
+// An emptied data table keeps no headers of the file read before.
+TEST_F(DataSourceDialogsTest, TheCsvDataTableHasTheColumnsOfTheFileAsReadNow)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string file = std::string(source) + "/tests/fxdialogs/data/guests-tab.csv";
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(dialog.Csv());
+        const CQN_ControlListView& table = dialog.Csv().Table();
+        pane.Choose(Csv::Separator, 0); // "<tab>"
+        AnswerFiles(file);
+        pane.Click(Csv::Choose);
+        pane.Click(Csv::ViewDataButton);
+        ASSERT_EQ(table.GetItemCount(), 3);
+        EXPECT_GT(table.GetColumnWidth(3), 0) << "the row number and three columns";
+
+        pane.Choose(Csv::Separator, 1); // ", (comma)": one column of whole lines
+        EXPECT_EQ(pane.Text(Csv::FileInfo).ToUtf8String(), "guests-tab.csv (3 rows, 1 col)");
+        EXPECT_EQ(table.GetItemCount(), 0);
+        EXPECT_EQ(table.GetColumnWidth(1), 0) << "no column is left of the last View Data";
+        pane.Click(Csv::ViewDataButton);
+        EXPECT_GT(table.GetColumnWidth(1), 0);
+        EXPECT_EQ(table.GetColumnWidth(2), 0);
+        driver.Click(T::Ok);
+    });
+}
+
 // --- the copies preview ----------------------------------------------------------
 
 class CopiesPreviewTest : public DataSourceDialogsTest
