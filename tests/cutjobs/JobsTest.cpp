@@ -4,22 +4,23 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutjobs/jobs/ObjectMaterialPreset.h"
-#include "cutters/CutMaterialPreset.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterRow.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutters/catalogue/Brands.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
-#include "model/object/ObjectShape.h"
-#include "model/rhinestone/ObjectRhinestone.h"
-#include "model/path/Path.h"
-#include "model/pen/Pen.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
 #include "model/pattern/PatternFill.h"
+#include "model/pen/Pen.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 
@@ -163,7 +164,8 @@ TEST(CutJobList, SingleCutJobModelsGatherTheMaterialJobs)
         JobFixture f;
         for (const char* name : {"A", "B"}) {
             auto shape = Filled(0, 0, 50, kRed);
-            shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(name), 5, 5, PresetType::Cut);
+            shape->cmpreset =
+                MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(name), 5, 5, PresetType::Cut);
             f.Add(std::move(shape));
         }
         f.Load();
@@ -556,6 +558,33 @@ TEST(CutJobList, LoadingReadsTheMatAndJobGroupsCount)
     f.list.Reset();
 }
 
+TEST(CutJobList, TheJobsRectangleJoinsTheTilesAndSkipsEmptyOnes)
+{
+    CQN_VeskCutJobList list;
+    std::int32_t rect[4] = {7, 7, 7, 7};
+    list.GetJobsRect(rect);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{0, 0, 0, 0})) << "no jobs";
+    const auto add = [&](std::array<std::int32_t, 4> tile) {
+        list.jobs.push_back(std::make_unique<CQN_VeskCutJob>());
+        std::copy(tile.begin(), tile.end(), list.jobs.back()->tileRect);
+    };
+    add({5, 5, 5, 5}); // empty: skipped, also as the first
+    list.GetJobsRect(rect);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{0, 0, 0, 0})) << "only an empty one";
+    add({0, 0, 10, 10});
+    add({20, -5, 30, 8});
+    list.GetJobsRect(rect);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{0, -5, 30, 10}));
+
+    // The remembered file of a cut to file, until the list is reset.
+    const CQN_FilePath path("out/job.plt");
+    list.SetFilePath(&path);
+    ASSERT_NE(list.GetFilePath(), nullptr);
+    EXPECT_EQ(list.GetFilePath()->GetPathUtf8(), "out/job.plt");
+    list.Reset();
+    EXPECT_EQ(list.GetFilePath(), nullptr);
+}
+
 TEST(CutJobList, CopiesFitTheMaterial)
 {
     JobFixture f;
@@ -685,8 +714,11 @@ TEST(CutGroups, MaterialGroupsSortByNameWithDrawGroupsLast)
     JobFixture f;
     std::vector<std::unique_ptr<CQN_VeskObject>> objects;
     CQN_VeskCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS groups;
-    for (const auto& [name, type] : std::initializer_list<std::pair<const char*, PresetType>>{
-             {"b", PresetType::Cut}, {"a", PresetType::Draw}, {"A", PresetType::Cut}, {"c", PresetType::Cut}}) {
+    for (const auto& [name, type] :
+         std::initializer_list<std::pair<const char*, PresetType>>{{"b", PresetType::Cut},
+                                                                   {"a", PresetType::Draw},
+                                                                   {"A", PresetType::Cut},
+                                                                   {"c", PresetType::Cut}}) {
         auto shape = Square(0, 0, 10);
         shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(name), 1, 1, type);
         ASSERT_TRUE(groups.AddObject(shape.get(), &f.brand));

@@ -2,12 +2,13 @@
 // and the mark order and alignment of the step machine.
 #include "DeviceDialogsFixture.h"
 #include "DialogRun.h"
+#include "cutui/flow/ProgressDialog.h"
 #include "devicedialogs/controls/KnkForceCamera.h"
 #include "devicedialogs/knkforce/KnkForceMarkSteps.h"
 #include "devicedialogs/knkforce/KnkForcePrint2CutDialog.h"
 #include "drivers/SimulatedProtocols.h"
 #include "drivers/brands/DeviceKnkForce.h"
-#include "cutui/flow/ProgressDialog.h"
+#include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,31 @@ TEST(KnkForceCamera, WithoutAPictureNothingIsCorrected)
     EXPECT_EQ(d.y, 0);
 }
 
+TEST(KnkForceCamera, AtDisplayScaleTwoTheStillLiesUnderTheCrosshair)
+{
+    // A white picture with a black block from (130, 95): enlarged by 1.5 its
+    // corner is at (195, 142.5) of the 300 x 225 still, which a 400 x 400
+    // view places at (50, 87).
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(200, 150, 24));
+    std::fill(picture.Pixels(), picture.Pixels() + picture.ByteSize(), 0xFF);
+    for (int y = 95; y < 150; ++y)
+        std::fill_n(picture.Pixels() + y * picture.RowBytes() + 130 * 3, 70 * 3, 0);
+    CQN_VeskControlKnkForcePrint2CutCamera camera;
+    camera.SetImage(&picture);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(camera.RenderTo(context, 400, 400, 2.0));
+    const auto device = [&](int x, int y) { // blue, green, red at logical (x, y)
+        const std::uint8_t* p = context.GetData() + 2 * y * context.GetStride() + 2 * x * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // Five pixels from the corner each way, clear of the crosshair's arms.
+    EXPECT_EQ(device(50 + 200, 87 + 160), (std::vector<int>{0, 0, 0})) << "inside the block";
+    EXPECT_EQ(device(50 + 190, 87 + 160), (std::vector<int>{255, 255, 255})) << "left of it";
+    EXPECT_EQ(device(50 + 200, 87 + 135), (std::vector<int>{255, 255, 255})) << "above it";
+    EXPECT_EQ(device(150, 140), (std::vector<int>{255, 255, 255})) << "the still's white top left";
+}
+
 class KnkForceSteps : public DeviceDialogTest
 {
 protected:
@@ -68,8 +94,9 @@ protected:
             pages.push_back(page);
             if (const std::optional<MarkPoint> target = steps.Target(page))
                 head = *target;
-            const P::Outcome outcome = steps.Confirm(page, static_cast<std::int32_t>(head.x),
-                                                     static_cast<std::int32_t>(head.y), {}, [] { return true; });
+            const P::Outcome outcome =
+                steps.Confirm(page, static_cast<std::int32_t>(head.x), static_cast<std::int32_t>(head.y), {},
+                              [] { return true; });
             if (outcome.finish || outcome.failed)
                 break;
             page = outcome.page;

@@ -211,6 +211,37 @@ TEST(DrawingContext, PixelsInAndOut)
     EXPECT_FALSE(screen.CopyToImage(none));
 }
 
+TEST(DrawingContext, PicturesTakeTheScaleOfAHighDensityContext)
+{
+    // A 2 x 2 picture at (1, 1) of a context drawing at twice the pixels:
+    // it covers device pixels 2 to 5 both ways, each picture pixel doubled.
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(8, 8, DrawingSurfaceKind::Image));
+    context.Clear(0xFFFFFF);
+    cairo_move_to(context.GetCairo(), 0, 0);
+    cairo_scale(context.GetCairo(), 2, 2);
+    const CQN_DrawingPixels picture{2, 2, 24, {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}};
+    context.DrawImage(picture, 1, 1, false);
+    const struct
+    {
+        int x, y;
+        Bgra expected;
+    } cases[] = {
+        {1, 1, {255, 255, 255, 255}}, {2, 2, {0, 0, 255, 255}},     {3, 3, {0, 0, 255, 255}},
+        {4, 2, {0, 255, 0, 255}},     {5, 3, {0, 255, 0, 255}},     {2, 4, {255, 0, 0, 255}},
+        {5, 5, {0, 0, 0, 255}},       {6, 6, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        const Bgra got = PixelAt(context, c.x, c.y);
+        EXPECT_EQ(std::tie(got.b, got.g, got.r, got.a),
+                  std::tie(c.expected.b, c.expected.g, c.expected.r, c.expected.a))
+            << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(cairo_has_current_point(context.GetCairo())) << "the caller's path is kept";
+    context.DrawImage(picture, 4, 0, false); // device x 8: outside, nothing
+    EXPECT_EQ(PixelAt(context, 7, 0).r, 255);
+}
+
 TEST(DrawingContext, PaintingBetweenContexts)
 {
     CQN_DrawingContext source, target;

@@ -17,6 +17,8 @@
 #include "ui/core/MessageBox.h"
 #include "ui/preview/PreviewObjects.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -433,7 +435,11 @@ bool CQN_VeskOpenVskfDialog::DrawThumbnail(const CQN_FilePath& path, CQN_Drawing
     pixels.bitsPerPixel = image.BitsPerPixel();
     pixels.pixels.assign(image.Pixels(),
                          image.Pixels() + image.RowBytes() * static_cast<std::size_t>(image.Height()));
+    cairo_t* cr = target.GetCairo(); // sized to the surface's own pixels, whatever its scale
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     target.DrawImage(pixels, 0, 0, false);
+    cairo_restore(cr);
     return true;
 }
 

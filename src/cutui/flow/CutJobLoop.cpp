@@ -83,8 +83,13 @@ bool CQN_VeskCutUI::RunTheCut()
         }
         driver_->SetOutputPath(path.get());
     }
-    const std::string* path = driver_->GetOutputPath();
-    outputPath_ = path != nullptr ? *path : std::string();
+    // The list remembers the cut's file; each job's file is named after it.
+    if (const std::string* path = driver_->GetOutputPath(); path != nullptr && !path->empty()) {
+        const CQN_FilePath file(*path);
+        jobList_.SetFilePath(&file);
+    } else {
+        jobList_.SetFilePath(nullptr);
+    }
     return RunCut();
 }
 
@@ -558,9 +563,10 @@ void CQN_VeskCutUI::OnRepeatCutAnswer(int answer)
 
 void CQN_VeskCutUI::SetJobOutputPath()
 {
-    if (!saveToFile_ || outputPath_.empty() || driver_ == nullptr)
+    const CQN_FilePath* remembered = jobList_.GetFilePath();
+    if (!saveToFile_ || remembered == nullptr || driver_ == nullptr)
         return;
-    const std::filesystem::path chosen(outputPath_);
+    const std::filesystem::path chosen(remembered->GetPathUtf8());
     std::string name = chosen.stem().string() + fmt::format("_J{}", jobIndex_).substr(0, 64);
     if (currentJob_ != nullptr && !currentJob_->name.IsEmpty())
         name += FileNamePart(currentJob_->name.ToUtf8()); // a preset name may hold path separators

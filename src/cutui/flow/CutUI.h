@@ -361,7 +361,6 @@ private:
     /// mark alignment, reset when a cut without marks is confirmed.
     CQN_VeskCutPlacement placement_;
     int printAndCutSheet_ = 0;
-    std::string outputPath_;
     /// The session's jobs are saved one file each, named by SetJobOutputPath.
     bool jobPathNamed_ = false;
 

@@ -448,45 +448,106 @@ CQN_DrawingPixels CQN_DrawingContext::CreateImage()
     return image;
 }
 
+namespace {
+
+/// One row of the picture as the surface stores it: blue, green, red and
+/// alpha, premultiplied.
+void StoreImageRow(const std::uint8_t* in, std::uint8_t* out, std::int32_t columns, std::size_t bytes)
+{
+    for (std::int32_t column = 0; column < columns; ++column, in += bytes, out += 4) {
+        if (bytes == 4) {
+            const double a = in[3] / 255.0;
+            out[0] = static_cast<std::uint8_t>(in[2] * a);
+            out[1] = static_cast<std::uint8_t>(in[1] * a);
+            out[2] = static_cast<std::uint8_t>(in[0] * a);
+            out[3] = in[3];
+        } else if (bytes == 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        } else {
+            out[0] = out[1] = out[2] = in[0];
+            out[3] = 255;
+        }
+    }
+}
+
+bool IsWholeScale(double value)
+{
+    return value >= 1 && value == std::floor(value);
+}
+
+} // namespace
+
 void CQN_DrawingContext::DrawImage(const CQN_DrawingPixels& image, std::int32_t x, std::int32_t y,
                                    bool bottomUp)
 {
-    if (!HasArgbPixels() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+    if (!HasArgbPixels())
         return;
     const std::size_t bytes = image.bitsPerPixel / 8;
     if ((bytes != 4 && bytes != 3 && bytes != 1) || image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * bytes)
         return;
-    cairo_surface_flush(surface_);
-    const std::int32_t columns = std::min(image.width, GetWidth() - x);
-    const std::int32_t rows = std::min(image.height, GetHeight() - y);
-    const std::int32_t stride = GetStride();
-    std::uint8_t* data = cairo_image_surface_get_data(surface_);
     const std::size_t rowSize = static_cast<std::size_t>(image.width) * bytes;
-    for (std::int32_t row = 0; row < rows; ++row) {
-        const std::int32_t sourceRow = bottomUp ? image.height - 1 - row : row;
-        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(sourceRow) * rowSize;
-        std::uint8_t* out =
-            data + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x) * 4;
-        for (std::int32_t column = 0; column < columns; ++column, in += bytes, out += 4) {
-            if (bytes == 4) {
-                const double a = in[3] / 255.0;
-                out[0] = static_cast<std::uint8_t>(in[2] * a);
-                out[1] = static_cast<std::uint8_t>(in[1] * a);
-                out[2] = static_cast<std::uint8_t>(in[0] * a);
-                out[3] = in[3];
-            } else if (bytes == 3) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = 255;
-            } else {
-                out[0] = out[1] = out[2] = in[0];
-                out[3] = 255;
-            }
-        }
+    const auto sourceRow = [&](std::int32_t row) {
+        return image.pixels.data() +
+               static_cast<std::size_t>(bottomUp ? image.height - 1 - row : row) * rowSize;
+    };
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    const bool plain = matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 &&
+                       matrix.x0 == 0 && matrix.y0 == 0;
+    if (plain) {
+        // Pixel for pixel into the surface's memory.
+        if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+            return;
+        cairo_surface_flush(surface_);
+        const std::int32_t columns = std::min(image.width, GetWidth() - x);
+        const std::int32_t rows = std::min(image.height, GetHeight() - y);
+        const std::int32_t stride = GetStride();
+        std::uint8_t* data = cairo_image_surface_get_data(surface_);
+        for (std::int32_t row = 0; row < rows; ++row)
+            StoreImageRow(sourceRow(row),
+                          data + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x) * 4,
+                          columns, bytes);
+        cairo_surface_mark_dirty(surface_);
+        return;
     }
-    cairo_surface_mark_dirty(surface_);
+    // A scaled or moved context (a control on a high-density display) takes
+    // the picture in its own units, so that it lies where the context draws
+    // everything else; whole scales double pixels rather than blur them.
+    double deviceX = x, deviceY = y;
+    cairo_user_to_device(cairo_, &deviceX, &deviceY);
+    if (deviceX < 0 || deviceY < 0 || deviceX >= GetWidth() || deviceY >= GetHeight())
+        return;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return;
+    }
+    const std::int32_t stride = cairo_image_surface_get_stride(picture);
+    std::uint8_t* data = cairo_image_surface_get_data(picture);
+    for (std::int32_t row = 0; row < image.height; ++row)
+        StoreImageRow(sourceRow(row), data + static_cast<std::size_t>(row) * stride, image.width, bytes);
+    cairo_surface_mark_dirty(picture);
+    cairo_path_t* callersPath = cairo_copy_path(cairo_);
+    cairo_save(cairo_);
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo_, picture, x, y);
+    cairo_pattern_t* source = cairo_get_source(cairo_);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+    const bool doubled =
+        matrix.xy == 0 && matrix.yx == 0 && IsWholeScale(matrix.xx) && IsWholeScale(matrix.yy);
+    cairo_pattern_set_filter(source, doubled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_new_path(cairo_);
+    cairo_rectangle(cairo_, x, y, image.width, image.height);
+    cairo_fill(cairo_);
+    cairo_restore(cairo_);
+    if (callersPath->status == CAIRO_STATUS_SUCCESS)
+        cairo_append_path(cairo_, callersPath); // the caller's path stays as it was
+    cairo_path_destroy(callersPath);
+    cairo_surface_destroy(picture);
 }
 
 CQN_DrawingPixels CQN_DrawingContext::PngPixels()

@@ -4,6 +4,8 @@
 #include "imaging/Image.h"
 #include "imaging/import/MediaImporter.h"
 
+#include <cairo.h>
+
 CQN_FileDialog::~CQN_FileDialog()
 {
     completedEvent.DeleteAllHandlers();
@@ -43,7 +45,13 @@ bool DrawPictureFitted(CQN_DrawingContext& context, CQN_Image picture, bool cent
                          picture.Pixels() + picture.RowBytes() * static_cast<std::size_t>(picture.Height()));
     const std::int32_t x = centred ? (context.GetWidth() - pixels.width) / 2 : 0;
     const std::int32_t y = centred ? (context.GetHeight() - pixels.height) / 2 : 0;
+    // The picture is sized to the surface's own pixels, so it goes in at them
+    // whatever scale the context draws at.
+    cairo_t* cr = context.GetCairo();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     context.DrawImage(pixels, x, y, false);
+    cairo_restore(cr);
     return true;
 }
 

@@ -5,6 +5,9 @@
 #include "foundation/draw/DrawingContext.h"
 #include "options/AppOptions.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <fstream>
 #include <tuple>
 
@@ -243,6 +246,15 @@ TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndC
             EXPECT_NE(PixelAt(context, 1, 1), kWhite);
         }
     }
+    // A context drawing at twice the pixels gets the picture fitted to its
+    // own 100 x 100 pixels all the same.
+    CQN_DrawingContext scaled;
+    ASSERT_TRUE(scaled.CreateSurface(100, 100, DrawingSurfaceKind::Image));
+    scaled.Clear(kWhite);
+    cairo_scale(scaled.GetCairo(), 2, 2);
+    EXPECT_TRUE(window->DrawFilePreview(CQN_FilePath(cases[0].path), scaled));
+    for (const auto& [x, y, colour] : cases[0].pixels)
+        EXPECT_EQ(PixelAt(scaled, x, y), colour) << "scaled, at " << x << ", " << y;
 }
 
 // Asked for a file's picture, the open-project dialog draws the project's
@@ -264,6 +276,15 @@ TEST_F(WorkspaceFixture, TheOpenDialogsPictureOfAProjectFillsItsTarget)
     for (const auto& [x, y] :
          {std::pair{1, 1}, std::pair{98, 1}, std::pair{1, 78}, std::pair{98, 78}, std::pair{50, 40}})
         EXPECT_NE(PixelAt(context, x, y), kGreen) << x << ", " << y;
+    // The picture is made for the target's own pixels: a context drawing at
+    // twice the pixels gets the same ones.
+    CQN_DrawingContext scaled;
+    ASSERT_TRUE(scaled.CreateSurface(100, 80, DrawingSurfaceKind::Image));
+    scaled.Clear(kGreen);
+    cairo_scale(scaled.GetCairo(), 2, 2);
+    EXPECT_TRUE(dialog.DrawFilePreview(&path, scaled));
+    EXPECT_TRUE(
+        std::equal(context.GetData(), context.GetData() + context.GetStride() * 80, scaled.GetData()));
 }
 
 // A picture (a type without a design preview) chosen after an SVG empties the
