@@ -181,6 +181,47 @@ TEST_F(BrowserFolders, DroppedDesignsMoveUnlessTheyBelongToAPackageFolder)
     EXPECT_EQ(MoveEntriesToFolder(cards.Children(), *cards.Children().front(), {}), MoveResult::NotHere);
 }
 
+// The shipped library is the program's own content: a drop neither takes a
+// design out of it nor puts one into it, and every file stays where it was.
+TEST_F(BrowserFolders, DroppedDesignsNeitherLeaveNorEnterTheShippedLibrary)
+{
+    fs::create_directories(root_ + "/shipped/Basic Shapes");
+    fs::create_directories(root_ + "/lib/A");
+    CQN_VeskFileEntryFolder shipped({}, FolderKind::BuiltInLibrary);
+    (void)shipped.SetPath(CQN_FilePath(root_ + "/shipped"), EntryPathFlags::All);
+    auto shapes = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)shapes->SetPath(CQN_FilePath(root_ + "/shipped/Basic Shapes"), EntryPathFlags::All);
+    (void)shipped.AddChild(shapes);
+    auto mine = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)mine->SetPath(CQN_FilePath(root_ + "/lib/A"), EntryPathFlags::All);
+    (void)library_.AddChild(mine);
+    const auto design = [](CQN_VeskFileEntry& folder, const std::string& path) {
+        WriteText(CQN_FilePath(path), SquareSvg("d"));
+        auto entry = std::make_shared<CQN_VeskFileEntrySvg>();
+        (void)entry->SetPath(CQN_FilePath(path), EntryPathFlags::All);
+        (void)folder.AddChild(entry);
+        return EntryPtr(entry);
+    };
+    const EntryPtr heart = design(*shapes, root_ + "/shipped/Basic Shapes/Heart.svg");
+    const EntryPtr bar = design(*mine, root_ + "/lib/A/Bar.svg");
+
+    EXPECT_EQ(MoveEntriesToFolder({heart}, *mine, {}), MoveResult::SomeNotMoved);
+    EXPECT_TRUE(fs::exists(root_ + "/shipped/Basic Shapes/Heart.svg"));
+    EXPECT_FALSE(fs::exists(root_ + "/lib/A/Heart.svg"));
+    EXPECT_EQ(heart->parent, shapes.get());
+    EXPECT_EQ(mine->Children().size(), 1u);
+
+    for (CQN_VeskFileEntry* target :
+         {static_cast<CQN_VeskFileEntry*>(shapes.get()), static_cast<CQN_VeskFileEntry*>(&shipped)}) {
+        EXPECT_EQ(MoveEntriesToFolder({bar}, *target, {}), MoveResult::NotHere) << target->path.GetPathUtf8();
+        EXPECT_TRUE(fs::exists(root_ + "/lib/A/Bar.svg"));
+        EXPECT_EQ(bar->parent, mine.get());
+    }
+    EXPECT_FALSE(fs::exists(root_ + "/shipped/Basic Shapes/Bar.svg"));
+    EXPECT_FALSE(fs::exists(root_ + "/shipped/Bar.svg"));
+    EXPECT_EQ(shapes->Children().size(), 1u);
+}
+
 TEST(LibrarySplitterTest, TheGapStartsDragsAndKeepsBothPanesTenPixelsWide)
 {
     LibrarySplitter split;

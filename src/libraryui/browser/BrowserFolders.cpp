@@ -148,13 +148,19 @@ MoveResult MoveEntriesToFolder(const std::vector<EntryPtr>& selection, CQN_VeskF
     if (folder.folderKind != FolderKind::Plain && folder.folderKind != FolderKind::LibraryRoot &&
         folder.folderKind != FolderKind::AccountLibrary)
         return MoveResult::NotHere;
+    // the shipped library is the program's own content: nothing moves into it
+    if (!TakesUserFiles(folder))
+        return MoveResult::NotHere;
 
     int failures = 0;
     for (const EntryPtr& entry : selection) {
         const bool inPackageFolder =
             entry->parent != nullptr && entry->parent->folderKind == FolderKind::DesignPackageFolder;
-        const bool movable = entry->kind == EntryKind::SvgDesign || entry->kind == EntryKind::Project ||
-                             (entry->kind == EntryKind::DesignPackage && !inPackageFolder);
+        // ... and nothing moves out of it
+        const bool shipped = entry->parent != nullptr && !TakesUserFiles(*entry->parent);
+        const bool movable =
+            !shipped && (entry->kind == EntryKind::SvgDesign || entry->kind == EntryKind::Project ||
+                         (entry->kind == EntryKind::DesignPackage && !inPackageFolder));
         CQN_FilePath moved = entry->path;
         if (!movable || !moved.MoveTo(folder.path, false)) {
             ++failures;
