@@ -898,6 +898,61 @@ TEST_F(LibraryBrowser, FilesAddedToAShippedFolderGoToMyLibraryAndNothingIsWritte
     ASSERT_EQ(setenv("VARDENO_RESOURCES", kept.c_str(), 1), 0);
 }
 
+// A shipped folder's item counts its designs however the tree was used
+// before: shown and left, shown during a refresh, or after a refused drop.
+TEST_F(LibraryBrowser, AShippedFolderKeepsItsCountAcrossRefreshesAndDrops)
+{
+    const std::string resources = std::string(std::getenv("TMPDIR")) + "/shipped-counted";
+    fs::remove_all(resources);
+    fs::create_directories(resources + "/Library/Basic Shapes");
+    for (const char* name : {"Circle", "Heart", "Moon", "Square", "Star"})
+        WriteText(CQN_FilePath(resources + "/Library/Basic Shapes/" + name + ".svg"), SquareSvg(name));
+    const std::string kept = std::getenv("VARDENO_RESOURCES");
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    CQN_DialogDriver driver(pane);
+    const auto basicText = [&] {
+        CQN_VeskMyLibraryTreeView::TreeItem item =
+            pane.FindItemByPath(CQN_FilePath(resources + "/Library/Basic Shapes"));
+        return item != nullptr ? pane.GetTreeControl().GetItemText(item).ToUtf8String() : std::string("none");
+    };
+    const auto basic = [&]() -> CQN_VeskFileEntry& {
+        return *reinterpret_cast<CQN_VeskFileEntry*>(pane.GetTreeControl().GetItemParam(
+            pane.FindItemByPath(CQN_FilePath(resources + "/Library/Basic Shapes"))));
+    };
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    EXPECT_EQ(basicText(), "Basic Shapes (5)");
+
+    ShowInTree(*shapes, basic());
+    ASSERT_TRUE(driver.Click(CQN_VeskMyLibraryTreeView::RefreshButton));
+    EXPECT_EQ(basicText(), "Basic Shapes (5)") << "refreshed while shown";
+    ShowInTree(*shapes, library);
+    ASSERT_TRUE(driver.Click(CQN_VeskMyLibraryTreeView::RefreshButton));
+    EXPECT_EQ(basicText(), "Basic Shapes (5)") << "refreshed after it was left";
+
+    // a design of My Library dropped on it is refused, and the count stays
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", kept.c_str(), 1), 0); // where the message texts are
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        return static_cast<int>(MessageBoxResult::Ok);
+    });
+    ShowInTree(*shapes, library);
+    ASSERT_FALSE(shapes->GetListedEntries().empty());
+    CQN_VeskControlMyLibraryThumbnails& grid = shapes->GetThumbView().GetThumbnails();
+    ASSERT_TRUE(grid.OnMouseDown(5, 5, 0));
+    (void)grid.OnMouseUp(5, 5, 0);
+    ASSERT_EQ(shapes->GetSelection().size(), 1u);
+    pane.DropOnFolder(basic());
+    SetMessageBoxResponder({});
+    EXPECT_EQ(boxes, std::vector<std::string>{"The file cannot be moved to this location."});
+    EXPECT_EQ(basicText(), "Basic Shapes (5)") << "after a refused drop";
+    EXPECT_TRUE(fs::exists(folders_.Get(AppFolder::Designs).GetPathUtf8() + "/star.svg"));
+    EXPECT_FALSE(fs::exists(resources + "/Library/Basic Shapes/star.svg"));
+}
+
 TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
 {
     using F = CQN_VeskMyLibraryView_Fonts;

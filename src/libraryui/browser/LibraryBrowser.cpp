@@ -357,8 +357,10 @@ void CQN_VeskMyLibraryViewUI::ShowInThumbnails(CQN_VeskFileEntry* folder)
 
 void CQN_VeskMyLibraryViewUI::ShowFolder(CQN_VeskFileEntry* folder)
 {
-    if (current_ != nullptr && current_ != folder && !current_->IsContainer() &&
-        current_->folderKind != FolderKind::BuiltInLibrary && current_ != searchFolder_.get()) {
+    // the shipped library's folders keep their designs, which their counts in
+    // the tree show; nothing but a rebuild reads them again
+    if (current_ != nullptr && current_ != folder && !current_->IsContainer() && TakesUserFiles(*current_) &&
+        current_ != searchFolder_.get()) {
         thumbs_->ShowFolder(nullptr); // the controls let go of the entries first
         // The folder is read again when shown again; its entries are kept
         // meanwhile, so that files unchanged since come back as they are.
