@@ -94,7 +94,7 @@ void CQN_VeskAppOptions::SetDefaults()
     fresh.mat_grey_light = mat_grey_light;
     fresh.mat_grey_dark = mat_grey_dark;
     fresh.ser2net_enabled = ser2net_enabled;
-    fresh.anchor_point = anchor_point;
+    fresh.ReferencePoint = ReferencePoint;
     *this = std::move(fresh);
     SetSnapStep(std::int32_t(SnapLength::None));
     NameDataFolders();

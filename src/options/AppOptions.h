@@ -294,7 +294,8 @@ public:
 
     // --- editing and tools ----------------------------------------------------------
     /// The cell of the selection bounds that the position fields show (0 top-left
-    /// to 8 bottom-right, row by row); not stored, so every run starts top-left.
+    /// to 8 bottom-right, row by row); not stored, so every run starts top-left,
+    /// and a settings reset leaves it as it is.
     std::int32_t ReferencePoint = 0;
     bool align_obj_page = false;
     DistributeTarget distribute_obj_to = DistributeTarget::Page;
@@ -473,7 +474,6 @@ public:
     std::int32_t mat_grey_light = 90;         ///< percent
     std::int32_t mat_grey_dark = 82;          ///< percent
     bool ser2net_enabled = false;
-    std::int32_t anchor_point = 0; ///< 0 to 8, row by row from the top left
     double last_move_x = 0;
     double last_move_y = 0;
     double last_scale_x = 1.0;

@@ -225,6 +225,20 @@ TEST_F(OptionsStorage, EveryStoredValueSurvivesASaveAndARestart)
     }
 }
 
+// The position boxes' reference cell lives for one run only: a settings
+// reset keeps it, but it is never written, so the next start shows top-left.
+TEST_F(OptionsStorage, TheReferenceCellSurvivesAResetButNotARestart)
+{
+    {
+        CQN_VeskAppOptions options;
+        options.ReferencePoint = 4;
+        options.SetDefaults();
+        EXPECT_EQ(options.ReferencePoint, 4);
+        ASSERT_TRUE(options.SaveToRegistry());
+    }
+    EXPECT_EQ(Restart().ReferencePoint, 0);
+}
+
 TEST_F(OptionsStorage, WordsCompareExactly)
 {
     struct Case
