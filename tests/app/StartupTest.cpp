@@ -19,6 +19,7 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/WorkspaceUI.h"
+#include "app/dialogs/MatSizeDialogs.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
@@ -389,6 +390,55 @@ TEST_F(ApplicationTest, ASavedMatSizeIsStoredAtTheEndOfARunAndBackAtTheNextStart
     EXPECT_EQ(set->entries[0]->width, 5000);
     EXPECT_EQ(set->entries[0]->height, 5000);
     ClearMatSizeSet(*set);
+}
+
+// A mat size saved in Custom Mat Size is in the settings file while the
+// program still runs: a run ended by a signal does not lose it.
+TEST_F(ApplicationTest, AMatSizeSavedInTheDialogIsStoredBeforeTheRunEnds)
+{
+    CQN_VeskAppOptions stored;
+    ASSERT_TRUE(stored.SaveToRegistry()); // no saved mats yet
+    GetAppFolders().FillStartupFolders();
+    static std::string name;
+    static std::int32_t count = -1, height = 0;
+    name.clear();
+    count = -1;
+    height = 0;
+    CQN_VeskApplicationHooks hooks = StartOnly();
+    hooks.onStarted = [](CQN_VeskWorkspaceUI& window) {
+        window.dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            using M = CQN_VeskCustomMatSizeDialog;
+            PostToInterfaceThread([&dialog, templateNumber] {
+                CQN_DialogDriver driver(dialog);
+                if (templateNumber == M::kTemplate) {
+                    driver.Choose(M::Units, 0);
+                    driver.Retype(M::Width, "10");
+                    driver.Click(M::SavePreset);
+                    driver.Type(M::Name, "Poster");
+                }
+                driver.Click(kIdOk); // New Project takes its defaults
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+        if (!window.NewProject())
+            return;
+        (void)window.ShowCustomMatSize();
+        CQN_PrefsManager prefs;
+        if (!prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read))
+            return;
+        CQN_WideString text;
+        (void)prefs.ReadDword(CQN_WideString("custom_mat_sz"), count);
+        if (prefs.ReadString(CQN_WideString("custom_mat_name_0"), text))
+            name = text.ToUtf8();
+        (void)prefs.ReadDword(CQN_WideString("custom_mat_h_0"), height);
+    };
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(name, "Poster");
+    EXPECT_EQ(height, 10000) << "W, 10 inches, is the mat's y extent";
+    ClearMatSizeSet(*EnsureActiveMatSizeSet());
 }
 
 TEST_F(ApplicationTest, EveryCatalogueBrandHasItsPresetsOnceStarted)

@@ -560,6 +560,42 @@ TEST_F(ExportOptionsTest, CustomMaterialSizeReadsWAcrossTheFeedAndTakesTwoToFort
     EXPECT_EQ(Document().material_wu, 20000) << "20 along";
 }
 
+// A typed size is the nearest thousandth of an inch, as in New Project, even
+// where the product in floating point falls just short of it.
+TEST_F(ExportOptionsTest, TypedMatAndMaterialSizesAreTheNearestThousandth)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    struct Case
+    {
+        const char* typed;
+        int unit; // 0 inch, 1 cm, 2 mm
+        std::int32_t expected;
+    };
+    // 16.06 x 1000; 39.37 / 2.54 x 1000; 410.21 / 25.4 x 1000.
+    for (const auto& [typed, unit, expected] :
+         std::initializer_list<Case>{{"16.06", 0, 16060}, {"39.37", 1, 15500}, {"410.21", 2, 16150}}) {
+        scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+            d.Choose(M::Units, unit);
+            d.Retype(M::Width, typed);
+            d.Click(kIdOk);
+        });
+        Run(Command::MatSizeCustom);
+        EXPECT_EQ(Document().mat_hu, expected) << typed;
+    }
+
+    using T = CQN_VeskCustomMaterialSizeDialog;
+    Run(Command::MatSize12x24);
+    scripts[T::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Retype(T::Width, "8.11");
+        d.Retype(T::Height, "16.06");
+        d.Click(kIdOk);
+    });
+    Run(Command::MaterialSizeCustom);
+    EXPECT_EQ(Document().material_hu, 8110);
+    EXPECT_EQ(Document().material_wu, 16060);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ExportOptionsTest, TheCutPreviewShowsItsOptionsAndDoneEndsIt)
 {
     using P = CQN_VeskPreviewOptionsDialog4;

@@ -217,10 +217,9 @@ bool CQN_VeskCustomMatSizeDialog::SaveControls()
     };
     if (!ReadInches(w, h))
         return refuse(limits.max_height_in);
-    const auto thousandths = [](double inches) { return static_cast<std::int32_t>(inches * 1000); };
     // W is the mat's y extent, H its x extent: each box takes the limit the
     // document sets on that extent.
-    const std::int32_t tw = thousandths(w), th = thousandths(h);
+    const std::int32_t tw = TypedSizeToThousandths(w, 1.0), th = TypedSizeToThousandths(h, 1.0);
     if (tw < 1000 || tw > limits.max_height_thou)
         return refuse(limits.max_height_in);
     if (th < 1000 || th > limits.max_width_thou)
@@ -299,8 +298,8 @@ bool CQN_VeskCustomMaterialSizeDialog::SaveControls()
     if (!widthBox_.TryGetDouble(w) || !heightBox_.TryGetDouble(h) || w < 2.0 || w > 40.0 || h < 2.0 ||
         h > 40.0)
         return false; // OK does nothing
-    height_ = static_cast<std::int32_t>(h * 1000);
-    width_ = static_cast<std::int32_t>(w * 1000);
+    height_ = TypedSizeToThousandths(h, 1.0);
+    width_ = TypedSizeToThousandths(w, 1.0);
     return true;
 }
 
@@ -322,6 +321,10 @@ bool CQN_VeskWorkspaceUI::ShowCustomMatSize()
     CQN_VeskCustomMatSizeDialog dialog(*this);
     const bool ok = RunDialog(dialog, CQN_VeskCustomMatSizeDialog::kTemplate, 0) == kIdOk;
     if (dialog.SetChanged()) {
+        // The saved sizes are the user's work: they reach the settings file
+        // now, so that they outlive a run that does not end properly. A
+        // failed write keeps the old file whole, and exit writes again.
+        (void)GetAppOptions().SaveToRegistry();
         RebuildMenuBar(); // removals count even after Cancel
         if (CQN_VeskPropertiesUI4* properties = GetPropertiesPanel())
             properties->Document().RefreshSavedMats();

@@ -257,9 +257,8 @@ void CQN_VeskNewProjectDialog::SetUnits(int index)
 std::int32_t CQN_VeskNewProjectDialog::Thousandths(double shown) const
 {
     // The nearest thousandth: 39.37 cm / 2.54 * 1000 falls just short of
-    // 15500. Anything past every mat stays past it rather than wrapping.
-    const double value = std::min(shown / factor_ * 1000, 2e9);
-    return static_cast<std::int32_t>(std::lround(value));
+    // 15500.
+    return TypedSizeToThousandths(shown, factor_);
 }
 
 double CQN_VeskNewProjectDialog::ShownValue(double inches) const

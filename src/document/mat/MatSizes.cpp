@@ -5,6 +5,15 @@
 #include "foundation/prefs/PrefsManager.h"
 
 #include <algorithm>
+#include <cmath>
+
+std::int32_t TypedSizeToThousandths(double typed, double perInch)
+{
+    const double thou = typed / perInch * 1000;
+    if (std::isnan(thou))
+        return 0;
+    return static_cast<std::int32_t>(std::lround(std::clamp(thou, -2.0e9, 2.0e9)));
+}
 
 namespace {
 

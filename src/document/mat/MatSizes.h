@@ -29,6 +29,12 @@ struct CQN_VeskMatSizeSet
     std::vector<std::unique_ptr<CQN_VeskMatSizeEntry>> entries;
 };
 
+/// A size typed in a unit of `perInch` to the inch (1, 2.54 or 25.4), as
+/// thousandths of an inch to the nearest: 16.06 in is 16060 and 39.37 cm is
+/// 15500, though their products fall just short in floating point. Not a
+/// number is 0; anything past two billion stops there, for the limits to refuse.
+[[nodiscard]] std::int32_t TypedSizeToThousandths(double typed, double perInch);
+
 /// The first enabled set, or null.
 [[nodiscard]] CQN_VeskMatSizeSet* GetActiveMatSizeSet();
 /// Creates and registers the set with that id, unless one exists (null then).

@@ -1,3 +1,4 @@
+#include "PostscriptStack.h"
 #include "ShadingPrograms.h"
 #include "formats/postscript/PostscriptContext.h"
 #include "imaging/Image.h"
@@ -282,6 +283,35 @@ TEST(PostscriptPainting, PathbboxEnclosesTheDeviceBoxInUserSpace)
         ASSERT_EQ(c.operandStack.Size(), 4u) << program;
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(c.operandStack.At(i)->GetReal(), box[i], 0.01) << program << " " << i;
+    }
+}
+
+// infill asks whether fill would paint a user-space point by the nonzero
+// rule, ineofill by the even-odd rule. The answers are gs's.
+TEST(PostscriptPainting, InfillAndIneofillApplyTheFillRules)
+{
+    const std::string square = "newpath 0 0 moveto 10 0 lineto 10 10 lineto 0 10 lineto closepath ";
+    for (const auto& [program, stack] : std::initializer_list<std::pair<std::string, const char*>>{
+             {square + "5 5 infill 50 50 infill", "true false"},
+             {"newpath 0 0 moveto 10 0 lineto 10 10 lineto 0 10 lineto 5 5 infill", "true"},
+             // a square inside, drawn the same way round
+             {square + "2 2 moveto 8 2 lineto 8 8 lineto 2 8 lineto closepath 1 1 ineofill 5 5 ineofill 5 5 "
+                       "infill",
+              "true false true"},
+             // and drawn the other way round: a hole by either rule
+             {square +
+                  "8 2 moveto 2 2 lineto 2 8 lineto 8 8 lineto closepath 5 5 infill 5 5 ineofill 1 1 infill",
+              "false false true"},
+             {"newpath 50 50 20 0 360 arc 50 69 infill 50 71 infill 64 64 infill 66 66 infill",
+              "true false true false"},
+             {"100 100 translate 2 2 scale 0 0 moveto 10 0 lineto 10 10 lineto closepath "
+              "8 2 infill 2 8 infill 15 5 infill",
+              "true false false"},
+             {"newpath 1 2 ineofill", "false"},
+         }) {
+        CQN_PostscriptVM_Context c;
+        ASSERT_TRUE(RunPostscriptFile(c, program, SkipHeaderScan)) << program;
+        EXPECT_EQ(pstest::StackOf(c), stack) << program;
     }
 }
 

@@ -955,14 +955,71 @@ bool PathBbox(Ctx& c, const Obj&)
     return true;
 }
 
-bool InFill(Ctx& c, const Obj&)
+namespace {
+
+/// The winding number of the closed, flattened path around a device point:
+/// each edge that crosses the point's rightward ray counts +1 going up and -1
+/// going down. Curves are followed as short chords.
+int WindingAt(const PostscriptPath& path, CQN_Point at)
+{
+    int winding = 0;
+    const auto edge = [&](CQN_Point a, CQN_Point b) {
+        if ((a.y <= at.y) == (b.y <= at.y))
+            return;
+        const double x = a.x + (at.y - a.y) / (b.y - a.y) * (b.x - a.x);
+        if (x > at.x)
+            winding += b.y > a.y ? 1 : -1;
+    };
+    constexpr int kCurveSteps = 32;
+    for (const PostscriptSubpath& sub : path.subpaths) {
+        const std::vector<PostscriptPathPoint>& pts = sub.points;
+        if (pts.empty())
+            continue;
+        CQN_Point last{pts[0].x, pts[0].y};
+        for (std::size_t i = 1; i < pts.size();) {
+            if (pts[i].isControl && i + 2 < pts.size()) {
+                const CQN_Point p0 = last, p1{pts[i].x, pts[i].y}, p2{pts[i + 1].x, pts[i + 1].y},
+                                p3{pts[i + 2].x, pts[i + 2].y};
+                for (int k = 1; k <= kCurveSteps; ++k) {
+                    const double t = static_cast<double>(k) / kCurveSteps, u = 1 - t;
+                    const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+                    const CQN_Point next{a * p0.x + b * p1.x + d * p2.x + e * p3.x,
+                                         a * p0.y + b * p1.y + d * p2.y + e * p3.y};
+                    edge(last, next);
+                    last = next;
+                }
+                i += 3;
+                continue;
+            }
+            const CQN_Point next{pts[i].x, pts[i].y};
+            edge(last, next);
+            last = next;
+            ++i;
+        }
+        edge(last, {pts[0].x, pts[0].y}); // a fill closes every subpath
+    }
+    return winding;
+}
+
+} // namespace
+
+bool InFill(Ctx& c, const Obj& self)
 {
     Obj top;
     if (!Pop(c, top))
         return false;
-    if (top.IsNumber() && !Pop(c, top))
+    if (!top.IsNumber()) {
+        // A user path to test against: not followed, so nothing is inside it.
+        Push(c, Obj::Boolean(false));
+        return true;
+    }
+    Obj x;
+    if (!Pop(c, x))
         return false;
-    Push(c, Obj::Boolean(false));
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const int winding = WindingAt(st.Path(), st.ctm.Apply({x.GetReal(), top.GetReal()}));
+    const bool evenOdd = *self.NameText() == "ineofill";
+    Push(c, Obj::Boolean(evenOdd ? (winding % 2) != 0 : winding != 0));
     return true;
 }
 
