@@ -22,6 +22,9 @@ constexpr double kResampleStep = 0.03;
 constexpr double kSmoothTolerance = 0.2;
 // Stroke, fill, names, and visibility, lock and layer colour.
 constexpr unsigned kShapeAttributes = AttrStroke | AttrFill | AttrNames | AttrLayer;
+// The records of a lattice, line fill, rhinestones or pierce, built again on
+// the new outline.
+constexpr unsigned kDerivedAttributes = AttrRhinestone | AttrLattice | AttrLineFill | AttrPierce;
 // Names, and visibility, lock and layer colour.
 constexpr unsigned kTextGroupAttributes = AttrNames | AttrLayer;
 
@@ -106,7 +109,9 @@ void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags, EntryIn
     if (object->GetKind() == ObjectKind::Image)
         return;
     auto entry = std::make_unique<CQN_VeskFxEntry>();
-    entry->source = object->GetEffectivePathList(EffectivePaths::All);
+    // The object's own outline: the result replaces it, and a lattice, line
+    // fill or rhinestones read here would become the new outline.
+    entry->source = &object->GetPathList();
     if ((flags & FxSourceResample) && entry->source) {
         entry->copy = std::make_unique<CQN_VeskPathList>();
         (void)entry->copy->AppendCopiesOf(entry->source, PathCloneBaseFromCurrent);
@@ -219,7 +224,8 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
         shape->MergeZIds(source);
         shape->MergeZ2Ids(source);
         shape->SetIdFromFile(source->GetId());
-        source->CopyAttributesTo(*shape, kShapeAttributes);
+        source->CopyAttributesTo(*shape, kShapeAttributes | kDerivedAttributes);
+        shape->RebuildDerived(0);
         OnObjectCreated(made);
         CQN_VeskObject* parent = source->GetParent();
         if (parent && parent->GetKind() == ObjectKind::Text) {

@@ -43,6 +43,7 @@
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "pathops/nest/ObjectUtilsNest.h"
+#include "pathops/ops/LatticeBuilder.h"
 #include "platform/time/Clock.h"
 #include "project/ProjectPageCodec.h"
 #include "ui/core/Keys.h"
@@ -897,6 +898,51 @@ void PressCancelInTheWaitWindow(CQN_VeskFxDialog_Nest& dialog)
     };
     PostToInterfaceThread(press);
     pressed.get_future().wait();
+}
+
+// The corners of a latticed shape are rounded on its outline, and the lattice
+// is built again inside the new outline.
+TEST_F(EffectDialogsTest, RoundCornersRoundTheOutlineOfALatticedShape)
+{
+    RegisterLatticeBuilder();
+    Page().GetSelection().Clear();
+    auto square = documentfixtures::MakeRect(0, 0, 2, 2);
+    CQN_VeskObject* source = square.get();
+    ASSERT_TRUE(Page().AddObject(std::move(square)));
+    const CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(source->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(source->GetEffectivePathList(EffectivePaths::All), &source->GetPathList());
+    Page().GetSelection().Add(source);
+
+    EXPECT_EQ(Run(14,
+                  [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+                      Enter(driver, 2646, "0.5");
+                      driver.Click(kOk);
+                  }),
+              kOk);
+    CQN_VeskObject* rounded = nullptr;
+    for (CQN_VeskObject* leaf : Leaves(*Page().root))
+        if (leaf->GetPathList().GetCount() != 0 && leaf->GetPathList().GetBounds().x1 < 200)
+            rounded = leaf;
+    ASSERT_NE(rounded, nullptr);
+    // By hand: move to (48, 0), then for each side a line and a corner cubic.
+    const CQN_VeskPathList& own = rounded->GetPathList();
+    ASSERT_EQ(own.GetCount(), 1u);
+    const CQN_VeskPath& outline = *own.GetPath(0);
+    EXPECT_TRUE(outline.closed);
+    ASSERT_EQ(outline.Nodes().size(), 17u);
+    EXPECT_NEAR(outline.Nodes()[0].x, 48, 1e-9);
+    EXPECT_NEAR(outline.Nodes()[0].y, 0, 1e-9);
+
+    const CQN_VeskPathList* built = rounded->GetEffectivePathList(EffectivePaths::Lattice);
+    ASSERT_NE(built, &own) << "the rounded shape keeps its lattice";
+    ASSERT_NE(built->GetCount(), 0u);
+    // The arcs pass 48 (sqrt 2 - 1) = 19.9 units inside each old corner.
+    for (std::size_t i = 0; i < built->GetCount(); ++i)
+        for (const CQN_VeskPathNode& n : built->GetPath(i)->Nodes())
+            for (auto [cx, cy] : {std::pair{0.0, 0.0}, std::pair{192.0, 0.0}, std::pair{0.0, 192.0},
+                                  std::pair{192.0, 192.0}})
+                EXPECT_GT(std::hypot(n.x - cx, n.y - cy), 19) << n.x << "," << n.y;
 }
 
 // Return in a box of the dialogs that lay out their own boxes takes the
