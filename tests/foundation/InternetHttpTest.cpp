@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -341,24 +342,33 @@ TEST(InternetHttp, ThreadedRequestStartedFromTheDoneCallbackRuns)
     EXPECT_EQ(body, "body of /firstbody of /secondbody of /second/third");
 }
 
-TEST(InternetHttp, DestroyingTheClientWaitsForItsThread)
+TEST(InternetHttp, DestroyingTheClientEndsAndJoinsItsThread)
 {
+    // The server sends ten bytes and holds the rest: the destruction cancels
+    // the transfer, and its thread has reported the end before it returns.
     LoopbackHttpServer server([](const LoopbackRequest&) {
         LoopbackResponse response = Ok(std::string(100, 'q'));
         response.holdAfter = 10;
         return response;
     });
     std::string body;
+    std::atomic<int> doneCalls{0};
     {
         CQN_InternetHttp_Curl http;
         ASSERT_TRUE(http.Open());
         http.dataCallback = &CollectInto;
         http.dataUser = &body;
+        http.requestDoneCallback = [](std::uint32_t, void*, void* user) {
+            ++*static_cast<std::atomic<int>*>(user);
+        };
+        http.requestDoneUser = &doneCalls;
         http.SetUrl(server.Url("/"));
         ASSERT_TRUE(http.Request(1, HttpRequestFlags::Threaded, nullptr));
-        server.Release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the first bytes are in
     }
-    EXPECT_EQ(body, std::string(100, 'q')); // the whole body arrived before the client went
+    EXPECT_EQ(doneCalls.load(), 1);
+    EXPECT_EQ(body, std::string(10, 'q')); // nothing came after the client went
+    server.Release();
 }
 
 TEST(InternetHttp, ClientGoingAwayDuringAThreadedChainEndsItCleanly)
@@ -467,33 +477,39 @@ TEST(InternetHttp, CancelRightAfterAThreadedStartIsKept)
 TEST(InternetHttp, CloseDuringAThreadedTransferToASilentPeerEndsIt)
 {
     // The peer takes the connection and never answers; no time limit is set,
-    // so only the close can end the transfer.
-    SilentPeer peer;
-    ASSERT_TRUE(peer.Listening());
+    // so only the close can end the transfer, whether or not progress is
+    // reported.
+    const unsigned flagSets[] = {HttpRequestFlags::Threaded,
+                                 HttpRequestFlags::Threaded | HttpRequestFlags::CollectHeaders,
+                                 HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress};
+    for (const unsigned flags : flagSets) {
+        std::optional<SilentPeer> peer(std::in_place);
+        ASSERT_TRUE(peer->Listening());
 
-    std::atomic<int> doneCalls{0};
-    CQN_InternetHttp_Curl http;
-    ASSERT_TRUE(http.Open());
-    http.requestDoneCallback = [](std::uint32_t, void*, void* user) {
-        ++*static_cast<std::atomic<int>*>(user);
-    };
-    http.requestDoneUser = &doneCalls;
-    http.SetUrl(peer.Url());
-    ASSERT_TRUE(http.Request(1, HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress, nullptr));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the request is out and waiting
+        std::atomic<int> doneCalls{0};
+        CQN_InternetHttp_Curl http;
+        ASSERT_TRUE(http.Open());
+        http.requestDoneCallback = [](std::uint32_t, void*, void* user) {
+            ++*static_cast<std::atomic<int>*>(user);
+        };
+        http.requestDoneUser = &doneCalls;
+        http.SetUrl(peer->Url());
+        ASSERT_TRUE(http.Request(1, flags, nullptr));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the request is out and waiting
 
-    const auto start = std::chrono::steady_clock::now();
-    std::future<bool> closed = std::async(std::launch::async, [&http] { return http.Close(); });
-    const bool inTime = closed.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    if (!inTime)
-        (void)http.Cancel(); // frees the test from a close that would wait for ever
-    EXPECT_TRUE(closed.get());
-    EXPECT_TRUE(inTime) << "Close took "
-                        << std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - start)
-                               .count()
-                        << " ms";
-    EXPECT_EQ(doneCalls.load(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        std::future<bool> closed = std::async(std::launch::async, [&http] { return http.Close(); });
+        const bool inTime = closed.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        if (!inTime)
+            peer.reset(); // the reset connection frees the test from a close that would wait for ever
+        EXPECT_TRUE(closed.get()) << flags;
+        EXPECT_TRUE(inTime) << "flags " << flags << ": Close took "
+                            << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count()
+                            << " ms";
+        EXPECT_EQ(doneCalls.load(), 1) << flags;
+    }
 }
 
 TEST(InternetHttp, HeaderParserJoinsPiecesAndKeepsLeadingSpace)

@@ -169,6 +169,14 @@ int ProgressThunk(void* user, curl_off_t downloadTotal, curl_off_t downloaded, c
                               double(uploaded));
 }
 
+/// The transfer function of a threaded transfer that reports no progress:
+/// it only ends the transfer once the client is cancelled or closed.
+int AbortCheckThunk(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* client = static_cast<CQN_InternetHttp*>(user);
+    return client != nullptr && client->IsAborted() ? -1 : 0;
+}
+
 } // namespace
 
 // --- CQN_InternetHttp ------------------------------------------------------------
@@ -567,14 +575,17 @@ bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()); // also when it was set before Open
     const bool headers = (requestFlags_ & HttpRequestFlags::CollectHeaders) != 0;
     const bool progress = upload || (requestFlags_ & HttpRequestFlags::ReportProgress) != 0;
+    // A transfer on its own thread is watched also without progress reports,
+    // so that Close and Cancel end it when the peer never answers.
+    const bool watched = progress || (requestFlags_ & HttpRequestFlags::Threaded) != 0;
     if (headers) {
         ResetHeaders();
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderThunk);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<CQN_InternetHttp*>(this));
     }
-    if (progress) {
+    if (watched) {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ProgressThunk);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress ? &ProgressThunk : &AbortCheckThunk);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<CQN_InternetHttp*>(this));
     }
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(timeoutSeconds > 0 ? timeoutSeconds : 0));
@@ -621,7 +632,7 @@ bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, nullptr);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
     }
-    if (progress) {
+    if (watched) {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, nullptr);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);

@@ -34,7 +34,7 @@ class CQN_DebugLog;
 /// Flags of `Request` and `Upload`; they combine.
 namespace HttpRequestFlags {
 inline constexpr unsigned CollectHeaders = 1; ///< gather the response headers
-inline constexpr unsigned ReportProgress = 2; ///< call the progress callback; makes `Cancel` work
+inline constexpr unsigned ReportProgress = 2; ///< call the progress callback; lets `Cancel` stop any transfer
 inline constexpr unsigned Threaded = 4;       ///< run on the client's own thread and return at once
 } // namespace HttpRequestFlags
 
@@ -101,7 +101,8 @@ public:
     /// As PerformUpload, for callers that read the response synchronously:
     /// the upload-done callback is not called.
     [[nodiscard]] virtual bool PerformUploadRaw();
-    /// Stops the running transfer at its next progress report. Any thread.
+    /// Stops the running transfer at its next progress report, or a threaded
+    /// one at its next check. Any thread.
     virtual bool Cancel();
 
     void NotifyRequestDone();
@@ -112,6 +113,8 @@ public:
     std::size_t OnHeaderData(const char* bytes, std::size_t size, std::size_t count);
     /// 0 to go on, -1 to abort the transfer.
     int OnProgress(double downloadTotal, double downloaded, double uploadTotal, double uploaded);
+    /// True once `Cancel` or a close asked the running transfer to stop.
+    bool IsAborted() const { return abort_.load(); }
 
     /// Appends a field; the client owns it. Null is ignored.
     void AddFormField(std::unique_ptr<CQN_HttpFormField> field);
