@@ -17,6 +17,7 @@
 #include "pathops/ObjectUtilsStrokePath.h"
 #include "pathops/SplitPaths.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,8 +98,16 @@ bool CQN_VeskWorkspaceUI::ReversePath()
 bool CQN_VeskWorkspaceUI::ClosePath()
 {
     const bool done = RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+        std::vector<CQN_VeskObject*> closed;
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection())) {
+            const auto& paths = object->GetPathList().Paths();
+            if (std::none_of(paths.begin(), paths.end(), [](const auto& p) { return !p->closed; }))
+                continue;
             object->CloseOpenPaths();
+            closed.push_back(object);
+        }
+        // A lattice, line fill or rhinestones follow the closed outline.
+        CQN_VeskSelection::RebuildReshaped(closed);
         return true;
     });
     RefreshCanvas();

@@ -4,11 +4,13 @@
 #include "app/WorkspaceFixture.h"
 #include "canvas/tools/Tool.h"
 
+#include "generators/stones/StoneLibrary.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "panels/PanelHost.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
@@ -160,6 +162,46 @@ TEST_F(PathTest, ConvertingNodesBuildsTheLatticeForTheNewOutline)
     box->CollectCutPaths(cut);
     cut.RecomputeBounds();
     EXPECT_NEAR(cut.GetBounds().y0 / 96, 3, 0.2);
+}
+
+TEST_F(PathTest, ClosingAPathLaysItsRhinestonesAlongTheClosingSide)
+{
+    // An open U over the 2 x 2 inch square (1, 1) to (3, 3): its top side
+    // comes only with the close, and with it the stones along that side.
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = shape->GetPathList();
+    list.MoveTo(1 * 96, 1 * 96);
+    list.LineTo(1 * 96, 3 * 96);
+    list.LineTo(3 * 96, 3 * 96);
+    list.LineTo(3 * 96, 1 * 96);
+    list.EndPath(0);
+    shape->UpdateVisualBounds();
+    CQN_VeskObject* u = shape.get();
+    ASSERT_TRUE(Page().AddObject(std::move(shape), 0, nullptr));
+    Selection().Add(u);
+    const RhinestoneShapeLibrary* library = RhinestoneShapeLibrary::GetMain();
+    ASSERT_NE(library, nullptr);
+    RhinestoneSettings stones; // an outline of the default stones
+    stones.stone = library->GetDefault();
+    ASSERT_NE(stones.stone, nullptr);
+    ASSERT_TRUE(Selection().ApplyRhinestoneSettings(stones, nullptr, nullptr));
+    // Stones whose centre lies on the top side, away from its ends.
+    const auto onTop = [u] {
+        int count = 0;
+        if (const auto* layout =
+                dynamic_cast<const CQN_VeskObjectRhinestone*>(u->side.Get().rhinestone_shape.get()))
+            for (const RhinestoneStone& stone : layout->OutlineStones()) {
+                const double x = (stone.x0 + stone.x1) / 2 / 96, y = (stone.y0 + stone.y1) / 2 / 96;
+                count += std::abs(y - 1) < 0.05 && x > 1.5 && x < 2.5;
+            }
+        return count;
+    };
+    ASSERT_EQ(onTop(), 0);
+
+    Run(Command::ClosePath);
+    ASSERT_EQ(UndoText(), "Undo (Close path)");
+    ASSERT_TRUE(u->GetPathList().GetPath(0)->closed);
+    EXPECT_GT(onTop(), 0);
 }
 
 TEST_F(PathTest, JoinPathsJoinsTouchingEndsAndQuietlyLeavesClosedShapes)
