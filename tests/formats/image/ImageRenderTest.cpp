@@ -42,6 +42,18 @@ struct ImageRender : ::testing::Test
     }
     ~ImageRender() override { ReleaseImageRenderState(state); }
 
+    /// A fully opaque shadow of the colour at 96 dpi, moved by the offset in
+    /// inches; its blur boxes are one pixel, so it has no blur.
+    void OpaqueShadow(const CQN_Color& colour, double offset)
+    {
+        state.options.dpiX = state.options.dpiY = 96;
+        state.options.dropShadow = true;
+        state.options.shadowColour = colour;
+        state.options.shadowOpacity = 1.0;
+        state.options.shadowBlur = 0.5;
+        state.options.shadowOffsetX = state.options.shadowOffsetY = offset;
+    }
+
     /// A red rectangle without outline; inches.
     CQN_VeskObject* AddRed(double x, double y, double w, double h)
     {
@@ -223,12 +235,7 @@ TEST_F(ImageRender, APicturesShadowIsTheShadowColourInThePicturesShape)
     ASSERT_TRUE(picture->SetImage(green, ImageStoreNew));
     picture->ApplyMatrix(CQN_Matrix(12, 0, 0, 12, 96, 96), TransformStore);
     ASSERT_TRUE(page->AddObject(std::move(picture)));
-    state.options.dpiX = state.options.dpiY = 96;
-    state.options.dropShadow = true;
-    state.options.shadowColour = CQN_Color::FromRgb(0, 0, 0);
-    state.options.shadowOpacity = 1.0;
-    state.options.shadowBlur = 0.5; // boxes of one pixel: no blur
-    state.options.shadowOffsetX = state.options.shadowOffsetY = 1.5;
+    OpaqueShadow(CQN_Color::FromRgb(0, 0, 0), 1.5);
     ASSERT_TRUE(RenderExportImage(state));
     EXPECT_EQ(Pixel(168, 168), (std::array<int, 4>{0, 200, 0, 255})) << "the picture itself";
     EXPECT_EQ(Pixel(312, 312), (std::array<int, 4>{0, 0, 0, 255})) << "its shadow";
@@ -248,12 +255,7 @@ TEST_F(ImageRender, AGradientFilledShapesShadowIsTheShadowColour)
     gradient.SetGeometry(96, 144, 0, 192, 144, 0);
     square->SetFillType(FillType::Gradient);
     ASSERT_TRUE(square->SetGradient(&gradient));
-    state.options.dpiX = state.options.dpiY = 96;
-    state.options.dropShadow = true;
-    state.options.shadowColour = CQN_Color::FromRgb(0, 0, 0);
-    state.options.shadowOpacity = 1.0;
-    state.options.shadowBlur = 0.5; // boxes of one pixel: no blur
-    state.options.shadowOffsetX = state.options.shadowOffsetY = 1.5;
+    OpaqueShadow(CQN_Color::FromRgb(0, 0, 0), 1.5);
     ASSERT_TRUE(RenderExportImage(state));
     EXPECT_GT(Pixel(100, 144)[0], 200) << "the square's own red end";
     for (const int x : {250, 300}) // under the gradient's red and blue ends, clear of the square

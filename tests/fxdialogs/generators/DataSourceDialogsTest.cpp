@@ -37,6 +37,13 @@ protected:
         SetFileDialogResponder({});
         UiTest::TearDown();
     }
+    /// The tab-separated guest list of three rows and three columns.
+    static std::string GuestsCsv()
+    {
+        const char* source = std::getenv("VARDENO_SOURCE_DIR");
+        EXPECT_NE(source, nullptr);
+        return std::string(source ? source : "") + "/tests/fxdialogs/data/guests-tab.csv";
+    }
 
     CQN_VeskDocument& Document() { return *host.GetCurrentDocument(); }
     CQN_VeskTemplateDataSourceList& List() { return *Document().GetDataSources(); }
@@ -260,9 +267,7 @@ TEST_F(DataSourceDialogsTest, ChangedSourcesReachThePropertiesPanel)
 
 TEST_F(DataSourceDialogsTest, TheCsvPaneKeepsATabSeparatorAndReadsNumbersAsDecimal)
 {
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string file = std::string(source) + "/tests/fxdialogs/data/guests-tab.csv";
+    const std::string file = GuestsCsv();
     T dialog(host, Document());
     RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
         CQN_DialogDriver pane(dialog.Csv());
@@ -302,9 +307,7 @@ TEST_F(DataSourceDialogsTest, TheCsvPaneKeepsATabSeparatorAndReadsNumbersAsDecim
 // file read back gives the file that name again.
 TEST_F(DataSourceDialogsTest, AChosenDataFileIsSavedUnderItsName)
 {
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string csv = std::string(source) + "/tests/fxdialogs/data/guests-tab.csv";
+    const std::string csv = GuestsCsv();
     const std::string saved = (std::filesystem::path(::testing::TempDir()) / "chosen.datasource").string();
     std::filesystem::remove(saved);
     T dialog(host, Document());
@@ -421,9 +424,7 @@ TEST_F(DataSourceDialogsTest, TheDateSampleFollowsTheCustomPatternAsItIsTyped)
 // An emptied data table keeps no headers of the file read before.
 TEST_F(DataSourceDialogsTest, TheCsvDataTableHasTheColumnsOfTheFileAsReadNow)
 {
-    const char* source = std::getenv("VARDENO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string file = std::string(source) + "/tests/fxdialogs/data/guests-tab.csv";
+    const std::string file = GuestsCsv();
     T dialog(host, Document());
     RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
         CQN_DialogDriver pane(dialog.Csv());
