@@ -41,6 +41,18 @@ namespace {
 
 using Item = CQN_VeskPropertiesSectionUI4Document::Item;
 
+/// The Type on Arch tool chosen, its footer section as the bar shows it;
+/// null, with a failure, when the bar shows another.
+CQN_VeskFooterSectionUI_ToolTextArch* ChooseArchTool(CQN_VeskWorkspaceUI& window)
+{
+    window.SetTool(static_cast<int>(ToolId::TextArch), 0);
+    CQN_VeskFooterUI& footer = window.GetBars()->GetFooter();
+    auto* section = footer.Section<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
+    EXPECT_NE(section, nullptr);
+    EXPECT_EQ(footer.GetCurrentSection(), section);
+    return section != nullptr && footer.GetCurrentSection() == section ? section : nullptr;
+}
+
 class DocumentSectionWindowTest : public WorkspaceFixture
 {
 protected:
@@ -236,11 +248,8 @@ TEST_F(WorkspaceFixture, TheArchSectionShowsTheRadiusThatUndoAndRedoGiveBack)
     ASSERT_TRUE(Page().AddObject(std::move(text), 0, nullptr));
     Selection().Add(arch);
     window->OnSelectionChanged(false);
-    window->SetTool(static_cast<int>(ToolId::TextArch), 0);
-    CQN_VeskFooterUI& footer = window->GetBars()->GetFooter();
-    Arch* section = footer.Section<Arch>(FooterKind::TextArch);
+    Arch* section = ChooseArchTool(*window);
     ASSERT_NE(section, nullptr);
-    ASSERT_EQ(footer.GetCurrentSection(), section);
     CQN_DialogDriver driver(*section);
     EXPECT_EQ(driver.Text(Arch::Radius).ToUtf8(), "2.000 in");
 
@@ -265,11 +274,8 @@ TEST_F(WorkspaceFixture, TheArchSectionShowsItsRadiusInTheUnitTheDocumentTurnsTo
     using Arch = CQN_VeskFooterSectionUI_ToolTextArch;
     const double kept = LastArchRadius;
     LastArchRadius = 1.5;
-    window->SetTool(static_cast<int>(ToolId::TextArch), 0);
-    CQN_VeskFooterUI& footer = window->GetBars()->GetFooter();
-    Arch* section = footer.Section<Arch>(FooterKind::TextArch);
+    Arch* section = ChooseArchTool(*window);
     ASSERT_NE(section, nullptr);
-    ASSERT_EQ(footer.GetCurrentSection(), section);
     CQN_DialogDriver driver(*section);
     ASSERT_EQ(driver.Text(Arch::Radius).ToUtf8(), "1.500 in");
 
