@@ -58,22 +58,35 @@ std::vector<CQN_VeskObject*> GatherObjects(CQN_VeskCutObjectPreprocessor& gather
     return out;
 }
 
-/// Union of the objects' bounds in inches; all zero without objects.
+/// The part of an object that can show: a clip or mask group shows its
+/// content only inside its last child, so its box is the content's box cut
+/// to that child's; all zero when nothing of it shows.
+CQN_VeskBounds VisibleBounds(CQN_VeskObject& object)
+{
+    const auto& children = object.Children();
+    const ClipMode clip = object.GetClip();
+    if (children.empty() || (clip != ClipMode::Parent && clip != ClipMode::Mask))
+        return object.GetBounds();
+    CQN_VeskBounds content;
+    for (size_t i = 0; i + 1 < children.size(); ++i)
+        content.Unite(VisibleBounds(*children[i]));
+    const CQN_VeskBounds window = children.back()->GetBounds();
+    if (content.IsZero() || window.IsZero())
+        return {};
+    const CQN_VeskBounds shown{std::max(content.x0, window.x0), std::max(content.y0, window.y0),
+                               std::min(content.x1, window.x1), std::min(content.y1, window.y1)};
+    if (shown.x0 > shown.x1 || shown.y0 > shown.y1)
+        return {};
+    return shown;
+}
+
+/// Union of the objects' visible bounds in inches; all zero without objects.
 void BoundsInches(const std::vector<CQN_VeskObject*>& objects, double& x0, double& y0, double& x1, double& y1)
 {
-    x0 = y0 = x1 = y1 = 0;
-    bool any = false;
-    for (CQN_VeskObject* object : objects) {
-        const CQN_VeskBounds b = object->GetBounds();
-        if (!any) {
-            x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
-            any = true;
-            continue;
-        }
-        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
-        x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
-    }
-    x0 /= 96, y0 /= 96, x1 /= 96, y1 /= 96;
+    CQN_VeskBounds box;
+    for (CQN_VeskObject* object : objects)
+        box.Unite(VisibleBounds(*object));
+    x0 = box.x0 / 96, y0 = box.y0 / 96, x1 = box.x1 / 96, y1 = box.y1 / 96;
 }
 
 /// Whether the picture shows a landscape mat turned onto a portrait sheet.

@@ -122,6 +122,46 @@ TEST_F(ImageRender, ACroppedDesignKeepsItsBorders)
     EXPECT_EQ(Pixel(182, 88)[1], 255);
 }
 
+// A crop frames what shows: a clipped or masked square shows only where its
+// clip or mask lies, the inch square from (2, 2) in each file below, so the
+// picture at 72 dpi with no borders is 72 x 72 pixels and red to its edges
+// (rsvg-convert shows each file the same).
+TEST_F(ImageRender, ACropFramesTheVisiblePartOfAClippedGroup)
+{
+    const std::string defs = "<defs><clipPath id=\"small\"><rect x=\"192\" y=\"192\" width=\"96\" "
+                             "height=\"96\"/></clipPath><clipPath id=\"big\"><rect x=\"96\" y=\"96\" "
+                             "width=\"384\" height=\"384\"/></clipPath><mask id=\"m\"><rect x=\"192\" "
+                             "y=\"192\" width=\"96\" height=\"96\" fill=\"#fff\"/></mask></defs>";
+    const std::string big = "<rect x=\"96\" y=\"96\" width=\"384\" height=\"384\" fill=\"#f00\" ";
+    const std::string small = "<rect x=\"192\" y=\"192\" width=\"96\" height=\"96\" fill=\"#f00\" ";
+    struct Case
+    {
+        const char* label;
+        std::string shape;
+    };
+    for (const Case& c : {Case{"a big square in a small clip", big + "clip-path=\"url(#small)\"/>"},
+                          Case{"a small square in a big clip", small + "clip-path=\"url(#big)\"/>"},
+                          Case{"a big square under a small mask", big + "mask=\"url(#m)\"/>"}}) {
+        state.page = page = doc.AddNewPage(); // each file on a page of its own
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6in\" height=\"6in\" "
+                                "viewBox=\"0 0 576 576\">" +
+                                defs + c.shape + "</svg>";
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design =
+            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(design, nullptr) << c.label;
+        ASSERT_TRUE(page->AddObject(std::move(design))) << c.label;
+        ReleaseImageRenderState(state);
+        state.options.dpiX = state.options.dpiY = 72;
+        state.options.crop = true;
+        ASSERT_TRUE(RenderExportImage(state)) << c.label;
+        EXPECT_EQ(state.context.GetWidth(), 72) << c.label;
+        EXPECT_EQ(state.context.GetHeight(), 72) << c.label;
+        for (const auto& [x, y] : {std::pair{1, 1}, {70, 70}})
+            EXPECT_EQ(Pixel(x, y), (std::array<int, 4>{255, 0, 0, 255})) << c.label << " " << x << "," << y;
+    }
+}
+
 TEST_F(ImageRender, ADropShadowWidensTheCropAndMovesTheDesign)
 {
     AddRed(3, 4, 2, 1);
