@@ -183,6 +183,31 @@ TEST(XmlTree, ContentKeptAsWrittenIsKeptInItsChildrenToo)
                              "   <desc>d<i/></desc>\n   <g>\n      <a/>\n   </g>\n</svg>\n");
 }
 
+// A comment or a processing instruction among an element's children is laid
+// out as one of them, on its own line; beside text it stays where it was.
+TEST(XmlTree, CommentsAndInstructionsAmongChildrenAreLaidOutWithThem)
+{
+    struct Case
+    {
+        const char* file;
+        const char* printed;
+    };
+    for (const auto& [file, printed] : std::initializer_list<Case>{
+             {"<svg>\n  <!-- c -->\n  <g/>\n</svg>\n", "<svg>\n   <!-- c -->\n   <g/>\n</svg>\n"},
+             {"<svg><!-- only --></svg>", "<svg>\n   <!-- only -->\n</svg>\n"},
+             {"<svg><g><?pi data?></g><!-- c --><text>a<!-- c --></text><style><![CDATA[ x ]]></style></svg>",
+              "<svg>\n   <g>\n      <?pi data?>\n   </g>\n   <!-- c -->\n   <text>a<!-- c --></text>\n"
+              "   <style><![CDATA[ x ]]></style>\n</svg>\n"}}) {
+        auto tree = Load(file);
+        ASSERT_NE(tree, nullptr) << file;
+        const std::string expected = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n") + printed;
+        EXPECT_EQ(Print(*tree), expected) << file;
+        auto again = Load(expected); // and the layout reads back to itself
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(Print(*again), expected) << file;
+    }
+}
+
 // XML has no way to write the control characters other than tab, line feed
 // and carriage return, not even as references: a text that holds one is
 // written without it, so that the file opens again.

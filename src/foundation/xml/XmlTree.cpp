@@ -53,6 +53,14 @@ bool WhiteSpaceCounts(const CQN_XmlTreeElement* element)
     return false;
 }
 
+/// Whether markup kept inside an element is a node of its own (a comment or
+/// a processing instruction), which may stand on its own line, rather than
+/// part of the element's text (a CDATA section or an entity reference).
+bool StandsAlone(std::string_view markup)
+{
+    return markup.starts_with("<!--") || markup.starts_with("<?");
+}
+
 } // namespace
 
 std::string XmlTreeEscape(std::string_view text, bool attribute)
@@ -508,14 +516,17 @@ bool CQN_XmlTreePrinter::PrintElement(const CQN_XmlTreeElement& element, std::ui
         tag += lineUp ? "/>\n" : "/>";
         return Put(tag);
     }
-    // Only elements that hold nothing but elements are laid out by the
-    // printer; any text keeps the content exactly as it came, its elements
-    // and theirs included, and so does an element where white space would
-    // part words.
-    bool onlyElements = true;
+    // Only elements that hold nothing but elements, comments and processing
+    // instructions are laid out by the printer; any text (character data,
+    // a CDATA section, an entity reference) keeps the content exactly as it
+    // came, its elements and theirs included, and so does an element where
+    // white space would part words.
+    bool onlyChildren = true;
     for (const auto& node : nodes)
-        onlyElements = onlyElements && node.kind == CQN_XmlTreeElement::NodeKind::Element;
-    const bool layChildren = lineUp && onlyElements && !WhiteSpaceCounts(&element);
+        onlyChildren =
+            onlyChildren && (node.kind == CQN_XmlTreeElement::NodeKind::Element ||
+                             (node.kind == CQN_XmlTreeElement::NodeKind::Markup && StandsAlone(node.text)));
+    const bool layChildren = lineUp && onlyChildren && !WhiteSpaceCounts(&element);
     tag += layChildren ? ">\n" : ">";
     if (!Put(tag))
         return false;
@@ -529,7 +540,10 @@ bool CQN_XmlTreePrinter::PrintElement(const CQN_XmlTreeElement& element, std::ui
             ok = Put(XmlTreeEscape(node.text, false));
             break;
         case CQN_XmlTreeElement::NodeKind::Markup:
-            ok = Put(node.text);
+            if (layChildren)
+                ok = Put(std::string(static_cast<std::size_t>(level + 1) * spaces_, ' ') + node.text + "\n");
+            else
+                ok = Put(node.text);
             break;
         }
         if (!ok)
