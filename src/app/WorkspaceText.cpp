@@ -62,10 +62,11 @@ std::u16string Characters(const CQN_VeskObjectGroupText& text)
 /// Moves a text just made from its first glyph so that the glyph stands on
 /// the caret of a new text at (x, y), mat inches. A plain text's caret rises
 /// from the point: the first line's box starts there and stands on it, so the
-/// caret that the text then shows keeps its foot. A vertical text's caret
-/// crosses the column at the point: the first glyph's box hangs from the
-/// point, centred on it. An arched text takes the point as its top-left
-/// corner.
+/// caret that the text then shows keeps its foot. An arched text's lone first
+/// glyph stands upright at the top of its arc and is placed the same way. A
+/// vertical text's caret crosses the column at the point: the first glyph's
+/// box hangs from the point, centred on it. Any other text takes the point as
+/// its top-left corner.
 void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObjectGlyph& first, double x,
                          double y)
 {
@@ -74,7 +75,7 @@ void PlaceNewTextAtCaret(CQN_VeskObject& text, TextKind kind, const CQN_VeskObje
     if (kind == TextKind::Vertical) {
         dx = x * UnitsPerInch - (box.TopLeft().x + box.TopRight().x) / 2;
         dy = y * UnitsPerInch - (box.TopLeft().y + box.TopRight().y) / 2;
-    } else if (kind == TextKind::Plain) {
+    } else if (kind == TextKind::Plain || kind == TextKind::Arched) {
         dx = x * UnitsPerInch - box.BottomLeft().x;
         dy = y * UnitsPerInch - box.BottomLeft().y;
     } else {
@@ -156,6 +157,9 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
 
     document->text_kind = TextKindOfTool(toolId);
     const bool renames = !joins || NameFollowsContent(*joined);
+    // A new text stands where the press put the caret: an arched text moves
+    // the document's caret point down by the glyph's size as it takes it.
+    const TextCaretPoint insertionPoint = document->caret;
     CQN_VeskObjectGlyph* typed = glyph.get();
     RunUndoStep("Add text", StepKind::Items, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
         if (!p.AddObject(std::move(glyph), 1, action))
@@ -171,7 +175,7 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
             // The new text stands on the caret the press showed and stays
             // selected, so that the next glyph joins it.
             if (CQN_VeskObject* text = typed->GetParent()) {
-                PlaceNewTextAtCaret(*text, document->text_kind, *typed, document->caret.x, document->caret.y);
+                PlaceNewTextAtCaret(*text, document->text_kind, *typed, insertionPoint.x, insertionPoint.y);
                 selection.Clear();
                 selection.Add(text);
             }

@@ -19,11 +19,19 @@ TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
         ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
     ProcessGlyphAttributes().size = 1.0; // inch: the em, and the caret's length
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    for (const int tool : {2, 3}) {
-        SCOPED_TRACE(tool == 2 ? "type tool" : "vertical type tool");
+    struct Case
+    {
+        int tool;
+        const char* name;
+        double x, y; // the press, each on empty mat
+    };
+    for (const auto& [tool, name, x, y] : std::initializer_list<Case>{{2, "type tool", 3.0, 3.0},
+                                                                      {3, "vertical type tool", 3.0, 6.0},
+                                                                      {29, "arch type tool", 6.0, 3.0}}) {
+        SCOPED_TRACE(name);
         canvas.SelectTool(tool, true);
         double dx = 0, dy = 0;
-        canvas.MatToDevice(3.0, tool == 2 ? 3.0 : 6.0, dx, dy); // each on empty mat
+        canvas.MatToDevice(x, y, dx, dy);
         (void)canvas.OnMouseDown(static_cast<int>(dx), static_cast<int>(dy), 0);
         (void)canvas.OnMouseUp(static_cast<int>(dx), static_cast<int>(dy), 0);
         const double pressX = Document().caret.x * 96;
@@ -33,11 +41,12 @@ TEST_F(WorkspaceFixture, TheFirstGlyphTypedStandsOnTheCaretThePressShowed)
         ASSERT_NE(text, nullptr);
         CQN_VeskObjectGlyph& glyph = *text->GlyphAt(0);
         const CQN_VeskBounds h = glyph.GetBounds();
-        if (tool == 2) {
+        if (tool != 3) {
             // The caret rises from the press point: the line's box stands on
             // the point and starts there, so the caret keeps its foot; the H
             // stands on the baseline, no further above the foot than a
-            // descent, and rises along the caret.
+            // descent, and rises along the caret. A lone glyph stands upright
+            // at the top of its arc, so an arched text starts the same way.
             const CQN_VeskObjectHiliteBox& box = glyph.HiliteBox();
             EXPECT_NEAR(box.BottomLeft().x, pressX, 0.01 * 96) << "the line starts at the caret";
             EXPECT_NEAR(box.BottomLeft().y, pressY, 0.01 * 96) << "and stands on its foot";
