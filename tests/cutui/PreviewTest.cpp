@@ -185,19 +185,21 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
     }
     {
         // The machines that stand at the far end of the mat stay there in
-        // landscape: turned, their body (14 x 2.597 in, 187/72 in high as
-        // drawn) ends at the mat's length, whatever the mat's size.
+        // landscape, turned (the body 187/72 in across as drawn) and right of
+        // the mat's length, whatever the mat's size.
         constexpr double kTurnedBodyWidth = 187.0 / 72.0;
-        for (const MachineLayout kind : {MachineLayout::KnkZing, MachineLayout::Siser})
-            for (const double length : {12.0, 24.0}) {
+        for (const MachineLayout kind : {MachineLayout::KnkForce, MachineLayout::KnkZing,
+                                         MachineLayout::Pemmick, MachineLayout::SkyCut, MachineLayout::Siser})
+            for (const double length : {11.811, 24.0}) {
                 const auto documentPtr = MatDocumentPtr(length, 12, MatOrientation::Horizontal);
                 auto layout = CreateMachineLayout(kind);
                 layout->Setup(*documentPtr, 12, length, nullptr);
                 ASSERT_NE(layout->Piece(PiecePlace::Middle), nullptr);
-                EXPECT_NEAR(GroupCorner(*layout).x, length - kTurnedBodyWidth, 1e-6)
+                EXPECT_NEAR(GroupCorner(*layout).x, length, 1e-6)
                     << MachineLayoutName(kind) << " on a mat " << length << " in long";
                 EXPECT_NEAR(layout->Piece(PiecePlace::Middle)->GetWidth(), kTurnedBodyWidth, 1e-6);
                 EXPECT_NEAR(GroupCorner(*layout).y, 0, 1e-9);
+                EXPECT_DOUBLE_EQ(layout->matLeftOffset, 0) << MachineLayoutName(kind);
             }
     }
     {
@@ -233,6 +235,45 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         EXPECT_TRUE(layout->rotate180);
         CQN_VeskObject& tray = *layout->Piece(PiecePlace::Fifth);
         EXPECT_NEAR(tray.GetTop() + tray.GetHeight(), 12, 1e-6);
+    }
+}
+
+// Everything drawn over the job stays off a mat the machine takes, in both
+// orientations and with the origin at either end: the body, beam, carriage and
+// foot never wash out a shape placed at the mat's edge. Only the back shade
+// lies under the mat. The tray-fed machine is left out: its tray takes the
+// mat's end by design.
+TEST(CutPreviewLayouts, NoPartDrawnOverTheJobCoversTheMat)
+{
+    for (int k = 0; k < kMachineLayoutCount; ++k) {
+        const auto kind = static_cast<MachineLayout>(k);
+        if (kind == MachineLayout::Ecraft)
+            continue;
+        for (const MatOrientation orientation : {MatOrientation::Vertical, MatOrientation::Horizontal})
+            for (const auto& [length, width] : {std::pair{11.811, 7.874}, {24.0, 7.874}})
+                for (const int corner : {0, 3}) {
+                    PreviewBrand brand(1, corner);
+                    const auto documentPtr = MatDocumentPtr(length, width, orientation);
+                    auto layout = CreateMachineLayout(kind);
+                    layout->Setup(*documentPtr, width, length, &brand);
+                    const double x0 = layout->matLeftOffset, y0 = layout->matTopOffset;
+                    const double x1 = x0 + layout->displayedMatWidth, y1 = y0 + layout->displayedMatHeight;
+                    for (const PiecePlace place : {PiecePlace::Left, PiecePlace::Right, PiecePlace::Middle,
+                                                   PiecePlace::Fifth, PiecePlace::Sixth}) {
+                        CQN_VeskObject* piece = layout->Piece(place);
+                        if (piece == nullptr)
+                            continue;
+                        const double across = std::min(x1, piece->GetLeft() + piece->GetWidth()) -
+                                              std::max(x0, piece->GetLeft());
+                        const double down = std::min(y1, piece->GetTop() + piece->GetHeight()) -
+                                            std::max(y0, piece->GetTop());
+                        EXPECT_FALSE(across > 1e-6 && down > 1e-6)
+                            << MachineLayoutName(kind)
+                            << (orientation == MatOrientation::Vertical ? " portrait" : " landscape")
+                            << " corner " << corner << " mat " << length << " x " << width << ": piece "
+                            << static_cast<int>(place) << " covers " << across << " x " << down << " in";
+                    }
+                }
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -665,6 +667,95 @@ TEST_F(FakeOffset, NodeSearchesSkipTheBuiltShapes)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetPath(), outline);
     EXPECT_EQ(square->FindNodeAt(2.0, 1.0, 0), nullptr);
+}
+
+namespace {
+
+/// The centres, in pixels, of the separate marks drawn on a clear image:
+/// each run of touching painted pixels is one mark.
+std::vector<CQN_Point> MarkCentres(CQN_DrawingContext& context)
+{
+    const int w = context.GetWidth(), h = context.GetHeight();
+    std::vector<char> seen(static_cast<std::size_t>(w * h), 0);
+    std::vector<CQN_Point> centres;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<std::size_t>(y0 * w + x0)] || PixelAt(context, x0, y0).a == 0)
+                continue;
+            int left = x0, right = x0, top = y0, bottom = y0;
+            std::vector<std::pair<int, int>> open{{x0, y0}};
+            seen[static_cast<std::size_t>(y0 * w + x0)] = 1;
+            while (!open.empty()) {
+                const auto [x, y] = open.back();
+                open.pop_back();
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue;
+                    char& mark = seen[static_cast<std::size_t>(ny * w + nx)];
+                    if (!mark && PixelAt(context, nx, ny).a != 0) {
+                        mark = 1;
+                        open.emplace_back(nx, ny);
+                    }
+                }
+            }
+            centres.push_back({(left + right + 1) / 2.0, (top + bottom + 1) / 2.0});
+        }
+    return centres;
+}
+
+}  // namespace
+
+// A lattice, line fill or stones drawn in a shape's place keep the node and
+// end marks on the shape's own outline, the nodes the node tool picks and
+// edits: a 2 x 2 in square with every node selected shows its four corners
+// and nothing at the ends of the built bars (which meet its sides).
+TEST(Drawing, NodeMarksStayOnTheOutlineUnderABuiltShape)
+{
+    using Slot = std::unique_ptr<CQN_VeskObject> CQN_VeskObjectSide::*;
+    constexpr double kMargin = 24; // pixels round the square, so that whole marks show
+    for (const auto& [name, slot] :
+         {std::pair<const char*, Slot>{"lattice", &CQN_VeskObjectSide::lattice_shape},
+          {"line fill", &CQN_VeskObjectSide::linefill_shape},
+          {"rhinestones", &CQN_VeskObjectSide::rhinestone_shape}}) {
+        auto square = Rect(0, 0, 192, 192);
+        auto bars = std::make_unique<CQN_VeskObjectShape>();
+        for (const double y : {48.0, 96.0, 144.0}) {
+            bars->GetPathList().MoveTo(0, y);
+            bars->GetPathList().LineTo(192, y);
+            bars->GetPathList().EndPath();
+        }
+        bars->GetPathList().RecomputeBounds();
+        square->side.Edit().*slot = std::move(bars);
+        for (CQN_VeskPathNode& n : square->GetPathList().GetPath(0)->Nodes())
+            n.selected = true;
+
+        for (const auto& [flags, expected] :
+             std::initializer_list<std::pair<std::uint32_t, std::vector<CQN_Point>>>{
+                 {DrawNodes, {{0, 0}, {192, 0}, {192, 192}, {0, 192}}}, {DrawEndMarkers, {{0, 0}}}}) {
+            CQN_DrawingContext context;
+            ASSERT_TRUE(context.CreateSurface(240, 240, DrawingSurfaceKind::Image));
+            context.ClearTransparent();
+            cairo_translate(context.GetCairo(), kMargin, kMargin);
+            ASSERT_TRUE(square->Draw(context, flags)) << name;
+            const std::vector<CQN_Point> centres = MarkCentres(context);
+            ASSERT_EQ(centres.size(), expected.size()) << name << " flags " << flags;
+            for (const CQN_Point& corner : expected) {
+                const bool found = std::any_of(centres.begin(), centres.end(), [&](const CQN_Point& c) {
+                    return std::abs(c.x - kMargin - corner.x) <= 1 && std::abs(c.y - kMargin - corner.y) <= 1;
+                });
+                EXPECT_TRUE(found) << name << " flags " << flags << ": no mark at " << corner.x << ", "
+                                   << corner.y;
+            }
+            if (flags == DrawNodes) {
+                // Selected nodes are filled in the selection colour.
+                const Rgba top = PixelAt(context, static_cast<int>(kMargin + 192), static_cast<int>(kMargin));
+                EXPECT_EQ(top.r, 85) << name;
+                EXPECT_EQ(top.b, 255) << name;
+            }
+        }
+    }
 }
 
 namespace {

@@ -433,10 +433,10 @@ protected:
         return true;
     }
     /// The machine at the far end of the mat: the body and its shade beside
-    /// the left end (`drop` lower), the right end after the body; in portrait
-    /// the group's top at the mat's length (`belowMat`, so that the body hides
-    /// none of the mat) or one body height above it, in landscape turned to
-    /// its end.
+    /// the left end (`drop` lower), the right end after the body. With
+    /// `belowMat` the group starts at the mat's length, below the mat in
+    /// portrait and right of it in landscape, so that the body hides none of
+    /// the mat; without it the body ends at the mat's length.
     void ArrangeAtFarEnd(const CQN_VeskDocument& document, double drop, bool belowMat)
     {
         const bool siser = row_.kind == MachineLayout::Siser;
@@ -450,9 +450,9 @@ protected:
             matTopOffset = 0;
             rightWidth = R().GetWidth();
         } else {
-            // The body is measured turned, so that it ends at the mat's end.
+            // The body is measured turned.
             TurnPicture(0, 0);
-            MoveGroup(length - M().GetWidth(), 0);
+            MoveGroup(belowMat ? length : length - M().GetWidth(), 0);
             matLeftOffset = 0;
             matTopOffset = siser ? B().GetHeight() + R().GetHeight() - width : initialLeft_;
         }
@@ -617,9 +617,11 @@ public:
         const int code = cutter != nullptr ? cutter->GetOriginCorner() : 0;
         if (IsPortrait(document)) {
             if (code == 0) {
+                // The mat starts under the beam's lower edge, which a dropped
+                // beam or a carriage above it pushes down.
                 MoveGroup(0, 0);
                 matLeftOffset = L().GetWidth();
-                matTopOffset = M().GetHeight();
+                matTopOffset = Bottom(M());
             } else {
                 // The machine stands below the far end of the mat: the
                 // picture takes none of the mat from sight.
@@ -629,10 +631,9 @@ public:
             }
             rightWidth = R().GetWidth();
         } else {
-            const double beamHeight = M().GetHeight();
             TurnPicture(0, 0);
             if (code == 0) {
-                matLeftOffset = beamHeight;
+                matLeftOffset = Right(M()); // beside the turned beam
                 matTopOffset = R().GetWidth() + M().GetWidth();
             } else {
                 MoveGroup(b, 0); // right of the mat's far end

@@ -188,11 +188,20 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
         flags = (flags & ~DrawFill) | DrawStroke;
 
     if (!(flags & DrawOwnShapeOnly)) {
+        // A shape drawn in the object's place shows its look, but the node
+        // and end marks are those of the object's own outline: those are the
+        // nodes the node tool picks and edits.
+        const std::uint32_t marks = flags & (DrawNodes | DrawEndMarkers);
+        const auto drawOwnMarks = [&] {
+            if (marks != 0)
+                (void)Draw(context, marks | (flags & (DrawSmallNodes | DrawHidden)) | DrawOwnShapeOnly);
+        };
         if (side.Get().rhinestone_shape) {
             if (flags & DrawHidden) {
                 flags = (flags & ~DrawFill) | DrawStroke;
             } else if (!(flags & DrawOverRhinestones)) {
-                side.Get().rhinestone_shape->Draw(context, flags, &fill_color, &fill_color);
+                side.Get().rhinestone_shape->Draw(context, flags & ~marks, &fill_color, &fill_color);
+                drawOwnMarks();
                 return true;
             }
         }
@@ -200,7 +209,8 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             for (CQN_VeskObject* derived : {side.Get().lattice_shape.get(), side.Get().linefill_shape.get(),
                                             side.Get().pierce_shape.get()})
                 if (derived) {
-                    derived->Draw(context, flags, fillArgument, strokeArgument);
+                    derived->Draw(context, flags & ~marks, fillArgument, strokeArgument);
+                    drawOwnMarks();
                     return true;
                 }
     }
