@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -591,12 +593,15 @@ TEST_F(TraceDialog, WithTheAlphaChannelTheThresholdReadsOpacityAndFiltersDoNothi
     });
 }
 
-// "Use Alpha Channel" is cleared for a file that has no alpha as read, and
-// kept for one with an alpha channel or a transparent key; the outline then
-// follows opacity. The pictures are 72 dpi: 60 x 40 pixels, white with a black
-// 20 x 20 block at (10, 10), but transparentred.png, a red block of 201 x 121
-// at (50, 40) on a transparent 300 x 200. ImageMagick gives the opaque and the
-// dark areas.
+// "Use Alpha Channel" is kept only for a file whose pixels are not all
+// opaque as read, by an alpha channel or a transparent key; the outline then
+// follows opacity. An opaque file, also one with an alpha channel that is
+// opaque throughout or a background key that matches no pixel (a bilevel
+// grey picture whose bKGD names white as 1 at one bit), clears it and is
+// traced by brightness. The pictures are 72 dpi: 60 x 40 pixels, white with a
+// black 20 x 20 block at (10, 10), but transparentred.png, a red block of
+// 201 x 121 at (50, 40) on a transparent 300 x 200. ImageMagick gives the
+// opaque and the dark areas.
 TEST_F(TraceDialog, TheAlphaChannelStaysOnOnlyForPicturesThatCarryAlpha)
 {
     struct Case
@@ -606,9 +611,10 @@ TEST_F(TraceDialog, TheAlphaChannelStaysOnOnlyForPicturesThatCarryAlpha)
         double x, y, width, height; // pixels
     };
     for (const auto& [file, kept, x, y, width, height] : std::initializer_list<Case>{
-             {"opaque-rgb.png", false, 10, 10, 20, 20}, // no alpha: the black block by brightness
-             {"opaque-rgba.png", true, 0, 0, 60, 40},   // opaque alpha channel: the whole picture
-             {"keyed-rgb.png", true, 10, 10, 20, 20},   // white is the transparent key
+             {"opaque-rgb.png", false, 10, 10, 20, 20},   // no alpha: the black block by brightness
+             {"opaque-rgba.png", false, 10, 10, 20, 20},  // an alpha channel opaque throughout
+             {"bilevel-bkgd.png", false, 10, 10, 20, 20}, // a key that matches no pixel
+             {"keyed-rgb.png", true, 10, 10, 20, 20},     // white is the transparent key
              {"transparentred.png", true, 50, 40, 201, 121}}) {
         SCOPED_TRACE(file);
         EmptyPage();
@@ -994,6 +1000,62 @@ TEST_F(TraceDialog, SaveAsSvgGivesThePageTheTracesSize)
         EXPECT_NEAR(width, c.boxWidth, 0.05) << root;
         EXPECT_NEAR(height, c.boxHeight, 0.05) << root;
     }
+}
+
+// With the image layer the page spans the picture, not only its outline: a
+// 300 x 200 picture at 300 dpi is 1 x 2/3 inch, 72 x 48 at 72 per inch, and
+// its image fills the view box from the corner.
+TEST_F(TraceDialog, SaveAsSvgWithTheImageLayerKeepsThePictureOnThePage)
+{
+    settings.image_layer = 1;
+    const std::string svg =
+        std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/layered.svg";
+    std::remove(svg.c_str());
+    fileAnswer = svg;
+    (void)Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(300, 200, 30, 40, 130, 100),
+                                             CQN_VeskAutotrace4Dialog::SourceKind::File));
+        dialog.OnImageLoaded();
+        driver.Click(Id(Item::SaveSvg));
+        driver.Click(kIdCancel);
+    });
+    std::ifstream file(svg);
+    std::stringstream read;
+    read << file.rdbuf();
+    const std::string text = read.str();
+    const auto tag = [&](const char* name) {
+        const std::size_t at = text.find(name);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) - at);
+    };
+    const auto number = [](const std::string& element, const char* attribute) {
+        const std::size_t at = element.find(attribute);
+        double value = -1;
+        if (at != std::string::npos)
+            std::istringstream(element.substr(at + std::strlen(attribute))) >> value;
+        return value;
+    };
+    const std::string root = tag("<svg");
+    double left = -1, top = -1, width = -1, height = -1;
+    const std::size_t box = root.find("viewBox=\"");
+    ASSERT_NE(box, std::string::npos) << root;
+    std::istringstream(root.substr(box + 9)) >> left >> top >> width >> height;
+    EXPECT_NEAR(width, 72, 0.05) << root;
+    EXPECT_NEAR(height, 48, 0.05) << root;
+
+    const std::string image = tag("<image");
+    ASSERT_FALSE(image.empty()) << text.substr(0, 2000);
+    const std::size_t matrix = image.find("matrix(");
+    ASSERT_NE(matrix, std::string::npos) << image;
+    std::string values = image.substr(matrix + 7, image.find(')', matrix) - matrix - 7);
+    std::replace(values.begin(), values.end(), ',', ' ');
+    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    std::istringstream(values) >> a >> b >> c >> d >> e >> f;
+    const double x = number(image, " x=\""), y = number(image, " y=\"");
+    const double w = number(image, "width=\""), h = number(image, "height=\"");
+    EXPECT_NEAR(a * x + e, left, 0.05) << image;
+    EXPECT_NEAR(d * y + f, top, 0.05) << image;
+    EXPECT_NEAR(a * (x + w) + e, left + 72, 0.05) << image;
+    EXPECT_NEAR(d * (y + h) + f, top + 48, 0.05) << image;
 }
 
 // In colour layers every preparation runs behind the progress window, which

@@ -1054,8 +1054,44 @@ void CQN_VeskObjectImporterPdf::SetDash(const double* lengths, int count)
     const bool valid =
         std::all_of(state.dashes.begin(), state.dashes.end(), [](double l) { return l >= 0; }) &&
         std::any_of(state.dashes.begin(), state.dashes.end(), [](double l) { return l > 0; });
-    if (!valid)
+    if (!valid) {
         state.dashes.clear();
+        return;
+    }
+    // A gap of zero leaves nothing between two dashes, which then run on as
+    // one; with no gap left the line is solid. A dash of zero stays: with
+    // round or square caps it draws a dot.
+    std::vector<double> cycle = state.dashes;
+    if (cycle.size() % 2 != 0) // an odd array repeats, each length once a dash and once a gap
+        cycle.insert(cycle.end(), state.dashes.begin(), state.dashes.end());
+    bool zeroGap = false;
+    for (size_t k = 1; k < cycle.size(); k += 2)
+        zeroGap = zeroGap || cycle[k] == 0;
+    if (!zeroGap)
+        return;
+    std::vector<double> on, off;
+    for (size_t k = 0; k < cycle.size(); k += 2) {
+        if (!off.empty() && off.back() == 0) {
+            on.back() += cycle[k];
+            off.back() = cycle[k + 1];
+        } else {
+            on.push_back(cycle[k]);
+            off.push_back(cycle[k + 1]);
+        }
+    }
+    if (off.back() == 0 && on.size() > 1) {
+        // The pattern repeats: its last dash runs on into its first.
+        on.front() += on.back();
+        on.pop_back();
+        off.pop_back();
+    }
+    state.dashes.clear();
+    if (off.back() == 0)
+        return;
+    for (size_t k = 0; k < on.size(); ++k) {
+        state.dashes.push_back(on[k]);
+        state.dashes.push_back(off[k]);
+    }
 }
 
 void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)

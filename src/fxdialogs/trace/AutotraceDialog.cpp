@@ -458,12 +458,7 @@ bool CQN_VeskAutotrace4Dialog::LoadSourceFile(const CQN_FilePath& path)
         picture.SetResolution(dpiX, dpiY);
     sourceObject_ = nullptr;
     sourcePath_ = path;
-    if (!LoadSourcePicture(picture, SourceKind::File))
-        return false;
-    // The rendering is always 32 bits: whether the file has alpha is the
-    // reader's own depth (an alpha channel, or a transparent key it applied).
-    sourceHasAlpha_ = importer->BitsPerPixel() == 32;
-    return true;
+    return LoadSourcePicture(picture, SourceKind::File);
 }
 
 bool CQN_VeskAutotrace4Dialog::LoadSourcePicture(const CQN_Image& picture, SourceKind kind)
@@ -472,7 +467,16 @@ bool CQN_VeskAutotrace4Dialog::LoadSourcePicture(const CQN_Image& picture, Sourc
         loadFailed_ = true;
         return false;
     }
-    sourceHasAlpha_ = picture.BitsPerPixel() == 32 && picture.ColorTable() == nullptr;
+    // The rendering is 32 bits whatever the file held, and a reader may fill
+    // a channel that is opaque throughout (a transparent key that matches no
+    // pixel, a format read at 32 bits): only a pixel that is not fully opaque
+    // gives the picture alpha to trace.
+    sourceHasAlpha_ = false;
+    if (picture.BitsPerPixel() == 32 && picture.ColorTable() == nullptr) {
+        const std::size_t count = static_cast<std::size_t>(picture.Width()) * picture.Height();
+        for (std::size_t i = 0; i < count && !sourceHasAlpha_; ++i)
+            sourceHasAlpha_ = picture.Pixels()[i * 4 + 3] != 255;
+    }
     if (sourceImage_.BitsPerPixel() != 32) {
         // The source is always 32 bits: colours and the alpha mask read it so.
         CQN_Image wide;

@@ -192,7 +192,7 @@ private:
     CQN_VeskObject* sourceObject_ = nullptr; ///< the selected image it came from (borrowed)
     double dpiX_ = 72, dpiY_ = 72;
     int loadedWidth_ = 0, loadedHeight_ = 0;
-    bool sourceHasAlpha_ = false; ///< the picture as read carries alpha: its own channel or a transparent key
+    bool sourceHasAlpha_ = false; ///< some pixel of the picture as read is not fully opaque
     bool loadFailed_ = false;
     bool fromBackground_ = false;
     std::array<double, 4> cropFractions_{0, 0, 1, 1};

@@ -50,6 +50,19 @@ void SetOneColour(CQN_VeskObject& object, const CQN_Color& colour)
     object.SetFillColor(colour);
 }
 
+/// The box, in internal units, that every part of the object covers. A
+/// print-and-cut group measures as its outline alone, so its picture is
+/// taken in here as well.
+CQN_VeskBounds FullExtent(CQN_VeskObject& object)
+{
+    if (!object.HasChildren())
+        return object.GetBounds();
+    CQN_VeskBounds box;
+    for (const auto& child : object.Children())
+        box.Unite(FullExtent(*child));
+    return box;
+}
+
 } // namespace
 
 bool CQN_VeskAutotrace4Dialog::HasCrop() const
@@ -474,8 +487,8 @@ bool CQN_VeskAutotrace4Dialog::SaveTraceAsSvg(const CQN_FilePath& path)
     std::unique_ptr<CQN_VeskObject> copy = traceOutput_->Clone(CloneGeometry, AttrAll);
     if (copy == nullptr)
         return false;
-    double width = 0, height = 0;
-    copy->GetSize(width, height);
+    const CQN_VeskBounds extent = FullExtent(*copy);
+    const double width = extent.Width() / UnitsPerInch, height = extent.Height() / UnitsPerInch;
     // The page is the trace's own size, across as it lies, also where that
     // is below the smallest mat a user may set: the document only carries
     // the trace to the file.
@@ -495,7 +508,10 @@ bool CQN_VeskAutotrace4Dialog::SaveTraceAsSvg(const CQN_FilePath& path)
     copy->name2 = name;
     if (!page->AddObject(std::move(copy), 0, nullptr))
         return false;
-    (void)placed->MoveTo(0, 0);
+    const CQN_VeskBounds added = FullExtent(*placed);
+    placed->Translate(-added.x0 / UnitsPerInch, -added.y0 / UnitsPerInch,
+                      TransformStore | TransformNoParentBounds);
+    placed->UpdateAfterTransform();
     CQN_VeskExportOptions options;
     options.dpi = 72;
     CQN_VeskObjectExporterSvg exporter;

@@ -180,6 +180,42 @@ TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
     }
 }
 
+// A gap of zero joins the dashes on either side of it, and with no gap left
+// the line is solid, as pdftoppm draws them at 96 dpi: [3 0] solid, [6 0 3 3]
+// dashes of 12 pixels 4 apart. A dash of zero with round caps is a dot and
+// keeps its place: the shortest length, 1, then 4 points as 5 units.
+TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
+{
+    struct DashSet
+    {
+        DashSet() { (void)CreateUserStrokeDashSet(); }
+        ~DashSet() { DeleteStrokeDashSets(); }
+    } dashes;
+    struct Case
+    {
+        const char* dash;
+        std::vector<double> lengths; ///< internal units; none for a solid line
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"[3 0] 0 d", {}},
+             {"[6 0 3 3] 0 d", {12, 4}},
+             {"1 J [0 4] 0 d", {1, 5}},
+         }) {
+        auto group = Import(OnePage(std::string(c.dash) + " 2 w 10 10 m 190 10 l S"));
+        ASSERT_NE(group, nullptr) << c.dash;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << c.dash;
+        const StrokeDash* dash = shapes[0]->GetStrokeDash();
+        if (c.lengths.empty()) {
+            EXPECT_EQ(dash, nullptr) << c.dash;
+            continue;
+        }
+        ASSERT_NE(dash, nullptr) << c.dash;
+        EXPECT_EQ(std::vector<double>(dash->lengths.begin(), dash->lengths.begin() + dash->count), c.lengths)
+            << c.dash;
+    }
+}
+
 TEST(ImporterPdf, RotatedRectangleKeepsItsTurn)
 {
     auto group = Import(OnePage("0.7071068 0.7071068 -0.7071068 0.7071068 200 200 cm 0 0 100 100 re f"));
