@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -113,8 +114,10 @@ bool ObjectToPolygons(CQN_VeskObject& object, Paths& closed, Paths& open, const 
         Path polygon;
         PathToPolygon(path, polygon, params);
         // A closed path ends on a repeat of its first anchor, so the flag
-        // alone tells closed outlines from open lines.
-        if (path.closed && params.closedPathsAsPolygons)
+        // alone tells closed outlines from open lines, unless asked to take
+        // an unflagged path back to its start as closed too.
+        const bool outline = path.closed || (params.endsMeetClosed && path.IsClosedOrEndsMeet());
+        if (outline && params.closedPathsAsPolygons)
             closed.push_back(std::move(polygon));
         else
             open.push_back(std::move(polygon));
@@ -492,6 +495,7 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN
     MergeIdLists(z2, b->z2);
 
     Paths ca, oa, cb, ob;
+    const bool secondEndsMeetClosed = std::exchange(params.endsMeetClosed, false);
     params.closedPathsAsPolygons = true;
     ObjectToPolygons(*a, ca, oa, params);
     Paths localA;
@@ -499,6 +503,7 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN
     sa = SelfUnion(ca);
 
     params.closedPathsAsPolygons = op != ShapeOp::BMinusAOpen;
+    params.endsMeetClosed = secondEndsMeetClosed;
     ObjectToPolygons(*b, cb, ob, params);
     Paths localB;
     Paths& sb = params.keepSecondPolygons ? KeptSet(params.secondPolygons) : localB;

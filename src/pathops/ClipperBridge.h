@@ -43,6 +43,11 @@ struct ClipperShapeParams
     double distance = 1.0;             ///< offset distance, internal units
     bool secondSampler = false;        ///< sample the nodes' base positions
     bool closedPathsAsPolygons = true; ///< false: every path becomes an open polyline
+    /// A path that ends on its start without the closed flag encloses its
+    /// area too (outlines from other programs often end so). In
+    /// `CombineTwoShapesWith` it holds for the second object only, the one
+    /// clipped to: the first one's lines stay lines.
+    bool endsMeetClosed = false;
     OutlineMode outlineMode = OutlineMode::OutlineOnly;
     bool onlyVisible = false;
     bool onlyUnlocked = false;

@@ -34,6 +34,7 @@ ClipperShapeParams ParamsFrom(const OffsetSettings& s)
     p.miterLimit = s.miterLimit;
     p.distance = s.distance;
     p.closedPathsAsPolygons = true;
+    p.endsMeetClosed = s.endsMeetClosed;
     return p;
 }
 

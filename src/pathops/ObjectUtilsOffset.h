@@ -40,6 +40,9 @@ struct OffsetSettings
     std::int32_t traceDetail = 2;      ///< 0..100
     bool onlyUnlocked = false;
     bool onlyVisible = false;
+    /// A path that ends on its start without the closed flag is an outline,
+    /// not a line (`ClipperShapeParams::endsMeetClosed`).
+    bool endsMeetClosed = false;
 };
 
 /// Traces a picture object into a path object that covers it on the mat,

@@ -125,6 +125,38 @@ TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
     EXPECT_EQ(UndoCount(), 0u);
 }
 
+// A layer has no path of its own: Reverse Path on it reverses nothing and
+// leaves no step. A lone open path is reversed in one step.
+TEST_F(PathTest, ReversePathStepsOnlyWhenAPathIsReversed)
+{
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(96, 96);
+    line->GetPathList().LineTo(288, 192);
+    line->GetPathList().EndPath();
+    CQN_VeskObject* shape = line.get();
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* folder = layer.get();
+    ASSERT_TRUE(layer->AddChild(std::move(line)));
+    ASSERT_TRUE(Page().AddObject(std::move(layer), 0, nullptr));
+    Selection().Add(folder);
+    const std::string caption = UndoText();
+    Run(Command::ReversePath);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(UndoText(), caption);
+
+    Selection().Clear();
+    Selection().Add(shape);
+    Run(Command::ReversePath);
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(UndoText(), "Undo (Reverse path)");
+    const CQN_VeskPath* path = shape->GetPathList().GetPath(0);
+    ASSERT_EQ(path->GetNodeCount(), 2u);
+    EXPECT_EQ(path->GetNode(0)->x, 288);
+    EXPECT_EQ(path->GetNode(0)->y, 192);
+    EXPECT_EQ(path->GetNode(1)->x, 96);
+    EXPECT_EQ(path->GetNode(1)->y, 96);
+}
+
 TEST_F(PathTest, ConvertingNodesBuildsTheLatticeForTheNewOutline)
 {
     // A 2 x 2 inch box whose top bulges up: a quadratic from (3, 3) through

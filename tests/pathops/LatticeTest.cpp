@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,6 +105,23 @@ TEST(Lattice, AnUnturnedSquareGridReachesEveryCornerOfTheObject)
         EXPECT_NEAR(b.y0, edge, 1e-6) << c.inverse;
         EXPECT_NEAR(b.x1, 96 - edge, 1e-6) << c.inverse;
         EXPECT_NEAR(b.y1, 96 - edge, 1e-6) << c.inverse;
+    }
+}
+
+// An outline drawn back to its first corner without the closed flag encloses
+// the same square: it takes the grid of the square above, clipped or cut out.
+TEST(Lattice, AnOutlineEndingOnItsStartIsLatticedAsAClosedOne)
+{
+    auto square = EndMeetingSquare(0, 0, 96);
+    ASSERT_FALSE(square->GetPathList().GetPath(0)->closed);
+    for (const auto& [inverse, area, paths] : std::initializer_list<std::tuple<bool, double, std::size_t>>{
+             {false, 6912, 26}, {true, 25 * 9.6 * 9.6, 25}}) {
+        auto lattice = BuildLatticeShape(Bars(3, 0.1, 0.1, inverse), square.get());
+        ASSERT_TRUE(lattice) << inverse;
+        EXPECT_NEAR(SignedArea(*lattice), area, 0.5) << inverse;
+        EXPECT_EQ(lattice->GetPathList().GetCount(), paths) << inverse;
+        for (const auto& p : lattice->GetPathList().Paths())
+            EXPECT_TRUE(p->closed) << inverse;
     }
 }
 

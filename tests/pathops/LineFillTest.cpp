@@ -129,6 +129,39 @@ TEST(LineFill, EveryStyleBuildsInsideTheObject)
     }
 }
 
+// An outline drawn back to its first corner without the closed flag is
+// filled as the closed square it draws. A quarter inch over 1 inch: four
+// hatch lines across the square, 96 units long and 24 apart; one contour
+// ring inset by 24 units, a square of 48 (the next inset leaves nothing).
+TEST(LineFill, AnOutlineEndingOnItsStartIsFilledAsAClosedOne)
+{
+    auto square = EndMeetingSquare(0, 0, 96);
+    ASSERT_FALSE(square->GetPathList().GetPath(0)->closed);
+    auto hatched = CQN_VeskLineFillBuilder(Linear(0.25)).BuildFillShape(*square);
+    ASSERT_TRUE(hatched);
+    const auto lines = Segments(*hatched);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NEAR(lines[i].Length(), 96, 0.01) << i;
+        EXPECT_GT(lines[i].a.y, 0) << i;
+        EXPECT_LT(lines[i].a.y, 96) << i;
+        if (i > 0) {
+            EXPECT_NEAR(lines[i].a.y - lines[i - 1].a.y, 24, 0.01) << i;
+        }
+    }
+
+    CQN_VeskLineFillSettings s = Linear(0.25);
+    s.style = LineFillStyle::Contour;
+    auto contour = CQN_VeskLineFillBuilder(s).BuildFillShape(*EndMeetingSquare(0, 0, 96));
+    ASSERT_TRUE(contour);
+    ASSERT_EQ(contour->GetPathList().GetCount(), 1u);
+    EXPECT_TRUE(contour->GetPathList().GetPath(0)->closed);
+    EXPECT_NEAR(EnclosedArea(*contour), 48 * 48, 1.0);
+    const CQN_VeskBounds b = contour->GetPathList().GetBounds();
+    EXPECT_NEAR(b.x0, 24, 0.01);
+    EXPECT_NEAR(b.x1, 72, 0.01);
+}
+
 TEST(LineFill, SettingsThatWouldNeverEndBuildNothing)
 {
     struct Case

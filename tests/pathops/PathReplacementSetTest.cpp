@@ -4,10 +4,17 @@
 
 #include "pathops/ClipperBridge.h"
 #include "pathops/PathReplacementSet.h"
+#include "pathops/fill/LineFillBuilder.h"
+#include "pathops/ops/LatticeBuilder.h"
+#include "pathops/stones/RhinestoneLayouts.h"
 
 #include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectPath.h"
+#include "model/object/ObjectShape.h"
+#include "model/rhinestone/Stone.h"
 #include "model/text/ObjectGroupText.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +69,55 @@ TEST(PathReplacementSet, NeverAddsNodes)
         (void)set.Apply({circle.get()}, tolerance, 0, nullptr);
         EXPECT_LE(circle->CountAnchorNodesOwn(), 4) << "tolerance " << tolerance;
     }
+}
+
+// A lattice, a line fill or stones stand for the object on the mat, but its
+// node count is the outline's: a 2 x 2 inch square has four anchors, the
+// repeated end counted once; a shadow style counts its shadow outline.
+TEST(PathReplacementSet, TheNodeCountIsTheOutlinesNotTheDerivedShapes)
+{
+    RegisterLatticeBuilder();
+    RegisterLineFillBuilder();
+    RegisterRhinestonePlacement();
+    CQN_VeskStone stone(RectShape(0, 0, 10, 10));
+    PageFixture page;
+    const std::function<void(CQN_VeskObject&)> derive[] = {
+        [](CQN_VeskObject& o) {
+            const CQN_VeskLatticeSettings s;
+            ASSERT_TRUE(o.SetLatticeSettings(&s, true));
+        },
+        [](CQN_VeskObject& o) {
+            CQN_VeskLineFillSettings s;
+            s.style = LineFillStyle::Linear;
+            s.spacing = 0.25;
+            ASSERT_TRUE(o.SetLineFillSettings(&s, true, nullptr));
+        },
+        [&stone](CQN_VeskObject& o) {
+            RhinestoneSettings s;
+            s.stone = &stone;
+            ASSERT_TRUE(o.SetRhinestoneSettings(&s, true));
+        },
+        [](CQN_VeskObject& o) {
+            o.style = ObjectStyle::Shadow;
+            auto shadow = std::make_unique<CQN_VeskObjectShape>();
+            shadow->GetPathList().AddRect(-10, -10, 202, 202);
+            shadow->GetPathList().AddRect(300, 0, 400, 100);
+            o.side.Edit().shadow_shape = std::move(shadow);
+        },
+    };
+    const int expected[] = {4, 4, 4, 8};
+    for (std::size_t i = 0; i < std::size(derive); ++i) {
+        CQN_VeskObject* square = page.Add(RectShape(0, 0, 192, 192));
+        derive[i](*square);
+        const CQN_VeskPathList* shown = square->GetEffectivePathList(EffectivePaths::All);
+        if (i < 3) {
+            ASSERT_NE(shown, &square->GetPathList()) << i;
+            ASSERT_NE(shown->CountAnchorNodes(), 4) << i;
+        }
+        EXPECT_EQ(square->CountAnchorNodesOwn(), expected[i]) << i;
+    }
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = {};
 }
 
 /// The left edge, in inches, of the nodes an object draws with.

@@ -409,7 +409,9 @@ int CQN_VeskObject::CountSubpaths(bool withChildren)
 
 int CQN_VeskObject::CountAnchorNodesOwn()
 {
-    const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
+    // The outline's nodes, not those of a lattice, line fill or stones built
+    // on it: they are what the node tools and Simplify work on.
+    const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     return list ? list->CountAnchorNodes() : 0;
 }
 
@@ -424,6 +426,8 @@ int CQN_VeskObject::CountAnchorNodes(bool withChildren)
 
 void CQN_VeskObject::ReversePaths()
 {
+    if (path_list.IsEmpty())
+        return;
     for (const auto& p : path_list.Paths())
         p->Reverse();
     MarkModified();

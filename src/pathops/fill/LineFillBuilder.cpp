@@ -48,13 +48,16 @@ void AddLine(CQN_VeskObject& shape, const CQN_Point& from, const CQN_Point& to)
 }
 
 /// The parts of the pattern inside the object's closed areas; null when
-/// none remain.
+/// none remain. An outline drawn back to its start encloses its area with or
+/// without the closed flag.
 std::unique_ptr<CQN_VeskObjectShape> ClipToObject(CQN_VeskObjectShape& pattern, CQN_VeskObject& object)
 {
     if (pattern.GetPathList().IsEmpty())
         return nullptr;
     pattern.GetPathList().RecomputeBounds();
-    auto clipped = CombineTwoShapes(&pattern, &object, ShapeOp::Intersection, false);
+    ClipperShapeParams params;
+    params.endsMeetClosed = true;
+    auto clipped = CombineTwoShapesWith(&pattern, &object, ShapeOp::Intersection, params);
     if (!clipped || clipped->GetPathList().IsEmpty())
         return nullptr;
     return clipped;
@@ -284,6 +287,7 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_VeskLineFillBuilder::BuildContourFill(C
     offset.traceDetail = 2;
     offset.onlyUnlocked = false;
     offset.onlyVisible = false;
+    offset.endsMeetClosed = true;
     const double tolerance = settings_.fitTolerance / 100.0 * spacing;
 
     auto fill = std::make_unique<CQN_VeskObjectShape>();

@@ -124,9 +124,13 @@ std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings&
     lattice->GetPathList().RecomputeBounds();
     lattice->UpdateVisualBounds();
 
+    // An outline drawn back to its start encloses its area with or without
+    // the closed flag.
     const bool inverse = s.flags != 0;
-    std::unique_ptr<CQN_VeskObjectShape> result =
-        CombineTwoShapes(lattice.get(), object, inverse ? ShapeOp::BMinusA : ShapeOp::Intersection, false);
+    ClipperShapeParams params;
+    params.endsMeetClosed = true;
+    std::unique_ptr<CQN_VeskObjectShape> result = CombineTwoShapesWith(
+        lattice.get(), object, inverse ? ShapeOp::BMinusA : ShapeOp::Intersection, params);
     lattice.reset();
     if (!result || result->GetPathList().IsEmpty())
         return nullptr;

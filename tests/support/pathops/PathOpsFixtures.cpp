@@ -31,6 +31,15 @@ std::unique_ptr<CQN_VeskObjectShape> PolygonShape(std::initializer_list<std::pai
     return s;
 }
 
+std::unique_ptr<CQN_VeskObjectShape> EndMeetingSquare(double x0, double y0, double side)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    const double x1 = x0 + side, y1 = y0 + side;
+    s->GetPathList().AddPath(PolylinePath({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}));
+    s->UpdateVisualBounds();
+    return s;
+}
+
 std::unique_ptr<CQN_VeskObjectShape> ColoredRect(double x0, double y0, double x1, double y1,
                                                  const CQN_Color& fill, int drawOrder)
 {

@@ -20,6 +20,9 @@ std::unique_ptr<CQN_VeskObjectShape> CircleShape(double cx, double cy, double ra
 /// A shape holding one closed polygon through the points; the side back to
 /// the first point is only the closed flag.
 std::unique_ptr<CQN_VeskObjectShape> PolygonShape(std::initializer_list<std::pair<double, double>> points);
+/// A square drawn back to its first corner without the closed flag, as
+/// files from other programs often end an outline.
+std::unique_ptr<CQN_VeskObjectShape> EndMeetingSquare(double x0, double y0, double side);
 std::unique_ptr<CQN_VeskObjectShape> ColoredRect(double x0, double y0, double x1, double y1,
                                                  const CQN_Color& fill, int drawOrder);
 
