@@ -171,6 +171,8 @@ CQN_FileFilterList CQN_VeskImportDialog::BuildFilters() const
             return true; // pictures are placed with their outline
         if (extension == "pec")
             return importers.Knows("pes"); // the stitch reader of PES files reads PEC files too
+        if (extension == "svgz")
+            return importers.Knows("svg"); // the SVG importer reads gzip-compressed files too
         return importers.Knows(extension);
     };
     CQN_FileFilterList filters;

@@ -58,15 +58,33 @@ std::vector<CQN_VeskObject*> GatherObjects(CQN_VeskCutObjectPreprocessor& gather
     return out;
 }
 
+/// Whether a clip or mask group lies anywhere in the object's tree.
+bool HoldsClip(const CQN_VeskObject& object)
+{
+    for (const auto& child : object.Children())
+        if (child->GetClip() == ClipMode::Parent || child->GetClip() == ClipMode::Mask || HoldsClip(*child))
+            return true;
+    return false;
+}
+
 /// The part of an object that can show: a clip or mask group shows its
 /// content only inside its last child, so its box is the content's box cut
-/// to that child's; all zero when nothing of it shows.
+/// to that child's; a plain group holding such a group shows what its
+/// children show; all zero when nothing of it shows.
 CQN_VeskBounds VisibleBounds(CQN_VeskObject& object)
 {
     const auto& children = object.Children();
     const ClipMode clip = object.GetClip();
-    if (children.empty() || (clip != ClipMode::Parent && clip != ClipMode::Mask))
+    if (children.empty())
         return object.GetBounds();
+    if (clip != ClipMode::Parent && clip != ClipMode::Mask) {
+        if (!object.IsGroupLike() || !HoldsClip(object))
+            return object.GetBounds();
+        CQN_VeskBounds shown;
+        for (const auto& child : children)
+            shown.Unite(VisibleBounds(*child));
+        return shown;
+    }
     CQN_VeskBounds content;
     for (size_t i = 0; i + 1 < children.size(); ++i)
         content.Unite(VisibleBounds(*children[i]));
@@ -80,13 +98,21 @@ CQN_VeskBounds VisibleBounds(CQN_VeskObject& object)
     return shown;
 }
 
-/// Union of the objects' visible bounds in inches; all zero without objects.
-void BoundsInches(const std::vector<CQN_VeskObject*>& objects, double& x0, double& y0, double& x1, double& y1)
+/// Union of the objects' visible bounds in internal units; all zero without objects.
+CQN_VeskBounds VisibleBoundsOf(const std::vector<CQN_VeskObject*>& objects)
 {
     CQN_VeskBounds box;
     for (CQN_VeskObject* object : objects)
         box.Unite(VisibleBounds(*object));
-    x0 = box.x0 / 96, y0 = box.y0 / 96, x1 = box.x1 / 96, y1 = box.y1 / 96;
+    return box;
+}
+
+/// A size in pixels, truncated. A size that is a whole number of pixels
+/// keeps that number when its product lands a rounding error below it: up
+/// to a millionth of a pixel short counts as whole.
+int32_t TruncatePixels(double pixels)
+{
+    return static_cast<int32_t>(pixels + 1e-6);
 }
 
 /// Whether the picture shows a landscape mat turned onto a portrait sheet.
@@ -359,8 +385,9 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
     DrawSettings().printResolutionY = o.dpiY;
     CQN_VeskCutObjectPreprocessor gather;
     const std::vector<CQN_VeskObject*> objects = GatherObjects(gather, *state.page, o.selectionOnly);
-    double x0, y0, x1, y1;
-    BoundsInches(objects, x0, y0, x1, y1);
+    // Kept in internal units until each size is worked out, so that an
+    // extent of whole pixels is not cut short by a division on the way.
+    const CQN_VeskBounds box = VisibleBoundsOf(objects);
 
     const CQN_VeskDocument& doc = *state.document;
     // The mat across and down as the canvas shows it: a vertical mat and a
@@ -369,24 +396,24 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
     const bool secondAcross = turned || doc.orientation == MatOrientation::Vertical;
     state.widthInches = (secondAcross ? doc.mat_hu : doc.mat_wu) / 1000.0;
     state.heightInches = (secondAcross ? doc.mat_wu : doc.mat_hu) / 1000.0;
-    auto W = static_cast<int32_t>(o.dpiX * state.widthInches);
-    auto H = static_cast<int32_t>(o.dpiY * state.heightInches);
+    auto W = TruncatePixels(o.dpiX * state.widthInches);
+    auto H = TruncatePixels(o.dpiY * state.heightInches);
     state.originX = state.originY = 0;
     if (o.crop) {
         if (!turned) {
-            W = static_cast<int32_t>((2 * o.cropBorderX + (x1 - x0)) * o.dpiX);
-            H = static_cast<int32_t>((2 * o.cropBorderY + (y1 - y0)) * o.dpiY);
-            state.originX = (o.cropBorderX - x0) * 96;
-            state.originY = (o.cropBorderY - y0) * 96;
+            W = TruncatePixels((2 * o.cropBorderX * 96 + box.Width()) * o.dpiX / 96);
+            H = TruncatePixels((2 * o.cropBorderY * 96 + box.Height()) * o.dpiY / 96);
+            state.originX = o.cropBorderX * 96 - box.x0;
+            state.originY = o.cropBorderY * 96 - box.y0;
         } else {
-            W = static_cast<int32_t>((2 * o.cropBorderX + (y1 - y0)) * o.dpiX);
-            H = static_cast<int32_t>((2 * o.cropBorderY + (x1 - x0)) * o.dpiY);
-            state.originX = (o.cropBorderY - x0) * 96;
-            state.originY = (state.widthInches - y1 - o.cropBorderX) * 96;
+            W = TruncatePixels((2 * o.cropBorderX * 96 + box.Height()) * o.dpiX / 96);
+            H = TruncatePixels((2 * o.cropBorderY * 96 + box.Width()) * o.dpiY / 96);
+            state.originX = o.cropBorderY * 96 - box.x0;
+            state.originY = (state.widthInches - o.cropBorderX) * 96 - box.y1;
         }
         if (o.dropShadow) {
-            W = static_cast<int32_t>(static_cast<int32_t>(std::fabs(o.shadowOffsetX) * o.dpiX + W) + o.shadowBlur + 2);
-            H = static_cast<int32_t>(static_cast<int32_t>(std::fabs(o.shadowOffsetY) * o.dpiY + H) + o.shadowBlur + 2);
+            W = TruncatePixels(TruncatePixels(std::fabs(o.shadowOffsetX) * o.dpiX + W) + o.shadowBlur + 2);
+            H = TruncatePixels(TruncatePixels(std::fabs(o.shadowOffsetY) * o.dpiY + H) + o.shadowBlur + 2);
             // A shadow thrown left or up moves the design so that it stays inside.
             if (!turned) {
                 if (o.shadowOffsetX < 0)
@@ -403,8 +430,8 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
     } else if (o.outputArea) {
         state.originX = -o.outputLeft * 96;
         state.originY = -o.outputTop * 96;
-        W = std::min(W, static_cast<int32_t>((o.outputRight - o.outputLeft) * o.dpiX));
-        H = std::min(H, static_cast<int32_t>((o.outputBottom - o.outputTop) * o.dpiY));
+        W = std::min(W, TruncatePixels((o.outputRight - o.outputLeft) * o.dpiX));
+        H = std::min(H, TruncatePixels((o.outputBottom - o.outputTop) * o.dpiY));
     }
     const DrawingSurfaceKind kind = o.dibSurface ? DrawingSurfaceKind::Screen : DrawingSurfaceKind::Image;
     if (!state.context.CreateSurface(W, H, kind))

@@ -105,6 +105,11 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
     EXPECT_TRUE(filters.entries[0].Matches(u"LOGO.SVG"));
     EXPECT_TRUE(filters.entries[0].Matches(u"old.vskf3"));
     EXPECT_FALSE(filters.entries[0].Matches(u"old.vskf6")) << "reachable through All Files only";
+    // Compressed SVG files are read by the SVG importer and listed with it.
+    for (const char16_t* name : {u"x.svgz", u"X.SVGZ"}) {
+        EXPECT_TRUE(filters.entries[0].Matches(name)) << "All Readable Files";
+        EXPECT_TRUE(filters.entries[1].Matches(name)) << "Scalable Vector Graphic";
+    }
 }
 
 TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndNothingForOtherFiles)

@@ -13,6 +13,7 @@
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -159,6 +160,81 @@ TEST_F(ImageRender, ACropFramesTheVisiblePartOfAClippedGroup)
         EXPECT_EQ(state.context.GetHeight(), 72) << c.label;
         for (const auto& [x, y] : {std::pair{1, 1}, {70, 70}})
             EXPECT_EQ(Pixel(x, y), (std::array<int, 4>{255, 0, 0, 255})) << c.label << " " << x << "," << y;
+    }
+}
+
+// A clip inside a clip shows only where both windows overlap. The red
+// square (96..480) is clipped to (192..288) and its group to (240..480,
+// 96..240): 48 units show, 36 x 36 pixels at 72 dpi. With the outer window
+// far off nothing shows, and the picture is the smallest there is. Sizes as
+// rsvg-convert with a trim finds them (none at all in the second file).
+TEST_F(ImageRender, ACropFramesWhatNestedClipsLetShow)
+{
+    const std::string defs = "<defs><clipPath id=\"small\"><rect x=\"192\" y=\"192\" width=\"96\" "
+                             "height=\"96\"/></clipPath><clipPath id=\"right\"><rect x=\"240\" y=\"96\" "
+                             "width=\"240\" height=\"144\"/></clipPath><clipPath id=\"far\"><rect "
+                             "x=\"400\" y=\"400\" width=\"50\" height=\"50\"/></clipPath></defs>";
+    const std::string square = "<rect x=\"96\" y=\"96\" width=\"384\" height=\"384\" fill=\"#f00\" "
+                               "clip-path=\"url(#small)\"/>";
+    struct Case
+    {
+        const char* outer;
+        int size;
+    };
+    for (const auto& [outer, size] : {Case{"right", 36}, Case{"far", 1}}) {
+        state.page = page = doc.AddNewPage();
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6in\" height=\"6in\" "
+                                "viewBox=\"0 0 576 576\">" +
+                                defs + "<g clip-path=\"url(#" + outer + ")\">" + square + "</g></svg>";
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design =
+            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(design, nullptr) << outer;
+        ASSERT_TRUE(page->AddObject(std::move(design))) << outer;
+        ReleaseImageRenderState(state);
+        state.options.dpiX = state.options.dpiY = 72;
+        state.options.crop = true;
+        ASSERT_TRUE(RenderExportImage(state)) << outer;
+        EXPECT_EQ(state.context.GetWidth(), size) << outer;
+        EXPECT_EQ(state.context.GetHeight(), size) << outer;
+        if (size > 1) {
+            for (const auto& [x, y] : {std::pair{1, 1}, {size - 2, size - 2}})
+                EXPECT_EQ(Pixel(x, y), (std::array<int, 4>{255, 0, 0, 255})) << outer << " " << x << "," << y;
+        }
+    }
+}
+
+// A crop of a whole number of pixels is that number: the extent and the
+// borders times the resolution, truncated, must not lose a pixel to rounding
+// on the way. (2 x 0.7 + 1) in at 100 dpi is 240 pixels.
+TEST_F(ImageRender, ACropOfWholePixelsKeepsThemAll)
+{
+    struct Case
+    {
+        int left, width; // units of 1/96 inch
+        double dpi, border;
+        int pixels;
+    };
+    for (const auto& [left, width, dpi, border, pixels] :
+         {Case{2, 96, 72, 0, 72}, Case{10, 20, 72, 0, 15}, Case{5, 96, 300, 0, 300}, Case{7, 200, 72, 0, 150},
+          Case{3, 96, 100, 0.7, 240}}) {
+        state.page = page = doc.AddNewPage();
+        const std::string svg = fmt::format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6in\" "
+                                            "height=\"6in\" viewBox=\"0 0 576 576\"><rect x=\"{0}\" "
+                                            "y=\"{0}\" width=\"{1}\" height=\"{1}\" fill=\"#f00\"/></svg>",
+                                            left, width);
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design =
+            importer.ImportFromMemory(svg.data(), svg.size(), ImportKeepCoordinates | ImportSvgAt96);
+        ASSERT_NE(design, nullptr);
+        ASSERT_TRUE(page->AddObject(std::move(design)));
+        ReleaseImageRenderState(state);
+        state.options.dpiX = state.options.dpiY = dpi;
+        state.options.crop = true;
+        state.options.cropBorderX = state.options.cropBorderY = border;
+        ASSERT_TRUE(RenderExportImage(state));
+        EXPECT_EQ(state.context.GetWidth(), pixels) << left << " " << width << " at " << dpi;
+        EXPECT_EQ(state.context.GetHeight(), pixels) << left << " " << width << " at " << dpi;
     }
 }
 
