@@ -14,6 +14,7 @@
 #include "panels/sections/HintsSection.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "panels/sidebar/SideBarGroups.h"
 #include "ui/core/MessageBox.h"
 
 #include <algorithm>
@@ -60,8 +61,15 @@ void CQN_VeskWorkspaceUI::ShowToolStatus(int toolId, bool fit)
         return;
     }
     SetStatusToolName(LoadUiString(it->statusText));
-    if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr)
-        sideBar_->SelectEntryByKind(SideBarKind::Text);
+    if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr) {
+        // The header above the section and the strip's lit button show the
+        // new entry only once they are repainted.
+        const CQN_VeskPropSideBarUI_Entry& text = sideBar_->Entry(SideBarKind::Text);
+        if (text.dockedGroup != nullptr && text.dockedGroup->current != &text) {
+            sideBar_->SelectEntryByKind(SideBarKind::Text);
+            sideBar_->Repaint();
+        }
+    }
     if (it->hint)
         ShowHint(*it->hint);
     if (toolId == kHandTool && fit)

@@ -701,10 +701,12 @@ bool CQN_VeskControlMatUI::IsControlDown() const
            (keyFlags_ & static_cast<unsigned>(KeyFlags::Control)) != 0;
 }
 
+// Alt is read from the keyboard alone: the flags of the last mouse event
+// still hold an Alt released since, which would tie the next Shift's
+// temporary tool to a key no longer down. A click passes its own flags.
 bool CQN_VeskControlMatUI::IsAltDown() const
 {
-    return (CurrentModifierKeys() & static_cast<unsigned>(KeyFlags::Alt)) != 0 ||
-           (keyFlags_ & static_cast<unsigned>(KeyFlags::Alt)) != 0;
+    return (CurrentModifierKeys() & static_cast<unsigned>(KeyFlags::Alt)) != 0;
 }
 
 // --- the tool stack ---------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "panels/sidebar/PropertiesSection.h"
 #include "panels/sidebar/PropertiesView.h"
 #include "panels/sidebar/SideBarGroups.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
 #include "ui/core/Keys.h"
 #include "ui/core/MenuBar.h"
 #include "ui/files/FileDialog.h"
@@ -85,6 +87,46 @@ TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
     for (const int quiet : {5, 12}) {
         window->SetTool(quiet, 0);
         EXPECT_EQ(window->StatusToolName().ToUtf8String(), "Draw Tool") << quiet;
+    }
+}
+
+// With automatic tabs the type tools turn the side bar to the Text section,
+// and the screen shows it so: the header names the section and the strip
+// lights its button, as a fresh drawing of the window does.
+TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOwnHeader)
+{
+    window->Show(true);
+    GetAppOptions().auto_prop_tabs = true;
+    CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
+    CQN_DialogDriver driver(*window);
+    const auto differing = [](const CQN_Image& a, const CQN_Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                std::uint32_t p = 0, q = 0;
+                if (!a.GetPixel(x, y, p) || !b.GetPixel(x, y, q) || p != q)
+                    ++count;
+            }
+        return count;
+    };
+    for (const int tool : {2, 3, 4, 29}) {
+        window->SetTool(0, 0);
+        bar.SelectEntryByKind(SideBarKind::Document);
+        bar.Repaint();
+        ProcessPendingEvents();
+        CQN_Image shown, drawn;
+        ASSERT_TRUE(driver.ShownPicture(shown));
+        ASSERT_TRUE(window->CapturePicture(drawn));
+        ASSERT_EQ(differing(shown, drawn), 0) << tool << ": the Document section as the screen shows it";
+        window->SetTool(tool, 0);
+        ProcessPendingEvents();
+        EXPECT_EQ(bar.Entry(SideBarKind::Text).dockedGroup->current, &bar.Entry(SideBarKind::Text)) << tool;
+        ASSERT_TRUE(driver.ShownPicture(shown));
+        ASSERT_TRUE(window->CapturePicture(drawn));
+        ASSERT_EQ(shown.Width(), drawn.Width());
+        ASSERT_EQ(shown.Height(), drawn.Height());
+        EXPECT_EQ(differing(shown, drawn), 0)
+            << tool << ": the screen still shows the Document section's header";
     }
 }
 

@@ -86,4 +86,26 @@ TEST_F(KeysTest, PunctuationNeitherDeletesNorNudgesTheSelection)
     }
 }
 
+// The zoom tool follows the keys held now, not those of the last click: after
+// an Alt-click and Alt's release, a Shift-click on the same spot zooms out
+// too (1.0 x 0.8 x 0.8).
+TEST_F(KeysTest, AShiftClickAfterAnAltClickZoomsOutAsWell)
+{
+    Choose(ToolId::Zoom);
+    ASSERT_EQ(document.zoom, 1.0);
+    const QPoint spot = At(2, 2);
+    const auto key = [this](bool press, Qt::Key key, Qt::KeyboardModifiers held) {
+        QTest::simulateEvent(widget, press, key, held, QString(), false);
+    };
+    key(true, Qt::Key_Alt, Qt::AltModifier);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::AltModifier, spot);
+    key(false, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(document.zoom, 0.8);
+    key(true, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::ShiftModifier, spot);
+    key(false, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(document.zoom, 0.64);
+    EXPECT_EQ(canvas.GetCurrentToolId(), static_cast<int>(ToolId::Zoom));
+}
+
 } // namespace
