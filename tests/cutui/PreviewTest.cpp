@@ -242,16 +242,20 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
 // orientations and with the origin at either end: the body, beam, carriage and
 // foot never wash out a shape placed at the mat's edge. Only the back shade
 // lies under the mat. The tray-fed machine is left out: its tray takes the
-// mat's end by design.
+// mat's end by design; the letter-size machines take no 12-inch mat.
 TEST(CutPreviewLayouts, NoPartDrawnOverTheJobCoversTheMat)
 {
     for (int k = 0; k < kMachineLayoutCount; ++k) {
         const auto kind = static_cast<MachineLayout>(k);
         if (kind == MachineLayout::Ecraft)
             continue;
+        const bool letterSize = kind == MachineLayout::Portrait || kind == MachineLayout::SD;
         for (const MatOrientation orientation : {MatOrientation::Vertical, MatOrientation::Horizontal})
-            for (const auto& [length, width] : {std::pair{11.811, 7.874}, {24.0, 7.874}})
+            for (const auto& [length, width] :
+                 {std::pair{11.811, 7.874}, {24.0, 7.874}, {12.0, 12.0}, {24.0, 12.0}})
                 for (const int corner : {0, 3}) {
+                    if (letterSize && width > 8.5)
+                        continue;
                     PreviewBrand brand(1, corner);
                     const auto documentPtr = MatDocumentPtr(length, width, orientation);
                     auto layout = CreateMachineLayout(kind);
@@ -275,6 +279,49 @@ TEST(CutPreviewLayouts, NoPartDrawnOverTheJobCoversTheMat)
                     }
                 }
     }
+}
+
+// A roll cutter with its origin at the beam: the mat starts right at the
+// machine. In portrait it lies under the carriage, which is centred on the
+// beam and hangs below it (173 units tall on a 144-unit beam, units of 1/72
+// in). Where the beam is dropped 0.6 in, the carriage's bottom lies 0.6 in + 158.5
+// units down; otherwise its top stands out above the beam and is the
+// picture's top, so its bottom lies at its height. In landscape the mat runs
+// down the turned beam from the beam's upper end, after the right stand end
+// (158 units), beside the carriage, and ends on the beam. The machine drawn
+// with the letter-size pictures has no carriage: a 187-unit body and a
+// 115-unit right end.
+TEST(CutPreviewLayouts, RollCutterWithTheOriginAtTheBeamStartsTheMatAtTheMachine)
+{
+    constexpr double kUnit = 1.0 / 72;
+    struct Case
+    {
+        MachineLayout kind;
+        double portraitTop, landscapeLeft, landscapeTop;
+    };
+    const double dropped = 0.6 + (72 + 86.5) * kUnit, raised = 173 * kUnit;
+    for (const auto& [kind, portraitTop, landscapeLeft, landscapeTop] :
+         std::initializer_list<Case>{{MachineLayout::Brondel, dropped, dropped, 158 * kUnit},
+                                     {MachineLayout::Dorsk, raised, raised, 158 * kUnit},
+                                     {MachineLayout::SilverBullet, raised, raised, 158 * kUnit},
+                                     {MachineLayout::Gazelle, raised, raised, 158 * kUnit},
+                                     {MachineLayout::Roland, 187 * kUnit, 187 * kUnit, 115 * kUnit}})
+        for (const double length : {12.0, 24.0}) {
+            PreviewBrand brand(1, 0);
+            const auto upright = MatDocumentPtr(length, 12, MatOrientation::Vertical);
+            auto portrait = CreateMachineLayout(kind);
+            portrait->Setup(*upright, 12, length, &brand);
+            EXPECT_NEAR(portrait->matTopOffset, portraitTop, 1e-6) << MachineLayoutName(kind);
+
+            const auto lying = MatDocumentPtr(length, 12, MatOrientation::Horizontal);
+            auto landscape = CreateMachineLayout(kind);
+            landscape->Setup(*lying, 12, length, &brand);
+            EXPECT_NEAR(landscape->matLeftOffset, landscapeLeft, 1e-6) << MachineLayoutName(kind);
+            EXPECT_NEAR(landscape->matTopOffset, landscapeTop, 1e-6) << MachineLayoutName(kind);
+            CQN_VeskObject& beam = *landscape->Piece(PiecePlace::Middle);
+            EXPECT_LE(landscape->matTopOffset + 12, beam.GetTop() + beam.GetHeight() + 1e-6)
+                << MachineLayoutName(kind) << ": the mat runs past the beam";
+        }
 }
 
 namespace {

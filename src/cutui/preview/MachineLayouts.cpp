@@ -618,10 +618,13 @@ public:
         if (IsPortrait(document)) {
             if (code == 0) {
                 // The mat starts under the beam's lower edge, which a dropped
-                // beam or a carriage above it pushes down.
+                // beam pushes down and a carriage hanging below the beam
+                // pushes further.
                 MoveGroup(0, 0);
                 matLeftOffset = L().GetWidth();
                 matTopOffset = Bottom(M());
+                if (CQN_VeskObject* head = F5())
+                    matTopOffset = std::max(matTopOffset, Bottom(*head));
             } else {
                 // The machine stands below the far end of the mat: the
                 // picture takes none of the mat from sight.
@@ -633,8 +636,13 @@ public:
         } else {
             TurnPicture(0, 0);
             if (code == 0) {
-                matLeftOffset = Right(M()); // beside the turned beam
-                matTopOffset = R().GetWidth() + M().GetWidth();
+                // The mat runs down the turned beam from its upper end,
+                // beside the beam and any carriage standing out from it, so
+                // the stand ends lie beyond the mat's two ends.
+                matLeftOffset = Right(M());
+                if (CQN_VeskObject* head = F5())
+                    matLeftOffset = std::max(matLeftOffset, Right(*head));
+                matTopOffset = M().GetTop();
             } else {
                 MoveGroup(b, 0); // right of the mat's far end
                 matLeftOffset = 0;
