@@ -507,8 +507,12 @@ TEST(CutPreview, HeadModeReportsMatPointsAndJobModeDragsAfterFivePixels)
 }
 
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutGroups.h"
 #include "cutjobs/jobs/CutJobList.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "model/rhinestone/Stone.h"
 
 namespace {
 
@@ -553,6 +557,81 @@ TEST(CutPreview, MirrorFlipsTheJobAndTheObjectsKeepTheirOpacity)
     f.preview.Paint(0);
     EXPECT_FALSE(DarkAt(f.preview, 2.5, 2.5));
     EXPECT_TRUE(DarkAt(f.preview, 4.5, 1.5));
+}
+
+/// Whether any pixel of the mat square (x0, y0)-(x1, y1), in inches, differs
+/// visibly from the white mat.
+bool InkIn(CQN_VeskControlCutPreview& preview, double x0, double y0, double x1, double y1)
+{
+    CQN_DrawingContext& surface = preview.Surface();
+    const auto px = [&](double x) {
+        return static_cast<int>(preview.GetViewOriginX() +
+                                preview.GetZoom() * 96 * (preview.GetMatLeftOffset() + x));
+    };
+    const auto py = [&](double y) {
+        return static_cast<int>(preview.GetViewOriginY() +
+                                preview.GetZoom() * 96 * (preview.GetMatTopOffset() + y));
+    };
+    for (int y = py(y0); y <= py(y1); ++y)
+        for (int x = px(x0); x <= px(x1); ++x) {
+            const std::uint8_t* p = surface.GetData() + y * surface.GetStride() + x * 4;
+            if (p[0] < 200 || p[1] < 200 || p[2] < 200)
+                return true;
+        }
+    return false;
+}
+
+// The stones of a rhinestoned shape reach the preview as the parts that the
+// cut groups file by colour; each part shows its stones where they are cut,
+// white stones (those of a shape without a stroke) with a dark edge.
+TEST(CutPreview, TheStonesOfARhinestonedShapeShowWhereTheyAreCut)
+{
+    auto body = std::make_unique<CQN_VeskObjectShape>();
+    body->GetPathList().AddCircle({0, 0, 10, 10});
+    body->fill_color = CQN_Color::FromRgb(0, 0, 0);
+    body->UpdateVisualBounds();
+    auto design = std::make_unique<CQN_VeskObjectGroup>();
+    design->AddChild(std::move(body));
+    design->name = CQN_WideString("Stone Round.svg");
+    const CQN_VeskStone stone(std::move(design));
+
+    for (const CQN_Color& stroke : {CQN_Color::FromRgb(0, 0, 0), CQN_Color::FromRgb(1, 1, 1)}) {
+        SCOPED_TRACE(CQN_Color(stroke).ToColorRef());
+        auto heart = BlackSquare(1, 1, 3);
+        heart->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        heart->stroke_color = stroke;
+        RhinestoneSettings settings;
+        settings.stone = &stone;
+        settings.outlineSizeMm = 10;
+        auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
+        ASSERT_TRUE(layout->AttachToSource(*heart, settings));
+        layout->ClearStoneList(StoneOutline);
+        layout->ClearStoneList(StoneFill);
+        ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 96 * 2.5, 96 * 1));
+        ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 96 * 1, 96 * 2.5));
+        layout->BuildStoneTemplates(StoneOutline);
+        layout->BuildOutlinePart();
+        heart->side.Edit().rhinestone_shape = std::move(layout);
+
+        CQN_VeskCutByColor::CUT_COLOR_GROUPS groups;
+        ASSERT_TRUE(groups.AddObject(heart.get(), false));
+        std::vector<CQN_VeskObject*> objects;
+        groups.CollectEnabledObjects(objects);
+        ASSERT_EQ(objects.size(), 1u) << "the outline stones, as the cut takes them";
+        CQN_VeskPathList cut;
+        objects[0]->CollectCutPaths(cut);
+        ASSERT_EQ(cut.GetCount(), 2u);
+
+        PreviewFixture f(12, 12, MatOrientation::Vertical, nullptr);
+        CQN_VeskCutJobList jobs;
+        f.data.SetJobList(&jobs);
+        f.data.AddObjects(objects);
+        f.preview.Paint(0);
+        const double r = 10 / 25.4 / 2;
+        EXPECT_TRUE(InkIn(f.preview, 2.5 - r, 1 - r, 2.5 + r, 1 + r));
+        EXPECT_TRUE(InkIn(f.preview, 1 - r, 2.5 - r, 1 + r, 2.5 + r));
+        EXPECT_FALSE(InkIn(f.preview, 2, 2, 3, 3)) << "the shape itself is not cut";
+    }
 }
 
 TEST(CutPreview, CopiesFillTheGridAndOriginModeMovesACentredDesign)

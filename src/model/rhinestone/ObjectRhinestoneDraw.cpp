@@ -42,7 +42,8 @@ void TracePath(cairo_t* cr, const CQN_VeskPath& path)
         }
         if (i + 2 >= nodes.size())
             break;
-        cairo_curve_to(cr, nodes[i].x, nodes[i].y, nodes[i + 1].x, nodes[i + 1].y, nodes[i + 2].x, nodes[i + 2].y);
+        cairo_curve_to(cr, nodes[i].x, nodes[i].y, nodes[i + 1].x, nodes[i + 1].y, nodes[i + 2].x,
+                       nodes[i + 2].y);
         i += 3;
     }
     if (path.closed)
@@ -66,8 +67,8 @@ bool IsNearWhite(const CQN_Color& c)
 
 } // namespace
 
-bool CQN_VeskObjectRhinestone::Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument,
-                                    const CQN_Color* strokeArgument)
+bool CQN_VeskObjectRhinestone::Draw(CQN_DrawingContext& context, std::uint32_t flags,
+                                    const CQN_Color* fillArgument, const CQN_Color* strokeArgument)
 {
     if (!visible && !(flags & DrawHidden))
         return true;
@@ -109,9 +110,11 @@ void CQN_VeskObjectRhinestone::DrawStones(CQN_DrawingContext& context, std::uint
     if (flags & DrawWorkspaceOpacity) {
         opacity = DrawSettings().workspaceFillOpacity;
         lineWidth = 0.5 / scale;
-    } else if ((flags & DrawGreyWhenUnstroked) && IsNearWhite(fill)) {
-        stroke = CQN_Color(); // white stones keep a visible edge
     }
+    // White stones keep a visible edge, faded or not: the cut preview draws
+    // them faded on a white mat.
+    if ((flags & DrawGreyWhenUnstroked) && IsNearWhite(fill))
+        stroke = CQN_Color();
     const bool skipInner = SkipsInner(*this);
     if (skipInner)
         path_list.MarkInnerPaths();
