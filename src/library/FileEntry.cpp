@@ -40,6 +40,8 @@ bool CQN_VeskFileEntry::SetPath(const CQN_FilePath& newPath, unsigned flags)
 {
     if (newPath.IsEmpty())
         return false;
+    if (parent != nullptr)
+        parent->RekeyChild(*this, newPath);
     path = newPath;
     type = LowerExtensionOf(newPath);
     name = CQN_WideString::FromUtf8(newPath.GetFileName());
@@ -172,6 +174,16 @@ void CQN_VeskFileEntry::ClearChildren(unsigned flags)
             childPaths_.erase(child->path.GetPathUtf8());
         return drop;
     });
+}
+
+void CQN_VeskFileEntry::RekeyChild(const CQN_VeskFileEntry& child, const CQN_FilePath& newPath)
+{
+    if (std::none_of(children_.begin(), children_.end(),
+                     [&child](const EntryPtr& held) { return held.get() == &child; }))
+        return;
+    if (!child.path.IsEmpty())
+        childPaths_.erase(child.path.GetPathUtf8());
+    childPaths_.insert(newPath.GetPathUtf8());
 }
 
 CQN_VeskFileEntry* CQN_VeskFileEntry::FindChildByPath(const CQN_FilePath& wanted) const

@@ -185,6 +185,10 @@ protected:
     std::unique_ptr<CQN_VeskObject> design_;
 
 private:
+    /// A child about to take a new path (a renamed folder) is known by it
+    /// from then on, and its old path is free for another child.
+    void RekeyChild(const CQN_VeskFileEntry& child, const CQN_FilePath& newPath);
+
     std::vector<std::shared_ptr<CQN_VeskFileEntry>> children_;
     /// The paths of the children, for the check of AddChild.
     std::unordered_set<std::string> childPaths_;

@@ -330,6 +330,31 @@ TEST_F(LibraryTest, ChildrenAreSharedAndAddedOncePerPath)
     EXPECT_EQ(file->parent, nullptr);
 }
 
+// A renamed folder is known to its parent by its new path, and its old
+// path is free for a new folder.
+TEST_F(LibraryTest, ARenamedChildIsFoundByItsNewPathAndItsOldPathIsFree)
+{
+    CQN_VeskFileEntryFolder parent;
+    auto beta = std::make_shared<CQN_VeskFileEntryFolder>();
+    ASSERT_TRUE(beta->SetPath(CQN_FilePath(root_ + "/Beta"), 0));
+    ASSERT_TRUE(parent.AddChild(beta));
+    ASSERT_TRUE(beta->SetPath(CQN_FilePath(root_ + "/Gamma"), 0));
+    EXPECT_EQ(parent.FindChildByPath(CQN_FilePath(root_ + "/Gamma")), beta.get());
+    EXPECT_EQ(parent.FindChildByPath(CQN_FilePath(root_ + "/Beta")), nullptr);
+
+    auto again = std::make_shared<CQN_VeskFileEntryFolder>();
+    ASSERT_TRUE(again->SetPath(CQN_FilePath(root_ + "/Beta"), 0));
+    EXPECT_TRUE(parent.AddChild(again)) << "the old name is free";
+    auto twin = std::make_shared<CQN_VeskFileEntryFolder>();
+    ASSERT_TRUE(twin->SetPath(CQN_FilePath(root_ + "/Gamma"), 0));
+    EXPECT_FALSE(parent.AddChild(twin)) << "the new name is taken";
+
+    // once it leaves, neither path holds a place
+    EXPECT_TRUE(parent.RemoveChild(beta.get()));
+    EXPECT_TRUE(parent.AddChild(twin));
+    ASSERT_EQ(parent.Children().size(), 2u);
+}
+
 TEST_F(LibraryTest, StandardFoldersAndShortcutsAreLaidOut)
 {
     // A link inside My Designs to a folder elsewhere shows that folder.

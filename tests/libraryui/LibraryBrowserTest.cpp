@@ -12,6 +12,7 @@
 #include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
 #include "model/object/Object.h"
+#include "options/AppOptions.h"
 #include "panels/FontPackagePictures.h"
 #include "project/VskfFront.h"
 #include "ui/core/DialogDriver.h"
@@ -470,6 +471,92 @@ TEST_F(LibraryBrowser, FolderTextsNameAndFolderShownFollowDropsDeletesAndFolderC
     ASSERT_FALSE(fs::exists(mine + "/Boxes"));
     EXPECT_EQ(shapes->GetCurrentFolder(), nullptr);
     EXPECT_TRUE(shapes->GetListedEntries().empty());
+}
+
+// The name a folder had before a rename is free again: a folder added or
+// made under it shows in the tree.
+TEST_F(LibraryBrowser, AFolderNamedAsARenamedOneWasShowsInTheTree)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/Beta");
+    fs::create_directories(mine + "/Delta");
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    const auto shown = [&](const std::string& name) {
+        return pane.FindItemByPath(CQN_FilePath(mine + "/" + name)) != nullptr;
+    };
+    const auto typeInto = [](int field, const char* name) {
+        PostToInterfaceThread([field, name] {
+            auto* dialog = GetActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            CQN_DialogDriver d(*dialog);
+            (void)d.ClearText(field);
+            (void)d.Type(field, name);
+            (void)d.Click(kIdOk);
+        });
+    };
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        return static_cast<int>(MessageBoxResult::Ok);
+    });
+
+    typeInto(CQN_VeskSvgAddFolderDialog::Name, "Gamma");
+    pane.RenameFolder(library.FindChildByPath(CQN_FilePath(mine + "/Beta")));
+    ASSERT_TRUE(fs::is_directory(mine + "/Gamma"));
+    EXPECT_NE(library.FindChildByPath(CQN_FilePath(mine + "/Gamma")), nullptr);
+    typeInto(CQN_VeskMyLibraryAddFolderDialog::Name, "Beta");
+    pane.AddFolder(&library);
+    ASSERT_TRUE(fs::is_directory(mine + "/Beta"));
+    EXPECT_TRUE(shown("Beta")) << "added under the old name";
+    EXPECT_TRUE(shown("Gamma"));
+
+    typeInto(CQN_VeskSvgAddFolderDialog::Name, "Zeta");
+    pane.RenameFolder(library.FindChildByPath(CQN_FilePath(mine + "/Delta")));
+    fs::create_directories(mine + "/Delta");
+    pane.RefreshTree();
+    EXPECT_TRUE(shown("Delta")) << "made elsewhere, found by a refresh";
+    EXPECT_TRUE(shown("Zeta"));
+    SetMessageBoxResponder({});
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+// A shortcut folder counts the designs of the folder it links, as a plain
+// folder counts its own.
+TEST_F(LibraryBrowser, ANewShortcutFolderShowsTheCountOfItsTarget)
+{
+    const std::string elsewhere = std::string(std::getenv("TMPDIR")) + "/linked-designs";
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    for (const char* name : {"one", "two", "three"})
+        WriteText(CQN_FilePath(elsewhere + "/" + name + ".svg"), SquareSvg(name));
+    const bool warned = GetAppOptions().shortcut_warn;
+    GetAppOptions().shortcut_warn = false;
+    SetFileDialogResponder([&elsewhere](const CQN_FileDialogRequest&, FileDialogMode) {
+        return CQN_FileChoice{true, {CQN_FilePath(elsewhere)}, 0};
+    });
+    PostToInterfaceThread([] {
+        auto* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver d(*dialog);
+        using D = CQN_VeskMyLibraryAddFolderDialog;
+        (void)d.Type(D::Name, "Link");
+        (void)d.Click(D::Shortcut);
+        (void)d.Click(D::ChooseFolder);
+        (void)d.Click(kIdOk);
+    });
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    pane.AddFolder(designs_->GetMyLibraryFolder());
+    SetFileDialogResponder({});
+    GetAppOptions().shortcut_warn = warned;
+    const std::string link = folders_.Get(AppFolder::Designs).GetPathUtf8() + "/Link";
+    ASSERT_TRUE(fs::is_symlink(link));
+    CQN_VeskMyLibraryTreeView::TreeItem item = pane.FindItemByPath(CQN_FilePath(elsewhere));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(pane.GetTreeControl().GetItemText(item).ToUtf8String(), "Link (3)");
 }
 
 TEST_F(LibraryBrowser, EnterInTheSearchBoxSearches)
@@ -951,6 +1038,69 @@ TEST_F(LibraryBrowser, AShippedFolderKeepsItsCountAcrossRefreshesAndDrops)
     EXPECT_EQ(basicText(), "Basic Shapes (5)") << "after a refused drop";
     EXPECT_TRUE(fs::exists(folders_.Get(AppFolder::Designs).GetPathUtf8() + "/star.svg"));
     EXPECT_FALSE(fs::exists(resources + "/Library/Basic Shapes/star.svg"));
+}
+
+// The user's folders keep their counts through drops, refused or not, even
+// when they were shown and left before.
+TEST_F(LibraryBrowser, UserFoldersKeepTheirCountsThroughDrops)
+{
+    const std::string resources = std::string(std::getenv("TMPDIR")) + "/shipped-drop";
+    fs::remove_all(resources);
+    fs::create_directories(resources + "/Library/Basic Shapes");
+    WriteText(CQN_FilePath(resources + "/Library/Basic Shapes/Circle.svg"), SquareSvg("Circle"));
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/A");
+    fs::create_directories(mine + "/B");
+    for (const char* file : {"/A/a1.svg", "/A/a2.svg", "/B/b1.svg"})
+        WriteText(CQN_FilePath(mine + file), SquareSvg("Design"));
+    const std::string kept = std::getenv("VARDENO_RESOURCES");
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", resources.c_str(), 1), 0);
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    ASSERT_EQ(setenv("VARDENO_RESOURCES", kept.c_str(), 1), 0); // where the message texts are
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    const auto entryAt = [&](const std::string& path) {
+        return reinterpret_cast<CQN_VeskFileEntry*>(
+            pane.GetTreeControl().GetItemParam(pane.FindItemByPath(CQN_FilePath(path))));
+    };
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& path : {mine, mine + "/A", mine + "/B"})
+            shown.push_back(
+                pane.GetTreeControl().GetItemText(pane.FindItemByPath(CQN_FilePath(path))).ToUtf8String());
+        return shown;
+    };
+    const std::string library = texts()[0];
+    ASSERT_EQ(library.substr(library.size() - 4), " (1)");
+    const std::string libraryName = library.substr(0, library.size() - 4);
+    const auto pickFirst = [&] {
+        CQN_VeskControlMyLibraryThumbnails& grid = shapes->GetThumbView().GetThumbnails();
+        ASSERT_TRUE(grid.OnMouseDown(5, 5, 0));
+        (void)grid.OnMouseUp(5, 5, 0);
+        ASSERT_EQ(shapes->GetSelection().size(), 1u);
+    };
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        return static_cast<int>(MessageBoxResult::Ok);
+    });
+
+    ShowInTree(*shapes, *entryAt(mine + "/A"));
+    ShowInTree(*shapes, *entryAt(mine + "/B"));
+    ShowInTree(*shapes, *entryAt(resources + "/Library/Basic Shapes"));
+    pickFirst();
+    pane.DropOnFolder(*entryAt(mine + "/A"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Some of the files cannot be moved."});
+    EXPECT_EQ(texts(), (std::vector<std::string>{libraryName + " (1)", "A (2)", "B (1)"}))
+        << "after a refused drop";
+
+    // My Library's design dropped on B, which was shown and left before
+    ShowInTree(*shapes, *entryAt(mine));
+    pickFirst();
+    pane.DropOnFolder(*entryAt(mine + "/B"));
+    ASSERT_TRUE(fs::exists(mine + "/B/star.svg"));
+    EXPECT_EQ(texts(), (std::vector<std::string>{libraryName, "A (2)", "B (2)"})) << "after a drop";
+    SetMessageBoxResponder({});
 }
 
 TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)

@@ -394,6 +394,7 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
         shortcut->name = CQN_WideString::FromUtf8(dialog.GetFolderPath().GetFileName());
         shortcut->title = shortcut->name;
         shortcut->shortcutPath = dialog.GetFolderPath();
+        (void)host_.ReadFolderFiles(*shortcut); // its item counts the target's designs
         made = shortcut;
     } else {
         made = std::make_shared<CQN_VeskFileEntryFolder>();
@@ -572,28 +573,15 @@ void CQN_VeskMyLibraryTreeView::RefreshTree()
         OnFolderSelected(nullptr);
 }
 
-namespace {
-
-/// The folder of the tree's top (below the library's unseen root) that holds
-/// the entry.
-CQN_VeskFileEntry* TopFolderOf(CQN_VeskFileEntry* entry)
-{
-    while (entry != nullptr && entry->parent != nullptr && entry->parent->parent != nullptr)
-        entry = entry->parent;
-    return entry;
-}
-
-} // namespace
-
 void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
 {
-    // the top folders the entries leave: their counts change too (they stay
-    // in the tree while the entries move)
-    std::vector<const CQN_VeskFileEntry*> leftTops;
+    // Only the folders whose files changed count them anew: the ones the
+    // entries leave, and the target once it is read again. A folder shown
+    // and left before holds no entries until it is shown again, so a count
+    // made from it meanwhile would be wrong; its text stands as it was.
+    std::vector<std::pair<EntryPtr, CQN_VeskFileEntry*>> from;
     for (const EntryPtr& entry : host_.GetSelection())
-        if (const CQN_VeskFileEntry* top = TopFolderOf(entry->parent);
-            top != nullptr && std::find(leftTops.begin(), leftTops.end(), top) == leftTops.end())
-            leftTops.push_back(top);
+        from.emplace_back(entry, entry->parent);
     const MoveResult result =
         MoveEntriesToFolder(host_.GetSelection(), folder, [this](const EntryPtr& entry, bool rebuild) {
             return host_.AddToFavorites(entry, rebuild);
@@ -602,13 +590,21 @@ void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
         ShowErrorBoxByIds(this, kError, kFileNotHere);
     else if (result == MoveResult::SomeNotMoved)
         ShowErrorBoxByIds(this, kError, kSomeNotMoved);
-    CQN_VeskFileEntry* top = TopFolderOf(&folder);
-    RefreshItemTexts(*top);
-    for (const CQN_VeskFileEntry* left : leftTops)
-        if (left != top)
-            RefreshItemTexts(*left);
-    if (TreeItem item = FindItemByEntry(folder))
+    const auto refreshText = [this](const CQN_VeskFileEntry& shown) {
+        if (TreeItem item = FindItemByEntry(shown))
+            (void)tree_->SetItemText(item, CQN_VeskControlMyLibraryTree::ItemText(shown));
+    };
+    std::vector<const CQN_VeskFileEntry*> left;
+    for (const auto& [entry, parent] : from)
+        if (parent != nullptr && entry->parent != parent &&
+            std::find(left.begin(), left.end(), parent) == left.end())
+            left.push_back(parent);
+    for (const CQN_VeskFileEntry* old : left)
+        refreshText(*old);
+    if (TreeItem item = FindItemByEntry(folder)) {
         SelectFolderItem(item);
+        refreshText(folder);
+    }
 }
 
 bool CQN_VeskMyLibraryTreeView::HighlightDropTarget(int screenX, int screenY)
