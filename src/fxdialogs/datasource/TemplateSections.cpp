@@ -507,7 +507,7 @@ Layout CQN_VeskTemplateSectionUI_Date::Template()
                         DropDown(DayList).Name("Day"), Stretch()})}}),
         Row({CheckBox(AutoIncrement, "Auto Increment"), DropDown(UnitList).Name("Increment unit"),
              Edit(StepBox).Chars(6).Name("Step"), Stretch()}),
-        Label(Sample, "").Chars(30),
+        Label(Sample, "").Chars(30).Wrap(),
         Stretch(),
     })
         .Resizable();

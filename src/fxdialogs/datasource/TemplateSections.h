@@ -15,6 +15,7 @@
 #include "ui/controls/Lists.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
+#include "ui/core/Keys.h"
 #include "ui/core/Layout.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
     explicit CQN_VeskTemplateSectionUI(CQN_VeskTemplateDialog& owner) : owner_(owner) {}
 
     bool OnInitDialog() override { return InitControls(); }
+    /// Return in a box of the pane stops here: the window's default button
+    /// would close the dialog and drop what was typed but not yet added.
+    bool OnKeyDown(const CQN_KeyEvent& key) override { return key.key == kKeyReturn; }
     /// Copies the dialog's selected source into the working source when the
     /// kinds match, then shows the working source.
     virtual void ShowValues() {}

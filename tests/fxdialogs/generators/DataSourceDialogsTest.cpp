@@ -4,6 +4,7 @@
 #include "../objectops/ObjectOpsTest.h"
 
 #include "document/datasource/DataSources.h"
+#include "foundation/system/SystemInfo.h"
 #include "fxdialogs/FxDialogs.h"
 #include "fxdialogs/datasource/TemplateDialog.h"
 #include "fxdialogs/datasource/TemplatePreviewDialog.h"
@@ -144,6 +145,41 @@ TEST_F(DataSourceDialogsTest, ReturnInTheNameBoxAddsTheSource)
         [&](CQN_Dialog*) { closedAfter = pressed; });
     EXPECT_EQ(added, std::vector<std::string>{"Serial"});
     EXPECT_EQ(closedAfter, 2) << "Return in the name box leaves the dialog open, in the list it presses OK";
+    EXPECT_EQ(result, T::Ok);
+}
+
+// Return in a box of a settings pane keeps the dialog open, so what was
+// typed there is not lost before it is added; OK still closes.
+TEST_F(DataSourceDialogsTest, ReturnInAPaneKeepsTheDialogOpen)
+{
+    T dialog(host, Document());
+    int pressed = 0, closedAfter = 0;
+    std::string kept;
+    const int result = RunModal(
+        dialog, T::Template(),
+        [&](CQN_DialogDriver& driver) {
+            driver.Choose(T::TypeList, T::DatePane);
+            CQN_DialogDriver date(dialog.Date());
+            date.Choose(Date::FormatList, 0); // (Custom)
+            ASSERT_TRUE(date.Retype(Date::CustomFormat, "{DD}.{MM}"));
+            pressed = 1;
+            date.PressKey(Date::CustomFormat, kKeyReturn);
+            ProcessPendingEvents();
+            pressed = 2;
+            date.Choose(Date::StartType, 0);
+            date.PressKey(Date::YearBox, kKeyReturn);
+            ProcessPendingEvents();
+            kept = date.Text(Date::CustomFormat).ToUtf8String();
+            driver.Choose(T::TypeList, T::CodePane);
+            pressed = 3;
+            CQN_DialogDriver(dialog.Code()).PressKey(Code::CodeBox, kKeyReturn);
+            ProcessPendingEvents();
+            pressed = 4;
+            driver.Click(T::Ok);
+        },
+        [&](CQN_Dialog*) { closedAfter = pressed; });
+    EXPECT_EQ(closedAfter, 4) << "closed only by OK";
+    EXPECT_EQ(kept, "{DD}.{MM}");
     EXPECT_EQ(result, T::Ok);
 }
 
@@ -419,6 +455,40 @@ TEST_F(DataSourceDialogsTest, TheDateSampleFollowsTheCustomPatternAsItIsTyped)
     CQN_WideString preview;
     List().sources[0]->GetPreviewText(preview);
     EXPECT_EQ(preview.ToUtf8String(), "1900-02-28 28");
+}
+
+// A long sample is shown whole, on as many lines as it needs.
+TEST_F(DataSourceDialogsTest, ALongDateSampleIsShownWhole)
+{
+    // a desktop's screen, on which the pane stands beside the list of sources
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 1600, 1000};
+        return true;
+    });
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Choose(T::TypeList, T::DatePane);
+        CQN_DialogDriver pane(dialog.Date());
+        pane.Choose(Date::StartType, 0);
+        ASSERT_TRUE(pane.Retype(Date::YearBox, "1900"));
+        pane.Choose(Date::MonthList, 1);
+        pane.Choose(Date::DayList, 27);
+        pane.Choose(Date::FormatList, 0); // (Custom)
+        ASSERT_TRUE(
+            pane.Retype(Date::CustomFormat, "{dd}, {mm} {D}, {YYYY} | {d} {m} {M}/{MM} {YY} {yyyy} {DD}"));
+        // 28 February 1900 was a Wednesday (python: date(1900, 2, 28).strftime);
+        // {YY} is the year modulo 100 without a leading zero; {yyyy} is no field
+        EXPECT_EQ(pane.Text(Date::Sample).ToUtf8String(),
+                  "Wednesday, February 28, 1900 | Wed Feb 2/02 0 {yyyy} 28");
+        std::string problems;
+        for (const std::string& problem : driver.CheckLayoutAsItStands())
+            problems += "\n  " + problem;
+        for (const std::string& problem : driver.CheckCutSideways())
+            problems += "\n  " + problem;
+        EXPECT_EQ(problems, "");
+        driver.Click(T::Ok);
+    });
+    (void)SetMonitorWorkAreaSource(screen);
 }
 
 // An emptied data table keeps no headers of the file read before.
