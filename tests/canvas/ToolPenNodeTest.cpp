@@ -7,10 +7,11 @@
 #include "canvas/tools/ToolDraw.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
-#include "model/object/Object.h"
-#include "model/object/ObjectShape.h"
+#include "document/undo/UndoManager.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 
 #include <gtest/gtest.h>
@@ -110,20 +111,57 @@ TEST(ToolPenNode, ANudgeWithoutSelectedNodesMakesNoStep)
     EXPECT_FALSE(host.Drag().active);
 }
 
-TEST(ToolPenNode, APathOfOneAnchorLeavesNothingAndItsStepsUndoHarmlessly)
+// A path of one anchor leaves nothing, not even a step: the next undo takes
+// back the last click of the path drawn before it. Under Edit > Undo the
+// one-anchor path is that undo's step, so the path before stays whole.
+TEST(ToolPenNode, APathOfOneAnchorLeavesNeitherShapeNorStep)
 {
-    FakeToolHost host;
-    host.SetCurrentTool(ToolId::DrawBezier);
-    Click(host, 2, 2);
-    ASSERT_NE(host.GetDocument()->penObject, nullptr);
-    ASSERT_TRUE(host.Current()->Cancel());
-    EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
-    EXPECT_EQ(host.GetDocument()->penObject, nullptr);
-    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Draw path"});
-    host.Undo();
-    host.Redo();
-    host.Undo();
-    EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
+    enum class End { Esc, Delete, Undo };
+    const struct
+    {
+        const char* name;
+        bool dragOut; ///< the anchor placed by a drag that pulls out handles
+        End end;
+        std::vector<CQN_Point> afterUndo;
+    } cases[] = {
+        {"click, Esc", false, End::Esc, {{1, 1}, {3, 1}}},
+        {"drag, Delete", true, End::Delete, {{1, 1}, {3, 1}}},
+        {"click, Edit > Undo", false, End::Undo, {{1, 1}, {3, 1}, {3, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeToolHost host;
+        host.SetCurrentTool(ToolId::DrawBezier);
+        for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}})
+            Click(host, p.x, p.y);
+        ASSERT_TRUE(host.Current()->OnEnter());
+        const std::vector<std::string> before = host.UndoNames();
+        ASSERT_EQ(before.size(), 3u);
+
+        if (c.dragOut)
+            host.DragMat(5, 5, 5.5, 5);
+        else
+            Click(host, 5, 5);
+        ASSERT_NE(host.GetDocument()->penObject, nullptr);
+        if (c.end == End::Esc) {
+            ASSERT_TRUE(host.Current()->Cancel());
+        } else if (c.end == End::Delete) {
+            ASSERT_TRUE(host.Current()->OnDelete());
+        }
+        if (c.end != End::Undo) {
+            EXPECT_EQ(canvasfixtures::ShapesOnPage(host).size(), 1u);
+            EXPECT_EQ(host.GetDocument()->penObject, nullptr);
+            EXPECT_EQ(host.UndoNames(), before);
+            EXPECT_FALSE(host.GetDocument()->GetUndoManager().CanRedo());
+        }
+        (void)host.Undo(); // under Edit > Undo its step finds no shape to take back
+        EXPECT_EQ(host.GetDocument()->penObject, nullptr);
+        ExpectPoints(Anchors(host), c.afterUndo);
+        if (c.end != End::Undo) {
+            ASSERT_TRUE(host.Redo());
+            ExpectPoints(Anchors(host), {{1, 1}, {3, 1}, {3, 3}});
+        }
+    }
 }
 
 // Each placing click is one step: undone, the path loses the node that

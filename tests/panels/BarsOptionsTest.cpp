@@ -24,6 +24,8 @@
 #include "panels/options/EditSections.h"
 #include "panels/options/ReplaceColorSection.h"
 #include "panels/options/ShapeSections.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -92,11 +94,13 @@ protected:
         EXPECT_NE(section, nullptr);
         return *section;
     }
-    /// Types into a box and leaves it, as the user does.
+    /// Types into a box over what it shows and leaves it, as the user does.
     static void Type(CQN_VeskFooterSectionUI& section, CQN_ControlEditBox& box, const char* text)
     {
-        box.SetText(CQN_WideString(text), true);
-        section.OnControlNotify(kNotifyFocusLost, &box);
+        CQN_DialogDriver driver(section);
+        ASSERT_TRUE(driver.Retype(box.GetItemId(), text));
+        ASSERT_EQ(box.GetFullText().ToUtf8String(), text);
+        ASSERT_TRUE(driver.LeaveItem(box.GetItemId()));
     }
 
     documentfixtures::CodecGuard codec;
@@ -232,7 +236,7 @@ TEST_F(BarsOptionsTest, ArrowPercentagesAreLimitedAndModesKeepTheirValues)
     auto& arrow = Show<CQN_VeskFooterSectionUI_ToolShapeArrow>(FooterKind::ShapeArrow);
     Type(arrow, arrow.headLength, "250");
     EXPECT_DOUBLE_EQ(GetAppOptions().ArrowHeadLengthPercent, 100);
-    EXPECT_EQ(arrow.headLength.GetFullText().ToUtf8String(), "250.00 %"); // as typed
+    EXPECT_EQ(arrow.headLength.GetFullText().ToUtf8String(), "250"); // as typed
     Type(arrow, arrow.headLength, "0");
     EXPECT_DOUBLE_EQ(GetAppOptions().ArrowHeadLengthPercent, 0.01);
     // Dimensions in millimetres show the stored inches times 25.4.
@@ -244,6 +248,76 @@ TEST_F(BarsOptionsTest, ArrowPercentagesAreLimitedAndModesKeepTheirValues)
     arrow.headLengthUnit.SetCurSel(1);
     arrow.OnCommand(CQN_VeskFooterSectionUI_ToolShapeArrow::HeadLengthUnit, {CommandCode::SelectionChanged, nullptr});
     EXPECT_EQ(arrow.headLength.GetFullText().ToUtf8String(), "0.01 %");
+}
+
+// A length typed in another unit is kept as typed, not as the rounded
+// number the box shows afterwards: 5 mm in an inch document shows 0.197 in,
+// and neither leaving the box after Return nor passing through it once the
+// section is shown again stores 0.197 in.
+TEST_F(BarsOptionsTest, LeavingABoxKeepsTheLengthTypedNotItsRoundedText)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    const double spiralInner = o.SpiralInnerRadius, rrect = o.shape_rrect_radius;
+    const double arrowWidth = o.ArrowHeadWidth;
+    host.GetCurrentDocument()->units = DocumentUnit::Inch;
+    struct Case
+    {
+        FooterKind kind;
+        double* field;
+    };
+    for (const auto& [kind, field] :
+         std::initializer_list<Case>{{FooterKind::RoundRect, &o.shape_rrect_radius},
+                                     {FooterKind::Brush, &o.brush_thick},
+                                     {FooterKind::Erase, &o.erase_thick},
+                                     {FooterKind::StencilBridge, &o.stencil_width},
+                                     {FooterKind::Spiral, &o.SpiralInnerRadius},
+                                     {FooterKind::ShapeArrow, &o.ArrowHeadWidth}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        o.ArrowFixedHeadWidth = true;
+        bar.ShowSectionForKind(0);
+        bar.ShowSectionForKind(static_cast<int>(kind));
+        CQN_VeskFooterSectionUI* section = bar.GetCurrentSection();
+        ASSERT_NE(section, nullptr);
+        CQN_ControlEditBoxMeasure* box = nullptr;
+        switch (kind) {
+        case FooterKind::RoundRect:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeRoundRect>(kind)->radius;
+            break;
+        case FooterKind::Brush:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolBrush>(kind)->size;
+            break;
+        case FooterKind::Erase:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolErase>(kind)->size;
+            break;
+        case FooterKind::StencilBridge:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolStencilBridge>(kind)->size;
+            break;
+        case FooterKind::Spiral:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeSpiral>(kind)->innerRadius;
+            break;
+        default:
+            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeArrow>(kind)->headWidth;
+            break;
+        }
+        CQN_DialogDriver driver(*section);
+        const int item = box->GetItemId();
+        ASSERT_TRUE(driver.Retype(item, "5mm"));
+        ASSERT_TRUE(driver.PressKey(item, kKeyReturn));
+        ProcessPendingEvents(); // the box tells its section of Return by an event
+        ASSERT_TRUE(driver.LeaveItem(item));
+        EXPECT_NEAR(*field, 5 / 25.4, 1e-9) << "after Return and leaving";
+        bar.ShowSectionForKind(0);
+        bar.ShowSectionForKind(static_cast<int>(kind));
+        const std::string shown = box->GetFullText().ToUtf8String();
+        EXPECT_TRUE(shown == "0.197 in" || shown == "0.20 in") << shown;
+        ASSERT_TRUE(driver.Type(item, ""));
+        ASSERT_TRUE(driver.LeaveItem(item));
+        EXPECT_NEAR(*field, 5 / 25.4, 1e-9) << "after passing through";
+    }
+    o.SpiralInnerRadius = spiralInner;
+    o.shape_rrect_radius = rrect;
+    o.ArrowHeadWidth = arrowWidth;
+    o.ArrowFixedHeadWidth = options.ArrowFixedHeadWidth;
 }
 
 TEST(RulerReadout, MeasuresInTheDocumentUnit)

@@ -127,8 +127,18 @@ template <class Change> void CQN_VeskToolUI_Draw::EditPenPath(Change&& change)
         return;
     pen->UpdateVisualBounds();
     (void)action->SaveRedoState(0);
-    host.CommitUndoAction(std::move(action));
+    CommitPenStep(std::move(action));
     host.Redraw();
+}
+
+void CQN_VeskToolUI_Draw::CommitPenStep(std::unique_ptr<CQN_UndoAction_Vesk> action)
+{
+    CQN_VeskToolHost& host = Host();
+    const CQN_VeskObject* pen = GetPenObject();
+    const bool own = pen != nullptr && pen->GetId() == newPathId_;
+    host.CommitUndoAction(std::move(action));
+    if (CQN_VeskDocument* document = host.GetDocument(); own && document != nullptr)
+        newPathSteps_.push_back(document->GetUndoManager().GetPosition());
 }
 
 // === Hover ===================================================================
@@ -383,8 +393,11 @@ void CQN_VeskToolUI_Draw::PlacingPress(const CQN_MatPoint& point, bool newObject
     pendingAction_ = host.CreateUndoAction(ToolText(StrDrawPath, "Draw path"));
     if (pendingAction_) {
         (void)pendingAction_->SaveUndoState(0);
-        if (newObject)
+        if (newObject) {
             pendingAction_->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddLayer>(*pen));
+            newPathId_ = pen->GetId();
+            newPathSteps_.clear();
+        }
         pendingAction_->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DrawBezierPath>(*pen));
     }
     host.BeginMatDragUndo(point.x, point.y, DragPen, nullptr);
@@ -444,7 +457,7 @@ bool CQN_VeskToolUI_Draw::OnMouseUp(const CQN_CanvasPoint&, unsigned)
             }
             if (pendingAction_) {
                 (void)pendingAction_->SaveRedoState(0);
-                host.CommitUndoAction(std::move(pendingAction_));
+                CommitPenStep(std::move(pendingAction_));
             }
         }
     }
@@ -537,9 +550,19 @@ void CQN_VeskToolUI_Draw::FinishPath(bool close)
         pen->UpdateVisualBounds();
         if (list.CountAnchorNodes() < 2) {
             page->GetSelection().Clear();
-            if (document->GetUndoManager().mode != UndoMode::RedoCommand) {
-                // Without an undo step: undoing the pen's last step then
-                // finds no object and changes nothing.
+            CQN_UndoManager_Vesk& manager = document->GetUndoManager();
+            if (manager.mode != UndoMode::RedoCommand) {
+                // Without an undo step. A path this pen started takes its
+                // steps along, which would otherwise undo nothing; under
+                // Edit > Undo they stay, for the undo that follows takes
+                // its last one back.
+                if (manager.mode == UndoMode::Idle && pen->GetId() == newPathId_) {
+                    std::size_t from = manager.Count();
+                    while (from > 0 && std::ranges::find(newPathSteps_, manager.GetPositionAfter(from - 1)) !=
+                                           newPathSteps_.end())
+                        --from;
+                    manager.Discard(from);
+                }
                 page->DeleteObject(pen);
                 document->penObject = nullptr;
                 pen = nullptr;
@@ -573,6 +596,8 @@ void CQN_VeskToolUI_Draw::ClearPenState()
     host.SetHoveredNode(nullptr);
     document->penObject = nullptr;
     document->penNodeCount = 0;
+    newPathId_ = 0;
+    newPathSteps_.clear();
     closingPress_ = false;
     host.Redraw();
     host.RefreshLayers();
@@ -596,9 +621,11 @@ void CQN_VeskToolUI_Draw::Suspend()
         const CQN_VeskPathNode* h1 = path->GetNode(n - 3);
         const CQN_VeskPathNode* h2 = path->GetNode(n - 2);
         const CQN_VeskPathNode* a = path->GetNode(n - 1);
+        const CQN_VeskPathNode* start = path->GetNode(n - 4);
         suspendRecord_->handle1 = {h1->x, h1->y};
         suspendRecord_->handle2 = {h2->x, h2->y};
         suspendRecord_->anchor = {a->x, a->y};
+        suspendRecord_->start = start->IsAnchor() ? CQN_Point{start->x, start->y} : suspendRecord_->handle1;
         suspendRecord_->hasSegment = true;
     }
     // The rubber band stops following the pointer, so it is not shown either.
@@ -652,6 +679,12 @@ void CQN_VeskToolUI_Draw::Resume()
                 handle2 = {h2->x, h2->y};
                 anchor = {a->x, a->y};
                 path->RemoveLastSegment();
+            } else if (const CQN_VeskPathNode* last = path->GetNode(n - 1);
+                       last->IsAnchor() && (last->x != record->start.x || last->y != record->start.y)) {
+                // An undo or redo gave the path another last anchor: the
+                // recorded first handle belongs to a node that is no longer
+                // last, so the segment leaves the new last anchor straight.
+                handle1 = {last->x, last->y};
             }
             path->AppendPenSegment(anchor.x, anchor.y, false);
             const std::size_t m = path->GetNodeCount();

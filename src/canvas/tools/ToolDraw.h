@@ -13,7 +13,9 @@
 
 #include "foundation/geometry/Point.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
@@ -69,6 +71,7 @@ private:
         std::int32_t objectId = 0;          ///< found again by id: it may leave the page meanwhile
         int pathIndex = 0;                  ///< the pen path in the object's path list
         CQN_Point handle1, handle2, anchor; ///< internal units
+        CQN_Point start;                    ///< the anchor the segment leaves
         bool hasSegment = false;
     };
 
@@ -85,6 +88,9 @@ private:
     void ClearPenState();
     /// A "Draw path" step around a change of the path in progress.
     template <class Change> void EditPenPath(Change&& change);
+    /// Pushes a step of the path in progress; a step of a path this pen
+    /// started is remembered, so that removing the path takes it along.
+    void CommitPenStep(std::unique_ptr<CQN_UndoAction_Vesk> action);
 
     bool closingPress_ = false;
     bool overLastNode_ = false;
@@ -93,4 +99,6 @@ private:
     double closeOffsetX_ = 0, closeOffsetY_ = 0; ///< canvas pixels
     std::unique_ptr<SuspendRecord> suspendRecord_;
     std::unique_ptr<CQN_UndoAction_Vesk> pendingAction_;
+    std::int32_t newPathId_ = 0;             ///< the shape this pen started, 0 when none
+    std::vector<std::int64_t> newPathSteps_; ///< its steps, by the stack positions they leave
 };

@@ -8,6 +8,7 @@
 #include "platform/system/Processes.h"
 #include "platform/system/WellKnownFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -155,6 +156,17 @@ void CQN_UndoManager::SetLimit(int count)
         if (index > 0)
             --index;
     }
+}
+
+void CQN_UndoManager::Discard(std::size_t i)
+{
+    if (i >= actions.size())
+        return;
+    actions.erase(actions.begin() + std::ptrdiff_t(i), actions.end());
+    positions_.erase(positions_.begin() + std::ptrdiff_t(i), positions_.end());
+    index = std::min(index, i);
+    redo_available = redo_available && index < actions.size();
+    position_ = index > 0 ? positions_[index - 1] : base_position_;
 }
 
 std::int64_t CQN_UndoManager::GetPosition() const

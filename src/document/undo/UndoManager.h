@@ -76,6 +76,16 @@ public:
     /// A number that moves with every push, undo and redo and returns to a
     /// value when the stack does; the document compares it with the saved one.
     [[nodiscard]] std::int64_t GetPosition() const;
+    /// The position that the action at i leaves behind; it names that action
+    /// for as long as the action is on the stack.
+    [[nodiscard]] std::int64_t GetPositionAfter(std::size_t i) const
+    {
+        return i < positions_.size() ? positions_[i] : 0;
+    }
+    /// Forgets the actions from i on without replaying them: for steps whose
+    /// change was taken back by other means, so that the document stands as
+    /// it did below them. The index moves down to i when it was above.
+    void Discard(std::size_t i);
 
     /// The undo folder; made on demand.
     [[nodiscard]] const CQN_FilePath& GetFolder() const { return folder; }

@@ -8,6 +8,7 @@
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/BarsText.h"
+#include "panels/sections/SectionSupport.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void CQN_VeskFooterSectionUI_ToolFreehand::UpdateControls()
 bool CQN_VeskFooterSectionUI_ToolFreehand::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
     int value = 0;
-    if (sender == &smoothing && smoothing.TryGetInt(value))
+    if (sender == &smoothing && TakeBoxEdit(sender) && smoothing.TryGetInt(value))
         Options().freehand_smooth = value;
     return sender == &smoothing;
 }
@@ -133,7 +134,8 @@ bool CQN_VeskFooterSectionUI_ToolBrush::OnControlNotify(int /*code*/, CQN_Contro
 {
     if (sender != &size)
         return false;
-    StorePositiveLength(size, Options().brush_thick, unit);
+    if (TakeBoxEdit(sender))
+        StorePositiveLength(size, Options().brush_thick, unit);
     return true;
 }
 
@@ -185,7 +187,8 @@ bool CQN_VeskFooterSectionUI_ToolErase::OnControlNotify(int /*code*/, CQN_Contro
 {
     if (sender != &size)
         return false;
-    StorePositiveLength(size, Options().erase_thick, unit);
+    if (TakeBoxEdit(sender))
+        StorePositiveLength(size, Options().erase_thick, unit);
     return true;
 }
 
@@ -263,7 +266,7 @@ bool CQN_VeskFooterSectionUI_ToolShapeRoundRect::OnControlNotify(int /*code*/, C
     if (sender != &radius)
         return false;
     double value = 0;
-    if (ReadNumber(radius, value)) {
+    if (TakeBoxEdit(sender) && ReadNumber(radius, value)) {
         Options().shape_rrect_radius = value / unit.factor;
         ApplyToCurrentTool();
         radius.SetDouble(Options().shape_rrect_radius * unit.factor, 0, 3, true);
@@ -311,8 +314,8 @@ void CQN_VeskFooterSectionUI_ToolShapePolygon::UpdateControls() { corners.SetInt
 
 bool CQN_VeskFooterSectionUI_ToolShapePolygon::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
-    if (sender != &corners)
-        return false;
+    if (sender != &corners || !TakeBoxEdit(sender))
+        return sender == &corners;
     StoreCount(corners, Options().shape_poly_corners);
     ApplyToCurrentTool();
     return true;
@@ -370,6 +373,8 @@ bool CQN_VeskFooterSectionUI_ToolShapeStar::OnHScroll(int itemId, int position)
 
 bool CQN_VeskFooterSectionUI_ToolShapeStar::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
+    if ((sender == &points || sender == &percent) && !TakeBoxEdit(sender))
+        return true;
     if (sender == &points) {
         StoreCount(points, Options().shape_star_pts);
     } else if (sender == &percent) {
@@ -437,6 +442,8 @@ bool CQN_VeskFooterSectionUI_ToolShapeSpiral::OnCommand(int id, const CQN_Comman
 bool CQN_VeskFooterSectionUI_ToolShapeSpiral::OnControlNotify(int /*code*/, CQN_Control* sender)
 {
     CQN_VeskAppOptions& options = Options();
+    if ((sender == &turns || sender == &divergence || sender == &innerRadius) && !TakeBoxEdit(sender))
+        return true;
     double value = 0;
     if (sender == &turns) {
         if (!ReadNumber(turns, value))
@@ -511,6 +518,8 @@ bool CQN_VeskFooterSectionUI_ToolStencilBridge::OnControlNotify(int /*code*/, CQ
 {
     if (sender != &size)
         return false;
+    if (!TakeBoxEdit(sender))
+        return true;
     // Any size is taken: a bridge of nothing cuts nothing, and a negative
     // one cuts a bridge as wide as its size.
     double value = 0;
@@ -613,6 +622,8 @@ bool CQN_VeskFooterSectionUI_ToolShapeArrow::OnControlNotify(int /*code*/, CQN_C
     CQN_VeskAppOptions& options = Options();
     // A percentage stays within 0.01 to 100; the box keeps what was typed.
     auto percentOf = [](double value) { return std::clamp(value, 0.01, 100.0); };
+    if ((sender == &headWidth || sender == &headLength || sender == &tailWidth) && !TakeBoxEdit(sender))
+        return true;
     double value = 0;
     if (sender == &headWidth) {
         if (!ReadNumber(headWidth, value))
