@@ -377,11 +377,9 @@ bool InitializeProgram(CQN_Application& /*app*/)
 int RunProgram(CQN_Application& app)
 {
     // The splash shows the start-up steps until the main window is up.
-    GetDialogTemplates().Register(CQN_XAppSplashScreen::kTemplate, &CQN_XAppSplashScreen::Template);
     CQN_XAppSplashScreen splash;
-    if (splash.CreateModelessWindow(CQN_XAppSplashScreen::kTemplate, nullptr, 0)) {
+    if (splash.Open()) {
         SetSplashScreen(&splash);
-        splash.Show(true);
         splash.SetStatusTextById(441);
         ProcessPendingEvents();
     }

@@ -293,6 +293,12 @@ bool CQN_VeskWorkspaceUI::SelectSavedWorkspace(int index)
         return false;
     options.current_workspace = kSavedWorkspaceBase + index;
     canvas_->FinishToolEdit();
+    // The options hold the windows' places from the start of the run; the
+    // layout keeps them where the user has moved and sized them since.
+    if (IsSaved(options.lstwnd_work)) {
+        StoreWindowPlacement();
+        StoreLibraryBrowserPlacement();
+    }
     ApplyWorkspaceLayout(&options.workspaces[static_cast<std::size_t>(index)]);
     if (options.auto_scale_mat_to_fit_window)
         (void)RunCanvasCommand(Id(Command::FitToWindow));

@@ -342,11 +342,45 @@ TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
     EXPECT_EQ(placed(), (CQN_IntRect{20, 40, 740, 500}));
 
     options.lstwnd_work = {260, 32, 1660, 1032};
-    options.lstwnd_shape = {40, 50, 760, 520};
-    options.lstwnd_shape_sh = true;
+    CQN_IntRect moved{40, 50, 760, 520};
+    ASSERT_TRUE(library->MoveToRectOnScreen(moved, 0));
+    window->ToggleLibraryBrowser();
     window->DispatchCommand(kFirstWorkspaceCommand, {});
     EXPECT_TRUE(window->IsLibraryBrowserVisible());
     EXPECT_EQ(placed(), (CQN_IntRect{40, 50, 760, 520}));
+}
+
+// The windows stay where the user moved and sized them during the run: a
+// saved layout changes only the bars and the side bar.
+TEST_F(OnMonitor, ASavedLayoutKeepsTheWindowsWhereTheUserLeftThem)
+{
+    CQN_Dialog* library = window->GetLibraryBrowser();
+    ASSERT_NE(library, nullptr);
+    window->Show(true);
+    ProcessPendingEvents();
+    CQN_VeskWorkspaceLayout layout;
+    layout.name = CQN_WideString("Mine");
+    layout.mainWindow = {300, 100, 1000, 800};
+    layout.shapesWindow = {20, 40, 720, 460};
+    layout.shapesVisible = true;
+    GetAppOptions().workspaces = {layout};
+    const CQN_WindowRect& started = GetAppOptions().lstwnd_work;
+    ASSERT_GT(started.right - started.left, 0) << "the start-up placement is in the options";
+
+    const CQN_IntRect mainMoved{150, 60, 1350, 960};
+    const CQN_IntRect libraryMoved{400, 300, 1150, 800};
+    CQN_IntRect rect = mainMoved;
+    ASSERT_TRUE(window->MoveToRectOnScreen(rect, 0));
+    rect = libraryMoved;
+    ASSERT_TRUE(library->MoveToRectOnScreen(rect, 0));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->SelectSavedWorkspace(0));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->GetRestoredWindowRect(rect));
+    EXPECT_EQ(rect, mainMoved);
+    ASSERT_TRUE(library->GetRestoredWindowRect(rect));
+    EXPECT_EQ(rect, libraryMoved);
+    EXPECT_TRUE(window->IsLibraryBrowserVisible());
 }
 
 TEST_F(OnMonitor, ManageWorkspacesOpensFromTheWindowMenu)

@@ -12,6 +12,8 @@ namespace {
 constexpr int kDefaultWidth = 300;
 constexpr int kDefaultHeight = 200;
 constexpr std::uint32_t kTextColor = 0xFFFFFF; // the picture is dark behind the text
+// How long start-up waits for the splash to be mapped before it goes on.
+constexpr int kOnScreenTimeoutMs = 2000;
 
 CQN_XAppSplashScreen*& Splash()
 {
@@ -139,6 +141,15 @@ CQN_XAppSplashScreen::Strip CQN_XAppSplashScreen::StatusStrip(int statusY, int p
     return strip;
 }
 
+bool CQN_XAppSplashScreen::Open()
+{
+    GetDialogTemplates().Register(kTemplate, &Template);
+    if (!CreateSplashWindow(kTemplate, 0))
+        return false;
+    Show(true);
+    return true;
+}
+
 bool CQN_XAppSplashScreen::OnInitDialog()
 {
     Bind(picture, Picture);
@@ -165,7 +176,12 @@ bool CQN_XAppSplashScreen::Redraw()
 void CQN_XAppSplashScreen::SetStatusText(const CQN_WideString& text)
 {
     picture.status = text;
-    // Start-up goes on without running the event loop: the text shows now.
+    // Start-up goes on without running the event loop: the text shows now,
+    // once the window system has put the window on the screen.
+    if (!waitedForScreen_ && IsVisible()) {
+        waitedForScreen_ = true;
+        (void)WaitUntilOnScreen(kOnScreenTimeoutMs);
+    }
     if (!picture.PaintNow())
         picture.Invalidate();
 }

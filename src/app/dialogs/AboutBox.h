@@ -78,6 +78,8 @@ public:
 
     /// The run step's values: version 6.23, text at (10, 20), status at (10, 200).
     CQN_XAppSplashScreen();
+    /// Creates the window, frameless and centred on the screen, and shows it.
+    bool Open();
     bool OnInitDialog() override;
     bool OnShowWindow(bool shown) override;
     bool Redraw() override;
@@ -94,6 +96,9 @@ public:
     [[nodiscard]] static Strip StatusStrip(int statusY, int pictureWidth, int pictureHeight);
 
     CQN_VeskAppPicture picture;
+
+private:
+    bool waitedForScreen_ = false;
 };
 
 /// The open splash window, or null.

@@ -211,13 +211,32 @@ void CQN_VeskOptionsEditPane::LoadFrom(const CQN_VeskAppOptions& o)
     keepProportions.SetCheck(o.keep_proportions_by_default);
     freeTransformFree.SetCheck(!o.keep_proportions_free_transform);
     defaultShadowing.SetCheck(o.default_shadowing);
-    shadowSize.SetDouble(o.default_shadow_size * factor_, 0, kPrecision, true);
-    nudge.SetDouble(o.nudge_increment * factor_, 0, kPrecision, true);
-    arrowKeys.SetDouble(o.arrow_key_increment * factor_, 0, kPrecision, true);
+    ShowLength(shadowSize, loadedShadowSize_, o.default_shadow_size);
+    ShowLength(nudge, loadedNudge_, o.nudge_increment);
+    ShowLength(arrowKeys, loadedArrowKeys_, o.arrow_key_increment);
     angle.SetDouble(o.angle_constrain, 0, kPrecision, true);
     autoSimplify.SetCheck(o.auto_simplify);
     threshold.SetInt(o.auto_simplify_thresh, true);
     fillClosedOnly.SetCheck(o.fill_closed_only);
+}
+
+void CQN_VeskOptionsEditPane::ShowLength(CQN_ControlEditBoxMeasure& box, LoadedLength& loaded, double inches)
+{
+    box.SetDouble(inches * factor_, 0, kPrecision, true);
+    loaded.inches = inches;
+    (void)box.GetText(loaded.text);
+}
+
+void CQN_VeskOptionsEditPane::ReadLength(const CQN_ControlEditBoxMeasure& box, const LoadedLength& loaded,
+                                         double factor, double& inches)
+{
+    CQN_WideString text;
+    (void)box.GetText(text);
+    double value = 0;
+    if (text == loaded.text)
+        inches = loaded.inches;
+    else if (box.TryGetDouble(value))
+        inches = value / factor;
 }
 
 void CQN_VeskOptionsEditPane::SaveTo(CQN_VeskAppOptions& o) const
@@ -226,13 +245,10 @@ void CQN_VeskOptionsEditPane::SaveTo(CQN_VeskAppOptions& o) const
     o.keep_proportions_by_default = keepProportions.IsChecked();
     o.default_shadowing = false; // the hidden switch is always turned off
     o.keep_proportions_free_transform = !freeTransformFree.IsChecked();
+    ReadLength(shadowSize, loadedShadowSize_, factor_, o.default_shadow_size);
+    ReadLength(nudge, loadedNudge_, factor_, o.nudge_increment);
+    ReadLength(arrowKeys, loadedArrowKeys_, factor_, o.arrow_key_increment);
     double value = 0;
-    if (shadowSize.TryGetDouble(value))
-        o.default_shadow_size = value / factor_;
-    if (nudge.TryGetDouble(value))
-        o.nudge_increment = value / factor_;
-    if (arrowKeys.TryGetDouble(value))
-        o.arrow_key_increment = value / factor_;
     if (angle.TryGetDouble(value))
         o.angle_constrain = value;
     o.auto_simplify = autoSimplify.IsChecked();

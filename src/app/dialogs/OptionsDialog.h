@@ -78,8 +78,20 @@ public:
     CQN_ControlCheckBox keepOnMat, keepProportions, freeTransformFree, defaultShadowing, autoSimplify, fillClosedOnly;
 
 private:
+    /// A length as it was loaded: a box that still shows this text keeps the
+    /// exact value, which its three decimals may round.
+    struct LoadedLength
+    {
+        CQN_WideString text;
+        double inches = 0;
+    };
+    void ShowLength(CQN_ControlEditBoxMeasure& box, LoadedLength& loaded, double inches);
+    static void ReadLength(const CQN_ControlEditBoxMeasure& box, const LoadedLength& loaded, double factor,
+                           double& inches);
+
     CQN_VeskOptionsDialog& owner_;
     double factor_ = 1.0;
+    LoadedLength loadedNudge_, loadedArrowKeys_, loadedShadowSize_;
 };
 
 class CQN_VeskOptionsDialog : public CQN_Dialog

@@ -132,6 +132,15 @@ public:
     /// A borderless window over the owner that takes the mouse while it is
     /// shown (flyouts): a press outside it hides it and reaches nothing else.
     bool CreatePopupLayout(const Layout& layout, CQN_Dialog* owner, int dialogId);
+    /// A window without owner, title bar or system buttons that stands
+    /// alone on the screen while the program starts; its contents reach its
+    /// edges.
+    bool CreateSplashWindow(int templateNumber, int dialogId);
+    /// Runs the window system's events, user input left waiting, until the
+    /// shown window is on the screen or the time-out has passed; true when
+    /// it is. Work that runs before the event loop calls it first, as a
+    /// paint before then never reaches the screen.
+    bool WaitUntilOnScreen(int timeoutMs);
     /// The program's main window: a resizable top-level window that the
     /// desktop lists, with room for a menu bar (SetMenuBar). Shown by Show.
     bool CreateMainWindow(int templateNumber, int dialogId);

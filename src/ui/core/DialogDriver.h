@@ -54,6 +54,9 @@ public:
     /// A three-state check box showing its third state.
     [[nodiscard]] bool IsIndeterminate(int itemId) const;
     [[nodiscard]] bool IsShown(int itemId) const;
+    /// The window asks the desktop for a frame: a title bar with its
+    /// system buttons.
+    [[nodiscard]] bool HasWindowFrame() const;
     [[nodiscard]] bool HasFocus(int itemId) const;
     /// The item's tooltip, or its accessible name.
     [[nodiscard]] CQN_WideString Tooltip(int itemId) const;

@@ -27,6 +27,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -514,6 +516,54 @@ bool CQN_Dialog::CreatePopupLayout(const Layout& layout, CQN_Dialog* owner, int 
     if (window_->widget->layout() != nullptr)
         window_->widget->layout()->setContentsMargins(0, 0, 0, 0);
     return true;
+}
+
+bool CQN_Dialog::CreateSplashWindow(int templateNumber, int dialogId)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr || window_ != nullptr)
+        return false;
+    Build(fn(), nullptr, dialogId, false, true, nullptr);
+    window_->widget->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    if (window_->widget->layout() != nullptr)
+        window_->widget->layout()->setContentsMargins(0, 0, 0, 0);
+    return true;
+}
+
+bool CQN_Dialog::WaitUntilOnScreen(int timeoutMs)
+{
+    QWidget* widget = window_ != nullptr ? window_->widget : nullptr;
+    if (widget == nullptr || !widget->isVisible())
+        return false;
+    QWindow* handle = widget->windowHandle();
+    if (handle == nullptr)
+        return false;
+    if (handle->isExposed())
+        return true;
+    // The window system tells the window when it is mapped; until then no
+    // paint reaches the screen.
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    struct ExposeWatch : QObject
+    {
+        QWindow* window;
+        QEventLoop* loop;
+        ExposeWatch(QWindow* w, QEventLoop* l) : window(w), loop(l) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == window && event->type() == QEvent::Expose)
+                QTimer::singleShot(0, loop, &QEventLoop::quit); // after the window has painted
+            return false;
+        }
+    } watch(handle, &loop);
+    handle->installEventFilter(&watch);
+    timeout.start(std::max(0, timeoutMs));
+    while (!handle->isExposed() && timeout.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    handle->removeEventFilter(&watch);
+    return handle->isExposed();
 }
 
 bool CQN_Dialog::CreateMainWindow(int templateNumber, int dialogId)

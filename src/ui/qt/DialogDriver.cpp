@@ -325,6 +325,16 @@ bool CQN_DialogDriver::CloseBox()
     return true;
 }
 
+bool CQN_DialogDriver::HasWindowFrame() const
+{
+    const CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr || !window->isWindow())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return !window->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
 CQN_WideString CQN_DialogDriver::Text(int itemId) const
 {
     const QWidget* w = ItemWidget(dialog_, itemId);

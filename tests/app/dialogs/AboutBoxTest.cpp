@@ -116,3 +116,37 @@ TEST(SplashTest, EachStatusTextShowsAtOnce)
     }
     EXPECT_TRUE(splash.DestroyModeless());
 }
+
+// Start-up opens the splash and writes its first step before any event loop
+// runs: the picture and the text are on the screen at once, in a window that
+// the desktop gives no title bar or close box.
+TEST(SplashTest, TheOpenedSplashShowsItsPictureAndFirstTextAtOnceWithoutAFrame)
+{
+    ASSERT_TRUE(EnsureInterface());
+    CQN_XAppSplashScreen splash;
+    ASSERT_TRUE(splash.Open());
+    splash.SetStatusTextById(441);
+    CQN_DialogDriver driver(splash);
+    EXPECT_FALSE(driver.HasWindowFrame());
+    CQN_Image shown;
+    ASSERT_TRUE(driver.ShownPicture(shown));
+    // The picture is 300 x 200 in the 300 x 200 window; the status line's
+    // text (white) stands in rows 180 to 200, the picture (dark blue) above.
+    ASSERT_GE(shown.Width(), 300);
+    ASSERT_GE(shown.Height(), 200);
+    int text = 0, blue = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            std::uint32_t p = 0;
+            ASSERT_TRUE(shown.GetPixel(x, y, p));
+            const int r = static_cast<int>(p & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                      b = static_cast<int>(p >> 16 & 0xFF); // 0x00BBGGRR
+            if (y >= 180 && r > 200 && g > 200 && b > 200)
+                ++text;
+            if (y < 180 && b > r + 30 && b > g)
+                ++blue;
+        }
+    EXPECT_GT(text, 20) << "no status text on the screen";
+    EXPECT_GT(blue, 300 * 180 / 2) << "no picture on the screen";
+    EXPECT_TRUE(splash.DestroyModeless());
+}

@@ -69,6 +69,41 @@ TEST_F(PreferencesTest, LengthsShowInTheDocumentsUnitAndAreStoredInInches)
     EXPECT_EQ(Document().units, DocumentUnit::Millimetre) << "OK keeps the document's unit";
 }
 
+// The boxes show three decimals of the document's unit; OK with a box left
+// as it was shown keeps the record's exact length.
+TEST_F(PreferencesTest, OkKeepsTheLengthsOfBoxesLeftAsTheyWere)
+{
+    for (const DocumentUnit unit : {DocumentUnit::Inch, DocumentUnit::Millimetre, DocumentUnit::Centimetre}) {
+        Document().units = unit;
+        CQN_VeskAppOptions& options = GetAppOptions();
+        options.nudge_increment = 0.01;
+        options.arrow_key_increment = 1 / 25.4;
+        options.default_shadow_size = 0.05;
+        EXPECT_TRUE(RunPreferences([](CQN_VeskOptionsDialog& dialog) {
+            CQN_DialogDriver pane(dialog.EditPane());
+            pane.LeaveItem(CQN_VeskOptionsEditPane::Nudge); // visited, not changed
+            CQN_DialogDriver(dialog).Click(kIdOk);
+        }));
+        const int shown = static_cast<int>(unit);
+        EXPECT_NEAR(options.nudge_increment, 0.01, 1e-12) << shown;
+        EXPECT_NEAR(options.arrow_key_increment, 1 / 25.4, 1e-12) << shown;
+        EXPECT_NEAR(options.default_shadow_size, 0.05, 1e-12) << shown;
+
+        // Restore Defaults fills in the defaults themselves: 0.01, 0.1 and 0.05 in.
+        options.nudge_increment = 0.5;
+        options.arrow_key_increment = 0.5;
+        options.default_shadow_size = 0.5;
+        boxAnswer = static_cast<int>(MessageBoxResult::Yes);
+        EXPECT_TRUE(RunPreferences([](CQN_VeskOptionsDialog& dialog) {
+            CQN_DialogDriver(dialog).Click(CQN_VeskOptionsDialog::RestoreDefaults);
+            CQN_DialogDriver(dialog).Click(kIdOk);
+        }));
+        EXPECT_NEAR(options.nudge_increment, 0.01, 1e-12) << shown;
+        EXPECT_NEAR(options.arrow_key_increment, 0.1, 1e-12) << shown;
+        EXPECT_NEAR(options.default_shadow_size, 0.05, 1e-12) << shown;
+    }
+}
+
 TEST_F(PreferencesTest, RestoreDefaultsFillsThePanesAndOnlyOkStoresThem)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
