@@ -386,6 +386,25 @@ CQN_VeskBladePreset* CQN_VeskBladePresetManager::FindUserMatch(const CQN_VeskBla
 
 CQN_VeskBladePreset* CQN_VeskBladePresetManager::FindMatch(const CQN_VeskBladePreset* probe, int* index)
 {
+    // Presets of equal values differ by their name: the one the probe names
+    // comes first, so that twins are not taken for each other.
+    if (probe != nullptr && probe->flags != 0 && !probe->name.IsEmpty()) {
+        auto& source = GetSource();
+        const int m = GetMachinePresetCount();
+        for (std::size_t i = 0; i < source.machine_.size(); ++i)
+            if (source.machine_[i]->name.Equals(probe->name, true) &&
+                MatchesProbe(*source.machine_[i], *probe)) {
+                if (index)
+                    *index = static_cast<int>(i);
+                return source.machine_[i].get();
+            }
+        for (std::size_t j = 0; j < source.user_.size(); ++j)
+            if (source.user_[j]->name.Equals(probe->name, true) && MatchesProbe(*source.user_[j], *probe)) {
+                if (index)
+                    *index = m + 1 + static_cast<int>(j);
+                return source.user_[j].get();
+            }
+    }
     if (auto* p = FindMachineMatch(probe, index))
         return p;
     return FindUserMatch(probe, index);

@@ -122,6 +122,8 @@ public:
     [[nodiscard]] int GetUserPresetCount() const;
     [[nodiscard]] int IndexOf(const CQN_VeskBladePreset* preset) const;
 
+    /// The machine presets, then the user presets, of the probe's values;
+    /// among them one with the probe's name (exactly) first.
     CQN_VeskBladePreset* FindMatch(const CQN_VeskBladePreset* probe, int* index);
     CQN_VeskBladePreset* FindMachineMatch(const CQN_VeskBladePreset* probe, int* index);
     CQN_VeskBladePreset* FindUserMatch(const CQN_VeskBladePreset* probe, int* index);

@@ -124,6 +124,7 @@ void CQN_VeskCutterSettingsToolData::ApplyMaterialPreset(const CQN_VeskCutMateri
                   : CQN_VeskBladePreset(CQN_WideString(), WholeSteps(bl_off), WholeSteps(bl_ov),
                                         kBladeSteps, PresetType::Cut);
         probe.type = p.type;
+        probe.name = p.holderName;
         found = manager->FindMatch(&probe, nullptr);
     }
     if (p.type == PresetType::Cut && (found == nullptr || found->type != PresetType::Cut))

@@ -1138,3 +1138,47 @@ TEST_F(GeneralControls, ANewBladePresetIsTheOneTheBladeListShows)
     });
     (void)host.DoModalLayout(Host::Template(), nullptr, 1);
 }
+
+// A material preset keeps its blade by the blade preset's name. A user's blade
+// that holds the same offset and overcut as the built-in "Blade" (SkyCut D:
+// 12 and 40 steps) is still the one that comes back with the preset, in the
+// record and in the Blade list.
+TEST_F(GeneralControls, AMaterialPresetBringsBackItsOwnBladeBesideATwinOfEqualValues)
+{
+    const PresetFolder presets("twin-blades");
+    std::ofstream(presets.path / "Blade_D.xml")
+        << "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+           "<blade_presets name=\"D\" >\n"
+           "<preset name=\"Sharp\" bo=\"12\" ov=\"40\" type=\"cut\" />\n"
+           "</blade_presets>\n</xml>\n";
+    std::ofstream(presets.path / "Cut_D.xml") << "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                                                 "<cut_material_presets name=\"D\" >\n"
+                                                 "<preset name=\"Beta\" speed=\"4\" pressure=\"80\" "
+                                                 "type=\"cut\" h=\"Blade\" bo=\"12\" ov=\"40\" />\n"
+                                                 "<preset name=\"Delta\" speed=\"4\" pressure=\"80\" "
+                                                 "type=\"cut\" h=\"Sharp\" bo=\"12\" ov=\"40\" />\n"
+                                                 "</cut_material_presets>\n</xml>\n";
+    RegisterCutUi();
+    auto skycut = MakeBrand(rows::CQN_VeskCutter_SkyCut);
+    ASSERT_TRUE(skycut->SelectModelByName(CQN_WideString("D")));
+    ASSERT_TRUE(skycut->LoadPresets(presets.path.string(), true));
+    CQN_VeskCutterSettings& model = *skycut->GetCurrentSettings();
+    CQN_VeskCutMaterialPresetManager& materials = *model.GetMaterialPresetManager();
+    int beta = -1, delta = -1;
+    ASSERT_NE(materials.FindUserByName(CQN_WideString("Beta"), &beta), nullptr);
+    ASSERT_NE(materials.FindUserByName(CQN_WideString("Delta"), &delta), nullptr);
+    CQN_VeskDevice skycutDriver{*skycut, clock};
+    Host host(skycutDriver, scanner);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver d(host);
+        for (const auto& [index, blade] : std::initializer_list<std::pair<int, const char*>>{
+                 {beta, "Blade"}, {delta, "Sharp"}, {beta, "Blade"}}) {
+            ASSERT_TRUE(d.Choose(Id(M::PresetList), index));
+            ASSERT_NE(host.GetCurrentToolData()->GetBladePreset(), nullptr);
+            EXPECT_EQ(host.GetCurrentToolData()->GetBladePreset()->name.ToUtf8(), blade);
+            EXPECT_EQ(d.Text(Id(M::HolderList)).ToUtf8(), std::string(blade) + " (0.30 mm, 1.00 mm)");
+        }
+        d.Click(kIdCancel);
+    });
+    (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+}
