@@ -3249,3 +3249,31 @@ TEST_F(CutFlow, TheWheelScrollsTheTileListOneRow)
     EXPECT_EQ(underFirstRow, document.current_page->tile_layout.tiles[1].get())
         << "the list shows the second tile first";
 }
+
+// The SkyCut test cut puts its 1 cm square 1 cm inside the far corner of the
+// document's mat, whether or not a cut or a connection test ran before. On a
+// 12 x 24 inch mat at 1016 steps per inch the first move is to x = 24 x 1016
+// - 400 = 23984 and y = 12 x 1016 - 400 - 37 x 1016 / 96 + 12 (the blade
+// offset) = 11412, by hand; a 12 x 12 mat would give x = 11792.
+TEST_F(CutSettingsLayout, TheSkyCutTestCutLiesAtTheFarCornerOfTheDocumentsMat)
+{
+    CQN_VeskCutter& brand = Brand("SkyCut", "D");
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.feature_flags_a = FeaturesA(model.feature_flags_a.Bits() | 0x100000); // shows Test Cut
+    AnswerAsMachineOf(machine, brand.GetDriverKind());
+    document.mat_wu = 12000;
+    document.mat_hu = 24000;
+    AddRect(1, 1, 2, 1);
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        machine.received.clear();
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        EXPECT_TRUE(pane.IsShown(static_cast<int>(GeneralItem::TestCut)));
+        EXPECT_TRUE(pane.Click(static_cast<int>(GeneralItem::TestCut)));
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(host.notFound, 0);
+    EXPECT_NE(machine.received.find("IN;PA;P0;U23984,11412;"), std::string::npos)
+        << ShownBytes(machine.received);
+}

@@ -1088,6 +1088,17 @@ void CQN_VeskCutSettingsGeneralControls4::AskConnectionTest()
         RunConnectionTest();
 }
 
+void CQN_VeskCutSettingsGeneralControls4::GiveDriverTheDocumentsMat()
+{
+    if (document_ == nullptr)
+        return;
+    if (!driver_.context)
+        driver_.context.emplace();
+    driver_.context->matWidth = document_->mat_wu / 1000.0;
+    driver_.context->matHeight = document_->mat_hu / 1000.0;
+    driver_.context->orientation = static_cast<std::int32_t>(document_->orientation);
+}
+
 void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
 {
     if (testRunning_)
@@ -1101,13 +1112,7 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
     if (CQN_VeskCutterSettings* model = GetMaterialModel())
         model->local_passcode = password_;
     // The test tells the machine the document's mat, as a cut of it does.
-    if (document_ != nullptr) {
-        if (!driver_.context)
-            driver_.context.emplace();
-        driver_.context->matWidth = document_->mat_wu / 1000.0;
-        driver_.context->matHeight = document_->mat_hu / 1000.0;
-        driver_.context->orientation = static_cast<std::int32_t>(document_->orientation);
-    }
+    GiveDriverTheDocumentsMat();
     testConnection_.Enable(false);
     testRunning_ = true;
     std::weak_ptr<bool> alive = alive_;

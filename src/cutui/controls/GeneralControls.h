@@ -186,6 +186,9 @@ protected:
     [[nodiscard]] virtual CQN_VeskCutJobList* GetJobList() { return nullptr; }
     virtual void OnSettingsButton() {}
     virtual void OnTestCutButton() {}
+    /// Tells the driver the document's mat and its orientation, as a cut of
+    /// the document does; nothing without a document.
+    void GiveDriverTheDocumentsMat();
     /// Makes the model current on the brand.
     virtual void OnModelIndexChosen(int modelIndex);
     /// Selects the brand's current model in the model list.

@@ -510,6 +510,8 @@ void CQN_VeskCutSettings2Pane_General4::OnTestCutButton()
         (void)driver.CloseConnection();
         return;
     }
+    // A test cut that places its own square needs the mat it lies on.
+    GiveDriverTheDocumentsMat();
     if (!driver.TestCut())
         GetCutSettings().GetHost().ShowCutError(static_cast<int>(driver.cutter->GetBrandId()),
                                                 static_cast<int>(driver.error), this);
