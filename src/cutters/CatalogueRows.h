@@ -343,6 +343,9 @@ struct ModelEntry
     bool answersAtOwnIndexOnly = false;
     /// The text the model's preset file names are formed from, when not its key.
     const char* presetFiles = nullptr;
+    /// With presetFiles: the files of the key, which the model once shared,
+    /// are read until it has files of its own name.
+    bool readsKeyPresetFiles = false;
 };
 
 /// A USB vendor and product id.

@@ -61,6 +61,8 @@ void CQN_VeskCutterRow::BuildModels()
         objects_.back()->single_cut_job = row.singleCutJob;
         if (entry.presetFiles != nullptr)
             objects_.back()->RenamePresetFiles(CQN_WideString(entry.presetFiles));
+        if (entry.presetFiles != nullptr && entry.readsKeyPresetFiles)
+            objects_.back()->ReadKeyPresetFilesUntilOwn();
     }
     for (std::size_t i = 0; i < row.models.size(); ++i) {
         const ModelEntry& entry = row.models[i];

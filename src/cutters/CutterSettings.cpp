@@ -174,6 +174,27 @@ void CQN_VeskCutterSettings::RenamePresetFiles(const CQN_WideString& text)
     materialFileName_ = PresetFileName(u"Cut_", text);
 }
 
+void CQN_VeskCutterSettings::ReadKeyPresetFilesUntilOwn()
+{
+    formerBladeFileName_ = PresetFileName(u"Blade_", key_);
+    formerMaterialFileName_ = PresetFileName(u"Cut_", key_);
+}
+
+namespace {
+
+/// The model's own file, else the former one while the own one is absent.
+std::string PresetFileToRead(const CQN_VeskPresetFolder& folder, const CQN_WideString& own,
+                             const CQN_WideString& former)
+{
+    std::string path = folder.FilePath(own);
+    std::error_code error;
+    if (former.IsEmpty() || former == own || (!path.empty() && std::filesystem::exists(path, error)))
+        return path;
+    return folder.FilePath(former);
+}
+
+} // namespace
+
 void CQN_VeskCutterSettings::SetPresetFileNames(const CQN_WideString& key)
 {
     key_ = key;
@@ -403,7 +424,7 @@ bool CQN_VeskCutterSettings::LoadBladePresets(const CQN_VeskPresetFolder& folder
     if (manager == nullptr)
         return false;
     ResetBladePresets();
-    (void)manager->ReadFile(folder.FilePath(bladeFileName_), false);
+    (void)manager->ReadFile(PresetFileToRead(folder, bladeFileName_, formerBladeFileName_), false);
     return true;
 }
 
@@ -484,7 +505,8 @@ bool CQN_VeskCutterSettings::LoadMaterialPresets(const std::string& folder)
 bool CQN_VeskCutterSettings::LoadMaterialPresets(const CQN_VeskPresetFolder& folder)
 {
     BuildMaterialPresets();
-    (void)materialPresets_.ReadFile(folder.FilePath(materialFileName_), false);
+    (void)materialPresets_.ReadFile(PresetFileToRead(folder, materialFileName_, formerMaterialFileName_),
+                                    false);
     materialPresets_.SetTypeFilter(0);
     if (savedState_) {
         savedState_->Restore(*this);

@@ -98,6 +98,11 @@ public:
 
     /// Formats both preset file names with the text; the key stays.
     void RenamePresetFiles(const CQN_WideString& text);
+    /// For a model renamed from files it shared with another brand's model
+    /// of the same key: until it has files of its own name, it reads those
+    /// its key names, so the presets a user kept there stay. It writes only
+    /// its own.
+    void ReadKeyPresetFilesUntilOwn();
     /// Stores the key and names both preset files after it.
     void SetPresetFileNames(const CQN_WideString& key);
     [[nodiscard]] const CQN_WideString& GetKey() const { return key_; }
@@ -366,6 +371,9 @@ private:
     CQN_VeskBladePresetManager bladePresets_;
     CQN_WideString bladeFileName_;
     CQN_WideString materialFileName_;
+    /// The files read while the model has none of its own name; empty for none.
+    CQN_WideString formerBladeFileName_;
+    CQN_WideString formerMaterialFileName_;
     CQN_VeskCutMaterialPresetManager materialPresets_;
 };
 

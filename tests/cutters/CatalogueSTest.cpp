@@ -1,6 +1,7 @@
 // The brands from Saga to Summa and their models, against the values of
 // their machines.
 #include "cutters/CutterSettingsRow.h"
+#include "cutters/PresetFolder.h"
 #include "cutters/catalogue/Brands.h"
 #include "cutters/catalogue/CalibratedModel.h"
 #include "TestSupport.h"
@@ -241,4 +242,69 @@ TEST(CatalogueS, SagaArmsFitsThroughTheScannedSets)
     saga->SetModelIndex(0);
     saga->TransformMarkPoint(96, 192, readings, x, y);
     EXPECT_DOUBLE_EQ(y, 2032);
+}
+
+// The SkyCut D and the Summa D share the model key "D", but not their preset
+// files: a preset added on one machine is not offered on the other, and
+// neither overwrites the other's file. The Summa D reads the files it used
+// to share until it has its own, so a user's presets stay with it.
+TEST(CatalogueS, TheSummaDKeepsPresetFilesOfItsOwnBesideTheSkyCutD)
+{
+    const auto folder = cuttest::ScratchFolder("shared-d");
+    const std::string bladesD =
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<blade_presets name=\"D\" >\n"
+        "<preset name=\"Deep\" bo=\"30\" ov=\"5\" type=\"cut\" />\n</blade_presets>\n</xml>\n";
+    const std::string materialsD =
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<cut_material_presets name=\"D\" >\n"
+        "<preset name=\"Felt\" speed=\"7\" pressure=\"90\" type=\"cut\" />\n"
+        "</cut_material_presets>\n</xml>\n";
+    cuttest::WriteText(folder / "Blade_D.xml", bladesD);
+    cuttest::WriteText(folder / "Cut_D.xml", materialsD);
+    const auto modelD = [](CQN_VeskCutter& brand) -> CQN_VeskCutterSettings& {
+        for (CQN_VeskCutterSettings* model : brand.Models())
+            if (model->GetKey().ToUtf8() == "D")
+                return *model;
+        ADD_FAILURE() << brand.GetCompanyName().ToUtf8() << " has no model D";
+        return *brand.Models().front();
+    };
+    const auto materialNames = [](CQN_VeskCutterSettings& model) {
+        std::vector<std::string> names;
+        CQN_VeskCutMaterialPresetManager& presets = model.OwnMaterialPresets();
+        for (int i = 0; i < presets.ShownUserCount(); ++i)
+            names.push_back(presets.GetUserPresetAt(i)->name.ToUtf8());
+        return names;
+    };
+    for (const auto listing : {CQN_VeskPresetFolder::Listing::None, CQN_VeskPresetFolder::Listing::Once}) {
+        std::unique_ptr<CQN_VeskCutter> skycut, summa;
+        const auto load = [&] { // as the program starts
+            skycut = MakeBrand(rows::CQN_VeskCutter_SkyCut);
+            summa = MakeBrand(rows::CQN_VeskCutter_Summa);
+            const CQN_VeskPresetFolder presets(folder.string(), listing);
+            skycut->LoadPresetsFrom(presets, true);
+            summa->LoadPresetsFrom(presets, true);
+        };
+        load();
+        CQN_VeskCutterSettings& sky = modelD(*skycut);
+        CQN_VeskCutterSettings& sum = modelD(*summa);
+        EXPECT_EQ(sky.GetMaterialPresetFileName().ToUtf8(), "Cut_D.xml");
+        EXPECT_EQ(sky.GetBladePresetFileName().ToUtf8(), "Blade_D.xml");
+        EXPECT_NE(sum.GetMaterialPresetFileName(), sky.GetMaterialPresetFileName());
+        EXPECT_NE(sum.GetBladePresetFileName(), sky.GetBladePresetFileName());
+        for (CQN_VeskCutterSettings* model : {&sky, &sum}) {
+            EXPECT_EQ(materialNames(*model), std::vector<std::string>{"Felt"});
+            ASSERT_EQ(model->OwnBladePresets().GetUserPresetCount(), 1);
+            EXPECT_EQ(model->OwnBladePresets().GetUserPresetAt(0)->name.ToUtf8(), "Deep");
+        }
+
+        // A preset added on the Summa goes into its own file only.
+        ASSERT_TRUE(sum.OwnMaterialPresets().AddUserPreset(
+            std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 3, 40, PresetType::Cut), 0));
+        sum.OwnMaterialPresets().SetChanged(true); // as the preset dialog leaves it
+        ASSERT_TRUE(sum.SaveMaterialPresets(folder.string()));
+        EXPECT_EQ(cuttest::ReadText(folder / "Cut_D.xml"), materialsD);
+        load();
+        EXPECT_EQ(materialNames(modelD(*skycut)), std::vector<std::string>{"Felt"});
+        EXPECT_EQ(materialNames(modelD(*summa)), (std::vector<std::string>{"Felt", "Vinyl"}));
+        std::filesystem::remove(folder / modelD(*summa).GetMaterialPresetFileName().ToUtf8());
+    }
 }
