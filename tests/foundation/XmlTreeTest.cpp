@@ -208,6 +208,28 @@ TEST(XmlTree, CommentsAndInstructionsAmongChildrenAreLaidOutWithThem)
     }
 }
 
+// White space between references or CDATA sections is part of the text: only
+// beside comments and instructions does it count as layout.
+TEST(XmlTree, WhiteSpaceBetweenReferencesIsText)
+{
+    const std::string dtd = "<!DOCTYPE p [<!ENTITY a \"x\"><!ENTITY b \"y\">]>\n";
+    struct Case
+    {
+        const char* body;
+        const char* printed;
+    };
+    for (const auto& [body, printed] : std::initializer_list<Case>{
+             {"<p>&a; &b;</p>", "<p>&a; &b;</p>\n"},
+             {"<p><![CDATA[1]]> <![CDATA[2]]></p>", "<p><![CDATA[1]]> <![CDATA[2]]></p>\n"},
+             {"<p> <!-- c --> </p>", "<p>\n   <!-- c -->\n</p>\n"}}) {
+        auto tree = Load(dtd + body);
+        ASSERT_NE(tree, nullptr) << body;
+        const std::string expected =
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n") + dtd + "\n" + printed;
+        EXPECT_EQ(Print(*tree), expected) << body;
+    }
+}
+
 // XML has no way to write the control characters other than tab, line feed
 // and carriage return, not even as references: a text that holds one is
 // written without it, so that the file opens again.

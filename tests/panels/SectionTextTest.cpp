@@ -446,6 +446,33 @@ TEST(SectionText, AFavouriteRemovedWhileItIsTheTextsFontLeavesTheFavoritesView)
     EXPECT_EQ(f.Section().UnlistedFont(), nullptr);
 }
 
+// Reload fills the list with every installed font, and the View list says so:
+// the favourites button then adds, as it does for All.
+TEST(SectionText, ReloadingFromTheFavoritesViewShowsAllAndTheViewListAgrees)
+{
+    TextFixture f;
+    using View = CQN_VeskPropertiesSectionUI4Text::View;
+    CQN_DialogDriver driver(f.Section());
+    CQN_ControlDropList views;
+    ASSERT_TRUE(views.AttachToDialogItem(static_cast<int>(Item::View), f.Section()));
+    (void)ProcessGlyphAttributes().font.SetFaceName(CQN_WideString("Gamma Mono"));
+    ASSERT_GE(f.fonts.AddFavoriteFont(f.fonts.Installed()[1].get()), 0);
+    ASSERT_TRUE(driver.Choose(static_cast<int>(Item::View), 1));
+    ASSERT_EQ(f.Section().Renderer().items.size(), 1u);
+
+    ASSERT_TRUE(driver.Click(static_cast<int>(Item::Reload)));
+    ASSERT_EQ(f.host.fontReloads, 1);
+    EXPECT_EQ(f.Section().CurrentView(), View::All);
+    EXPECT_EQ(views.GetCurSel(), 0);
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::View)).ToUtf8String(), "All");
+    EXPECT_EQ(f.Section().Renderer().items.size(), 3u);
+
+    // the favourites button now adds the text's font
+    ASSERT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Gamma Mono");
+    ASSERT_TRUE(driver.Click(static_cast<int>(Item::Favorite)));
+    EXPECT_EQ(f.fonts.Favorites().size(), 2u);
+}
+
 // The projects' fonts are made anew when another project is shown, also when
 // both use the same faces: the This Project view lists the new records.
 TEST(SectionText, TheProjectViewListsTheProjectsFontsAfterTheyAreMadeAnew)

@@ -429,8 +429,18 @@ void CQN_XmlTreeParser::OnEnd(void* self, const char* /*name*/)
     CQN_XmlTreeElement* element = parser->open_.back();
     if (parser->ignoreWhiteSpace_ && !WhiteSpaceCounts(element)) {
         auto& nodes = element->nodes_;
+        // References and CDATA sections are text, so the white space beside
+        // them is too; only beside elements, comments and instructions is it
+        // layout.
         const bool onlyWhiteSpace = std::all_of(nodes.begin(), nodes.end(), [](const auto& node) {
-            return node.kind != CQN_XmlTreeElement::NodeKind::Text || Trimmed(node.text).empty();
+            switch (node.kind) {
+            case CQN_XmlTreeElement::NodeKind::Text:
+                return Trimmed(node.text).empty();
+            case CQN_XmlTreeElement::NodeKind::Markup:
+                return StandsAlone(node.text);
+            default:
+                return true;
+            }
         });
         if (onlyWhiteSpace)
             std::erase_if(nodes,

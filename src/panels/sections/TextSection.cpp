@@ -747,8 +747,11 @@ bool CQN_VeskPropertiesSectionUI4Text::OnCommand(int id, const CQN_CommandInfo& 
     case Item::Bold: OnBoldClicked(); return true;
     case Item::Italic: OnItalicClicked(); return true;
     case Item::Reload:
-        if (Host().ReloadFonts())
+        if (Host().ReloadFonts()) {
+            // The list shows every font again, so the View list names All.
+            view_list_.SetCurSel(static_cast<int>(View::All));
             FillFontList(View::All);
+        }
         return true;
     case Item::LoadFile: Host().RunCommand(kLoadFontFileCommand); return true;
     case Item::AlignLeft:

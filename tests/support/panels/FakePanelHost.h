@@ -34,6 +34,12 @@ public:
     CQN_VeskDocument* GetDocument(std::size_t index) const override;
     CQN_Dialog* GetHostWindow() override { return window; }
     FontSet* GetFonts() const override { return fonts; }
+    /// Re-reads nothing: the set stays as the test built it.
+    bool ReloadFonts() override
+    {
+        ++fontReloads;
+        return true;
+    }
     FontPackageReader* GetFontPackageReader() const override { return packageReader; }
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles; }
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return layouts; }
@@ -103,6 +109,7 @@ public:
     std::size_t current = 0;
     CQN_Dialog* window = nullptr;
     FontSet* fonts = nullptr;
+    int fontReloads = 0;
     FontPackageReader* packageReader = nullptr;
     std::vector<std::unique_ptr<StrokeDash>> lineStyles;
     std::vector<CQN_VeskWorkspaceLayout> layouts;
