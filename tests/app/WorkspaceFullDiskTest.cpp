@@ -110,3 +110,20 @@ TEST_F(WorkspaceFixture, TheOptionToEmbedImagesDecidesWhetherASaveCarriesThePict
     GetAppOptions().embed_image_vskf = before;
     EXPECT_TRUE(boxes.empty());
 }
+
+// A dot in the chosen name starts no project extension: the project is saved
+// under the name with the project's extension added, not refused as a file
+// of a type that has no writer.
+TEST_F(WorkspaceFixture, AProjectNameWithADotIsSavedWithTheProjectExtension)
+{
+    AddSquare(1, 1);
+    for (const char* name : {"Card v1.2", "plan.project"}) {
+        boxes.clear();
+        fileAnswer = std::string(std::getenv("TMPDIR")) + "/" + name;
+        Run(Command::SaveProjectAs);
+        EXPECT_TRUE(boxes.empty()) << name << ": " << boxes.front();
+        const std::string saved = fileAnswer + ".vdn6";
+        EXPECT_FALSE(Contents(saved).empty()) << saved;
+        EXPECT_EQ(Document().GetFilePath().GetPathUtf8(), saved);
+    }
+}

@@ -219,6 +219,40 @@ TEST_F(FileDialogTest, SaveReportsTheFilterAndItsFormatCode)
     EXPECT_EQ(plain.GetResult()->formatCode, 0) << "without codes the code stays 0";
 }
 
+// A saved name keeps its extension only when one of the dialog's types takes
+// it: a dot in the name ("Card v1.2") or a type no filter offers gets the
+// default extension, so the file is saved as a type the caller can write.
+TEST_F(FileDialogTest, ASaveNameOfNoOfferedTypeGetsTheDefaultExtension)
+{
+    struct Case
+    {
+        const char* typed;
+        std::vector<const char16_t*> patterns;
+        const char* saved;
+    };
+    for (const auto& [typed, patterns, saved] : std::initializer_list<Case>{
+             {"/d/Card v1.2", {u"*.vdn6"}, "/d/Card v1.2.vdn6"},
+             {"/d/x.project", {u"*.vdn6"}, "/d/x.project.vdn6"},
+             {"/d/x", {u"*.vdn6"}, "/d/x.vdn6"},
+             {"/d/x.vdn6", {u"*.vdn6"}, "/d/x.vdn6"},
+             {"/d/X.VDN6", {u"*.vdn6"}, "/d/X.VDN6"},
+             {"/d/a.pdf", {u"*.vdn6", u"*.pdf"}, "/d/a.pdf"},
+             {"/d/notes.txt", {u"*.*"}, "/d/notes.txt"},
+         }) {
+        SetFileDialogResponder([path = std::string(typed)](const CQN_FileDialogRequest&, FileDialogMode) {
+            return CQN_FileChoice{true, {CQN_FilePath(path)}, 0};
+        });
+        CQN_FileSaveDialog dialog;
+        auto request = std::make_unique<CQN_FileDialogRequest>();
+        request->flags = FileRequestFlag::DefaultExtension | FileRequestFlag::Filters;
+        request->defaultExtension = CQN_WideString(u"vdn6");
+        for (const char16_t* pattern : patterns)
+            AddFileFilterByPattern(request->filters, CQN_WideString(pattern));
+        ASSERT_TRUE(dialog.Run(std::move(request), nullptr, {})) << typed;
+        EXPECT_EQ(dialog.GetResult()->path.GetPathUtf8(), saved) << typed;
+    }
+}
+
 TEST_F(FileDialogTest, OpenWithSeveralFilesKeepsEveryPath)
 {
     std::vector<CQN_FilePath> chosen;
@@ -291,6 +325,40 @@ TEST_F(FileDialogTest, TheRealSaveDialogAddsTheExtensionFirst)
     ASSERT_TRUE(save.Run(std::move(request), nullptr, {}));
     EXPECT_EQ(save.GetResult()->path.GetFileName(), "butterfly.svg");
     EXPECT_TRUE(asked);
+}
+
+// The real dialog adds the extension before it asks about replacing a file,
+// so the question names the file that is written.
+TEST_F(FileDialogTest, TheRealSaveDialogAsksAboutTheNameWithTheAddedExtension)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    std::ofstream(folder / "Card v1.2.vdn6") << "kept";
+    QString question;
+    PostToInterfaceThread([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Card v1.2"));
+        PostToInterfaceThread([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    CQN_FileSaveDialog save;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags =
+        FileRequestFlag::DefaultExtension | FileRequestFlag::Filters | FileRequestFlag::InitialFolder;
+    request->defaultExtension = CQN_WideString(u"vdn6");
+    request->initialFolder = CQN_FilePath(folder.string());
+    AddFileFilterGroup(request->filters, CQN_WideString(u"Vardeno Project (*.vdn6)"),
+                       {CQN_WideString(u"*.vdn6")});
+    ASSERT_TRUE(save.Run(std::move(request), nullptr, {}));
+    EXPECT_EQ(save.GetResult()->path.GetFileName(), "Card v1.2.vdn6");
+    EXPECT_TRUE(question.contains(QStringLiteral("Card v1.2.vdn6"))) << question.toStdString();
 }
 
 TEST_F(FileDialogTest, TheRealSaveDialogRenamesForAChosenType)

@@ -48,6 +48,16 @@ QComboBox* TypeList(QFileDialog& dialog)
     return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
 }
 
+/// Whether a save name (no folder) keeps its extension: one of the dialog's
+/// types must take it. Otherwise it is not the extension of a type the
+/// caller writes ("Card v1.2", "plan.project") and the default one follows.
+bool TypeTakesName(const std::vector<CQN_FileFilter>& types, std::u16string_view fileName)
+{
+    return types.empty() || std::any_of(types.begin(), types.end(), [fileName](const CQN_FileFilter& type) {
+               return type.Matches(fileName);
+           });
+}
+
 /// The toolkit sizes its dialog for a short folder and file name; the
 /// dialog opens wide enough for the folder, the type names and the list's
 /// columns, within the screen.
@@ -146,8 +156,13 @@ public:
                     [this, lookIn] { LimitLookIn(*lookIn); });
     }
 
+    /// The types a save offers; a typed name that none of them takes gets
+    /// the default extension.
+    void SetSaveTypes(const std::vector<CQN_FileFilter>* types) { saveTypes_ = types; }
+
     void accept() override
     {
+        AddDefaultSuffixForOtherTypes();
         if (!root_.isEmpty()) {
             const QStringList chosen = selectedFiles();
             if (!std::all_of(chosen.begin(), chosen.end(),
@@ -208,6 +223,24 @@ private:
                clean.startsWith(root_.endsWith(QLatin1Char('/')) ? root_ : root_ + QLatin1Char('/'));
     }
 
+    /// The toolkit adds the default extension to a name without a dot; a
+    /// name whose dot starts no offered type gets it too, before the dialog
+    /// asks about replacing a file, so the question names the file written.
+    void AddDefaultSuffixForOtherTypes()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() != AcceptSave || saveTypes_ == nullptr || defaultSuffix().isEmpty() ||
+            name == nullptr)
+            return;
+        const QString typed = name->text();
+        const QString file = QFileInfo(typed).fileName();
+        if (!file.contains(QLatin1Char('.')) || QFileInfo(directory().absoluteFilePath(typed)).isDir() ||
+            TypeTakesName(*saveTypes_, FromQString(file).View()))
+            return;
+        name->setText(typed + QLatin1Char('.') + defaultSuffix());
+    }
+
+    const std::vector<CQN_FileFilter>* saveTypes_ = nullptr;
     QString root_;       ///< empty: the whole file system
     QList<QUrl> places_; ///< the places before the dialog was bounded
 };
@@ -249,6 +282,8 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
         dialog.setFileMode(QFileDialog::AnyFile);
         if ((request.flags & FileRequestFlag::DefaultExtension) != 0)
             dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+        if ((request.flags & FileRequestFlag::Filters) != 0)
+            dialog.SetSaveTypes(&request.filters.entries);
         // Choosing another type gives the typed name that type's extension.
         // This runs after the dialog's own renaming, which would take the
         // case-blind pattern ("[pP][dD][fF]") for the extension.
@@ -333,10 +368,13 @@ bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dia
         return false;
     }
     if (mode_ == FileDialogMode::Save) {
+        const CQN_FilePath& chosen = choice.paths.front();
+        const bool otherType =
+            (request_->flags & FileRequestFlag::Filters) != 0 &&
+            !TypeTakesName(request_->filters.entries, CQN_WideString::FromUtf8(chosen.GetFileName()).View());
         if ((request_->flags & FileRequestFlag::DefaultExtension) != 0 &&
-            !request_->defaultExtension.IsEmpty() && choice.paths.front().GetExtension().empty())
-            choice.paths.front().SetPath(choice.paths.front().GetPathUtf8() + "." +
-                                         request_->defaultExtension.ToUtf8());
+            !request_->defaultExtension.IsEmpty() && (chosen.GetExtension().empty() || otherType))
+            choice.paths.front().SetPath(chosen.GetPathUtf8() + "." + request_->defaultExtension.ToUtf8());
         result_->filterIndex = choice.filterIndex;
         if (choice.filterIndex >= 0 && static_cast<std::size_t>(choice.filterIndex) < formatCodes.size())
             result_->formatCode = formatCodes[static_cast<std::size_t>(choice.filterIndex)];
