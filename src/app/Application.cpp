@@ -42,6 +42,7 @@
 #include "pathops/ObjectGrouping.h"
 #include "platform/system/Processes.h"
 #include "platform/system/ProgramPaths.h"
+#include "platform/system/TerminationSignal.h"
 #include "platform/system/WellKnownFolders.h"
 #include "project/CatalogueProjectCutter.h"
 #include "project/ProjectPageCodec.h"
@@ -50,6 +51,7 @@
 #include "project/legacy/VskfLegacy.h"
 #include "project/legacy/v1/VskfV1.h"
 #include "regmarks/MarkSetRegistry.h"
+#include "ui/core/DescriptorWatch.h"
 #include "ui/core/DialogLaunchers.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -63,6 +65,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <poll.h>
 #include <random>
 #include <system_error>
 
@@ -448,8 +451,21 @@ int RunProgram(CQN_Application& app)
     if (app.hooks.onStarted != nullptr)
         app.hooks.onStarted(window);
     int code = static_cast<int>(ExitCode::Ok);
-    if (!window.HasQuit() && app.hooks.runEventLoop)
+    if (!window.HasQuit() && app.hooks.runEventLoop) {
+        // The system's request to end (logout, shut-down) ends the run as
+        // another program's quit does: nobody is asked, unsaved work is kept
+        // for recovery and the options are saved below.
+        vd::platform::TerminationSignal terminate;
+        CQN_DescriptorWatch watch;
+        CQN_VeskWindowMessage quit;
+        quit.kind = CQN_VeskWindowMessage::Kind::Quit;
+        if (terminate.IsActive())
+            watch.Watch(terminate.Descriptor(), POLLIN, [&terminate, &window, &quit](int, short) {
+                if (terminate.TakeRequest())
+                    (void)DeliverWindowMessage(window, quit);
+            });
         code = RunInterfaceLoop();
+    }
     // A run that quit properly leaves no asset folder behind.
     if (window.HasQuit())
         RemoveProcessFolderAtExit(GetAppFolders().Get(AppFolder::ProcessAssets),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include <cstdlib>
@@ -257,6 +258,52 @@ TEST(ApplicationDeathTest, WithoutADisplayTheProgramSaysSoAndEndsThroughItsExitS
         EXPECT_EXIT(StartWithoutADisplay(platform), ::testing::ExitedWithCode(failed),
                     "vardeno: no display could be opened.*exit step " + std::to_string(failed))
             << (platform != nullptr ? platform : "the desktop's choice");
+}
+
+namespace {
+
+/// Starts the program, changes an option while its event loop runs and ends
+/// the run with the system's request to end; the process ends with 0 when the
+/// run returned and the settings file then holds the new value.
+[[noreturn]] void EndARunWithTheSystemsRequest()
+{
+    SetMessageBoxResponder([](const MessageBoxInfo& info) { return info.defaultAnswer; });
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.onStarted = [](CQN_VeskWorkspaceUI&) {
+        PostToInterfaceThread([] {
+            GetAppOptions().brush_thick = 0.3;
+            std::raise(SIGTERM);
+        });
+    };
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    const int code = RunApplication(1, argv, hooks);
+    CQN_PrefsManager prefs;
+    double stored = 0;
+    const bool read = prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read) &&
+                      prefs.ReadDouble(CQN_WideString("brush_thick"), stored);
+    std::fprintf(stderr, "run %d, brush_thick %s %g\n", code, read ? "read" : "missing", stored);
+    std::fflush(stderr);
+    std::_Exit(code == 0 && read && stored == 0.3 ? 0 : 1);
+}
+
+class ApplicationEndDeathTest : public ApplicationTest
+{
+};
+
+} // namespace
+
+// Logout and shut-down end the program with SIGTERM: the run ends as a quit
+// does and keeps the options set during it.
+TEST_F(ApplicationEndDeathTest, TheSystemsRequestToEndSavesTheOptionsOfTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        CQN_VeskAppOptions stored;
+        ASSERT_TRUE(stored.SaveToRegistry()); // brush_thick 0.25, the default
+    }
+    EXPECT_EXIT(EndARunWithTheSystemsRequest(), ::testing::ExitedWithCode(0), "run 0, brush_thick read 0.3");
 }
 
 TEST_F(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)
