@@ -306,14 +306,18 @@ bool CQN_VeskWorkspaceUI::CollectProjectFileIds(std::vector<std::uint32_t>& ids,
 
 bool CQN_VeskWorkspaceUI::StartSyncCheck()
 {
-    CQN_VeskWorkspaceLibrary& library = GetLibrary();
-    CQN_VeskOnlineAccountSession& session = library.Account(0).GetSession();
-    std::vector<std::uint32_t> libraryIds, projectIds;
-    (void)CollectLibraryFileIds(libraryIds, syncKinds);
-    (void)CollectProjectFileIds(projectIds, syncKinds);
     std::unique_ptr<CQN_VeskAccountRequest> request = NewAccountRequest();
-    if (!session.StartRequest(AccountRequestKind::SyncCheck, libraryIds, projectIds, &library.Downloads(0),
-                              *request)) {
+    return StartSyncCheck(syncKinds, &GetLibrary().Downloads(0), *request);
+}
+
+bool CQN_VeskWorkspaceUI::StartSyncCheck(std::uint32_t kinds, CQN_VeskDownloadManager* downloads,
+                                         CQN_VeskAccountRequest& answer)
+{
+    CQN_VeskOnlineAccountSession& session = GetLibrary().Account(0).GetSession();
+    std::vector<std::uint32_t> libraryIds, projectIds;
+    (void)CollectLibraryFileIds(libraryIds, kinds);
+    (void)CollectProjectFileIds(projectIds, kinds);
+    if (!session.StartRequest(AccountRequestKind::SyncCheck, libraryIds, projectIds, downloads, answer)) {
         session.ClearCompletionHandlers();
         return false;
     }
@@ -369,11 +373,10 @@ bool CQN_VeskWorkspaceUI::Login()
 
 bool CQN_VeskWorkspaceUI::SyncPurchases(std::uint32_t kinds)
 {
-    CQN_VeskMissingDesignsDialogVesk dialog(kinds, [this](std::uint32_t asked, std::vector<std::uint32_t>& library,
-                                                          std::vector<std::uint32_t>& projects) {
-        (void)CollectLibraryFileIds(library, asked);
-        (void)CollectProjectFileIds(projects, asked);
-    });
+    CQN_VeskMissingDesignsDialogVesk dialog(kinds,
+                                            [this](std::uint32_t asked, CQN_VeskAccountRequest& answer) {
+                                                return StartSyncCheck(asked, nullptr, answer);
+                                            });
     dialog.SetDownloadManager(&GetLibrary().Downloads(0));
     (void)RunDialog(dialog, CQN_VeskMissingDesignsDialogVesk::kTemplate, CQN_VeskMissingDesignsDialogVesk::kHelpId);
     return true;

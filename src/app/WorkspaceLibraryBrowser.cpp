@@ -54,6 +54,19 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
             panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo | 0x4);
     };
     host.loadFont = [this] { (void)LoadFontFile(); };
+    host.pruneIndex = [this](LibrarySource source) {
+        switch (source) {
+        case LibrarySource::Designs:
+            (void)PruneLibraryIndex(LibraryIndexBits::DesignsSecond | LibraryIndexBits::Designs);
+            break;
+        case LibrarySource::Projects:
+            (void)PruneProjectIndex();
+            break;
+        case LibrarySource::Fonts: // the font view empties its index and reads it anew
+        case LibrarySource::Patterns:
+            break;
+        }
+    };
     host.placeCharacter = [this](const FontRecord& font, char16_t character) {
         if (GetCurrentPage() == nullptr)
             return;

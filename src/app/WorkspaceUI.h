@@ -100,6 +100,7 @@ struct CQN_VeskPrintRecord;
 class CQN_VeskWorkspaceLayout;
 struct CQN_WindowRect;
 class CQN_VeskWorkspaceLibrary;
+class CQN_VeskDownloadManager;
 class CQN_VeskDownloadManagerDialog;
 class CQN_VeskStoreDialog;
 struct CQN_VeskAccountRequest;
@@ -409,9 +410,15 @@ public:
     bool PruneProjectIndex();
     bool CollectLibraryFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds);
     bool CollectProjectFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds);
-    /// Asks the account which of its items the library lacks and queues them
-    /// in the store's download list; false when the session refuses.
+    /// Asks the account which of its items of the window's kinds the
+    /// library lacks and queues them in the store's download list; false
+    /// when the session refuses.
     bool StartSyncCheck();
+    /// The same check for the kinds, with its answer; with no download list
+    /// the items are only listed (the "Sync Library" dialog queues the ones
+    /// the user keeps).
+    bool StartSyncCheck(std::uint32_t kinds, CQN_VeskDownloadManager* downloads,
+                        CQN_VeskAccountRequest& answer);
     /// The "Sync Library" dialog for the kinds (240 all, 2 fonts, 208 designs, 32 projects).
     bool SyncPurchases(std::uint32_t kinds);
     /// An order file ("veskorder" account 0, "veskorder2" account 1) joins

@@ -216,14 +216,10 @@ bool CQN_VeskMissingDesignsDialogVesk::OnInitDialog()
     Bind(download_, Download);
     missing_.clear();
     AccountResult result = AccountResult::NotSignedIn;
-    if (downloads_ != nullptr) {
-        std::vector<std::uint32_t> library, projects;
-        if (ids_)
-            ids_(kinds_, library, projects);
+    if (downloads_ != nullptr && check_) {
         // The items are listed here and queued only when the user asks.
         auto request = NewAccountRequest();
-        if (downloads_->GetAccount().GetSession().StartRequest(AccountRequestKind::SyncCheck, library, projects,
-                                                               nullptr, *request))
+        if (check_(kinds_, *request))
             result = request->result;
         missing_ = request->missing;
     }

@@ -82,11 +82,14 @@ public:
     static constexpr int kTemplate = 550;
     static constexpr int kHelpId = 2934;
 
-    /// The ids the library has are asked of the caller (the main window's
-    /// index lists) for the kinds.
-    using IdSource = std::function<void(std::uint32_t kinds, std::vector<std::uint32_t>& library,
-                                        std::vector<std::uint32_t>& projects)>;
-    CQN_VeskMissingDesignsDialogVesk(std::uint32_t kinds, IdSource ids) : kinds_(kinds), ids_(std::move(ids)) {}
+    /// The main window's sync check for the kinds: it asks the account
+    /// which of its items the library lacks and answers into the request,
+    /// queueing nothing; false when the session refuses.
+    using SyncCheck = std::function<bool(std::uint32_t kinds, CQN_VeskAccountRequest& answer)>;
+    CQN_VeskMissingDesignsDialogVesk(std::uint32_t kinds, SyncCheck check)
+        : kinds_(kinds), check_(std::move(check))
+    {
+    }
     void SetDownloadManager(CQN_VeskDownloadManager* downloads) { downloads_ = downloads; }
     [[nodiscard]] static Layout Template();
     bool OnInitDialog() override;
@@ -97,7 +100,7 @@ public:
 
 private:
     std::uint32_t kinds_;
-    IdSource ids_;
+    SyncCheck check_;
     CQN_VeskDownloadManager* downloads_ = nullptr;
     std::vector<AccountItem> missing_;
     CQN_ControlListView list_;

@@ -221,8 +221,13 @@ TEST_F(LibraryCallsTest, IndexUpkeepPrunesMissingFilesAndListsFileIds)
     EXPECT_FALSE(window->CollectLibraryFileIds(ids, LibraryIndexBits::PatternsOther))
         << "kind 8 names no item type";
 
+    // Removed behind the library's back: the design pane's refresh button
+    // leaves no row of it in the index.
     fs::remove(package.GetPathUtf8());
-    ASSERT_TRUE(window->PruneLibraryIndex(LibraryIndexBits::Designs | LibraryIndexBits::DesignsSecond));
+    auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(window->GetLibraryBrowser());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(CQN_DialogDriver(browser->GetDesignView()->GetTreeView())
+                    .Click(CQN_VeskMyLibraryTreeView::RefreshButton));
     ASSERT_TRUE(window->CollectLibraryFileIds(ids, LibraryIndexBits::Designs));
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(window->PruneProjectIndex());

@@ -422,6 +422,8 @@ void CQN_VeskMyLibraryViewUI::RefreshAfterShopDownload()
 bool CQN_VeskMyLibraryViewUI::Refresh()
 {
     ShowFolder(nullptr); // the folder shown may go; the tree shows the selected one again
+    if (host_.pruneIndex)
+        host_.pruneIndex(source_); // files removed behind the library's back leave the index
     // a shop folder has an item only while it holds something
     for (const EntryPtr& top : manager_.GetRoot().Children())
         if (top->folderKind == FolderKind::Shop && tree_.FindItemByEntry(*top) == nullptr) {

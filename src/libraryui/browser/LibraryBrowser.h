@@ -22,6 +22,9 @@ class CQN_Menu;
 class CQN_VeskLibraryImportDialog;
 class CQN_VeskMyLibraryManager;
 
+/// One view: its library and what it shows.
+enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4, Patterns = 5 };
+
 /// What the browser does on the main window's behalf.
 struct CQN_VeskMyLibraryBrowserHost
 {
@@ -48,10 +51,10 @@ struct CQN_VeskMyLibraryBrowserHost
     std::function<void(const EntryPtr& entry)> choosePattern;
     /// The signed-in user's name, empty when nobody is signed in.
     std::function<CQN_WideString()> userName;
+    /// The index of a view's library forgets the files that are gone; a
+    /// view's refresh asks for it before it reads its folders again.
+    std::function<void(LibrarySource source)> pruneIndex;
 };
-
-/// One view: its library and what it shows.
-enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4, Patterns = 5 };
 
 class CQN_VeskMyLibraryThumbView;
 
