@@ -1,7 +1,8 @@
 // Recovering the work of a run that did not end properly: the autosave
 // copies an ended process left are offered at start-up, restored as
 // projects of the Recovery folder and listed on the welcome screen, from
-// which each opens as a modified project under the file it was saved as.
+// which each opens as a modified project under the file it was saved as,
+// unless that file was saved again after the copy.
 #include "app/WorkspaceUI.h"
 
 #include "app/dialogs/RecoveredDocsDialog.h"
@@ -113,11 +114,13 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
         std::size_t unreadable = 0;
         std::filesystem::path aside;
         for (const CQN_FilePath& record : records) {
-            CQN_FilePath written, original;
-            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written, &original) &&
+            CQN_FilePath written;
+            RecoveredOrigin origin;
+            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written, &origin.file,
+                                                         &origin.stamp) &&
                 !written.IsEmpty()) {
                 recovered_.push_back(written);
-                recoveredOrigins_[written.GetPathUtf8()] = original;
+                recoveredOrigins_[written.GetPathUtf8()] = std::move(origin);
             } else {
                 ++unreadable;
                 if (const std::filesystem::path moved = SetAsideRecord(record, folder, "Unreadable");
@@ -165,11 +168,15 @@ bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
     if (!OpenProjectFile(path, true, false)) // the copy goes on no recent list
         return false;
     // The recovered work is the project it was: saving writes to the file it
-    // was saved as, and work never saved asks where it goes.
+    // was saved as. Work never saved asks where it goes, and so does work
+    // whose file was saved again after the copy was made: that file holds
+    // newer work than the copy, which saving must not overwrite.
     CQN_VeskDocument* document = GetCurrentDocument();
     const auto origin = recoveredOrigins_.find(path.GetPathUtf8());
-    if (origin != recoveredOrigins_.end() && !origin->second.IsEmpty())
-        document->SetFilePath(origin->second);
+    if (origin != recoveredOrigins_.end() && !origin->second.file.IsEmpty() &&
+        (!origin->second.file.Exists() ||
+         CQN_VeskAutosave::SavedFileStamp(origin->second.file) == origin->second.stamp))
+        document->SetFilePath(origin->second.file);
     else
         document->ResetTitle();
     document->SetChanged(true);

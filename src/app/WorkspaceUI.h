@@ -1346,10 +1346,16 @@ private:
     bool welcomeUp_ = false;                    ///< the welcome screen shows, not the working area
     std::vector<CQN_FilePath> recoveryRecords_; ///< found while the window was made, not yet asked about
     bool recoveryRecordsFound_ = false;
-    /// The file each project restored in this run was saved as, by the
-    /// restored file's path; absent or empty for work never saved.
-    std::map<std::string, CQN_FilePath> recoveredOrigins_;
-    CQN_DebugLog* startupLog_ = nullptr;  ///< the program's log while start-up writes to it
+    /// The file a restored project was saved as (empty for work never
+    /// saved) and that file's stamp when the autosave copy was written.
+    struct RecoveredOrigin
+    {
+        CQN_FilePath file;
+        std::string stamp;
+    };
+    /// By the restored file's path, for the projects restored in this run.
+    std::map<std::string, RecoveredOrigin> recoveredOrigins_;
+    CQN_DebugLog* startupLog_ = nullptr; ///< the program's log while start-up writes to it
     HeldKeysProbe heldKeys_;
     ExportOptionsDialog exportOptionsDialog_;
     /// Before the documents: their objects may borrow a style of it.

@@ -171,6 +171,36 @@ TEST_F(RecoveryTest, ARecoveredSavedProjectKeepsItsFileAndSaveWritesThere)
     EXPECT_NE(std::filesystem::last_write_time(saved), before);
 }
 
+// A file saved again after the copy was made holds newer work than the copy:
+// the recovered project opens untitled, and Save asks where instead of
+// writing the older work over that file.
+TEST_F(RecoveryTest, ACopyOlderThanItsSavedFileOpensUntitledAndSaveAsksWhere)
+{
+    const std::filesystem::path saved = std::filesystem::path(std::getenv("TMPDIR")) / "Kept.vdn6";
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(saved.string())));
+    LeaveKilledRun(); // the copy holds one square
+    AddObjectStep();  // a second one, saved; no copy follows a second step
+    ASSERT_TRUE(window->SaveProject());
+    const auto newer = CQN_FilePath(saved.string()).ReadData();
+    ASSERT_TRUE(newer.has_value());
+
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    ASSERT_TRUE(next->OpenRecoveredProject(0));
+    EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    EXPECT_TRUE(next->GetCurrentDocument()->GetFilePath().IsEmpty());
+    EXPECT_TRUE(next->GetCurrentDocument()->IsModified());
+    EXPECT_EQ(next->GetCurrentPage()->GetRoot()->children.size(), 1u);
+
+    proposed.clear();
+    (void)next->SaveProject(); // the dialog is cancelled
+    EXPECT_EQ(proposed, std::vector<std::string>{"Untitled.vdn6"});
+    EXPECT_EQ(CQN_FilePath(saved.string()).ReadData(), newer) << "the newer work stays";
+    EXPECT_TRUE(next->GetCurrentDocument()->IsModified());
+}
+
 TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)
 {
     LeaveKilledRun();
@@ -321,4 +351,32 @@ TEST_F(RecoveryTest, ACopyLeftWhereEarlierVersionsKeptThemIsOfferedOnce)
     boxes.clear();
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
     EXPECT_TRUE(boxes.empty());
+}
+
+// Replacing the design empties the autosave folder with the steps: the next
+// copy holds every page again, also those whose bytes are what they were.
+TEST_F(RecoveryTest, ACopyWrittenAfterTheDesignWasReplacedHoldsEveryPage)
+{
+    AddObjectStep();
+    const CQN_FilePath saved(std::string(std::getenv("TMPDIR")) + "/One.vdn6");
+    ASSERT_TRUE(window->SaveDocumentToPath(saved));
+    // The same design brought in twice, each time followed by a new page: the
+    // second copy's pages are those of the first.
+    boxAnswer = kIdNo; // the replace asks about the changes first
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(window->ReplaceContentWithProject(saved));
+        ASSERT_TRUE(window->AddPage());
+    }
+    ASSERT_EQ(Document().PageCount(), 2u);
+    LeaveKilledRun();
+
+    auto next = NextStart();
+    boxes.clear();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    EXPECT_EQ(boxes.size(), 1u) << (boxes.size() > 1 ? boxes[1] : "") << ": no copy is damaged";
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    ASSERT_TRUE(next->OpenRecoveredProject(0));
+    EXPECT_EQ(next->GetCurrentDocument()->PageCount(), 2u);
+    EXPECT_EQ(next->GetCurrentDocument()->GetPage(0)->GetRoot()->children.size(), 1u);
 }

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +147,76 @@ TEST(Autosave, ARecordWithTheLargestPageIdLeavesRoomForNewPages)
         const std::int32_t id = back.AddNewPage()->id;
         EXPECT_GT(id, 0);
         EXPECT_TRUE(ids.insert(id).second) << id;
+    }
+}
+
+// Recovery keeps the file a record names only while that file is the one the
+// record knew: a save after the record holds newer work. A record of an
+// earlier version, which names no stamp, is judged by the times of the two.
+TEST(Autosave, ARecordTellsWhetherItsFileWasSavedAfterIt)
+{
+    documentfixtures::CodecGuard codec;
+    struct Case
+    {
+        const char* name;
+        bool olderRecord;   ///< the record carries no stamp of the file
+        bool savedAfter;    ///< the file is written again after the record
+        bool fileUnchanged; ///< what the stamp is to tell
+    };
+    for (const auto& [name, olderRecord, savedAfter, fileUnchanged] :
+         std::initializer_list<Case>{{"untouched", false, false, true},
+                                     {"saved after", false, true, false},
+                                     {"older record, untouched", true, false, true},
+                                     {"older record, saved after", true, true, false}}) {
+        SCOPED_TRACE(name);
+        const CQN_FilePath file = TempChild("Saved.vdn6");
+        ASSERT_TRUE(file.WriteData(std::string_view("saved work"), true));
+        CQN_VeskDataList list(true);
+        CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+        doc->file_path = file;
+        CQN_VeskPage* page = doc->AddNewPage();
+        auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
+        (void)action->SaveUndoState(0);
+        page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
+        (void)action->SaveRedoState(0);
+        doc->GetUndoManager().Push(std::move(action));
+
+        // The record as a killed run leaves it.
+        const std::filesystem::path left = std::filesystem::path(TempChild("left_by_a_kill").GetPathUtf8());
+        const std::filesystem::path copy = left / "_veskauto_1";
+        std::filesystem::create_directories(left);
+        std::filesystem::copy(doc->autosave_folder.GetPathUtf8(), copy,
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path manifest = copy / kAutosaveManifestName;
+        if (olderRecord) {
+            std::ifstream in(manifest);
+            std::string kept, line;
+            while (std::getline(in, line))
+                if (line.rfind("saved ", 0) != 0)
+                    kept += line + "\n";
+            ASSERT_NE(kept.size(), std::filesystem::file_size(manifest)) << "the record names the stamp";
+            in.close();
+            std::ofstream(manifest, std::ios::trunc) << kept;
+            // The file system's clock may not tell two writes apart in a test's time.
+            std::filesystem::last_write_time(file.GetPathUtf8(), std::filesystem::last_write_time(manifest) -
+                                                                     std::chrono::minutes(1));
+        }
+        if (savedAfter) {
+            ASSERT_TRUE(file.WriteData(std::string_view("newer saved work"), true));
+            if (olderRecord)
+                std::filesystem::last_write_time(
+                    file.GetPathUtf8(), std::filesystem::last_write_time(manifest) + std::chrono::minutes(1));
+        }
+
+        CQN_FilePath written, original;
+        std::string stamp;
+        ASSERT_TRUE(CQN_VeskAutosave::RestoreRecordAsProject(
+            CQN_FilePath(copy.string()), TempChild("Recovery"), &written, &original, &stamp));
+        EXPECT_EQ(original, file);
+        EXPECT_EQ(CQN_VeskAutosave::SavedFileStamp(file) == stamp, fileUnchanged) << stamp;
+        EXPECT_FALSE(CQN_VeskAutosave::SavedFileStamp(file).empty());
+        (void)written.Delete();
+        (void)file.Delete();
     }
 }
 

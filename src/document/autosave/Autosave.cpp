@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +92,9 @@ bool RemoveFolder(const CQN_FilePath& folder)
 struct Manifest
 {
     std::string title, file;
+    /// How the file looked when the record was written; records of older
+    /// versions tell nothing.
+    std::optional<std::string> saved;
     /// The Recovery folder of the run that wrote the record; records of older
     /// versions name none.
     std::optional<std::string> recovery;
@@ -117,6 +121,8 @@ bool ParseManifest(std::string_view text, Manifest& m)
             m.title = Unescape(value);
         } else if (key == "file") {
             m.file = Unescape(value);
+        } else if (key == "saved") {
+            m.saved = Unescape(value);
         } else if (key == "current") {
             (void)std::from_chars(value.data(), value.data() + value.size(), m.current);
         } else if (key == "data") {
@@ -199,6 +205,26 @@ void RemoveLockWhenDone(const CQN_FilePath& root, int pid)
     CQN_VeskProcess::RemoveEnded(pid, root);
 }
 
+/// The stamp the file the record names had when the record was written. A
+/// record of an older version holds none: a file last written before the
+/// record counts as unchanged since, any other as saved after it.
+std::string RecordedFileStamp(const CQN_FilePath& record, const CQN_FilePath& file)
+{
+    const CQN_FilePath manifestFile = Child(record, kAutosaveManifestName);
+    const auto text = ReadText(manifestFile);
+    Manifest m;
+    if (text && ParseManifest(*text, m) && m.saved)
+        return *m.saved;
+    std::error_code error;
+    const auto fileTime = std::filesystem::last_write_time(file.GetPathUtf8(), error);
+    if (error)
+        return CQN_VeskAutosave::SavedFileStamp(file); // no file: nothing newer to keep
+    const auto recordTime = std::filesystem::last_write_time(manifestFile.GetPathUtf8(), error);
+    if (!error && fileTime < recordTime)
+        return CQN_VeskAutosave::SavedFileStamp(file);
+    return "saved after the copy"; // the form of no stamp
+}
+
 bool RemoveStaleFoldersIn(const CQN_FilePath& root, std::vector<CQN_FilePath>& records)
 {
     CQN_FilePathList folders;
@@ -253,12 +279,20 @@ bool CQN_VeskAutosave::WriteSnapshot(bool all)
     if (!codec || !document || document->autosave_folder.IsEmpty())
         return false;
     const CQN_FilePath& folder = document->autosave_folder;
+    // The pages kept from the last copy describe the folder's files: a folder
+    // that went with the undo steps (a design replaced, the steps cleared)
+    // holds none of them any more.
+    if (!folder.IsFolder())
+        written_.clear();
     if (!EnsureFolder(folder))
         return false;
 
     std::string manifest(kManifestHeader);
     manifest += "\ntitle " + Escape(document->title.ToUtf8String());
     manifest += "\nfile " + Escape(document->file_path.GetPathUtf8());
+    // Recovery tells by this whether the file was saved again after the copy.
+    if (!document->file_path.IsEmpty())
+        manifest += "\nsaved " + Escape(SavedFileStamp(document->file_path));
     manifest += "\ncurrent " + std::to_string(document->GetCurrentPageIndex());
 
     std::string data;
@@ -317,6 +351,20 @@ bool CQN_VeskAutosave::WriteSnapshot(bool all)
     for (auto it = written_.begin(); it != written_.end();)
         it = keep.count("page_" + std::to_string(it->first) + ".vpg") ? std::next(it) : written_.erase(it);
     return true;
+}
+
+std::string CQN_VeskAutosave::SavedFileStamp(const CQN_FilePath& file)
+{
+    struct stat st
+    {
+    };
+    if (file.IsEmpty() || ::stat(file.GetPathUtf8().c_str(), &st) != 0)
+        return {};
+    // A save writes a new file and renames it over the old one: the inode
+    // changes with every save, also within one tick of the file clock.
+    return fmt::format("{} {} {}.{:09}", static_cast<std::uint64_t>(st.st_ino),
+                       static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                       static_cast<long>(st.st_mtim.tv_nsec));
 }
 
 void CQN_VeskAutosave::Remove()
@@ -401,7 +449,8 @@ bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
 }
 
 bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into,
-                                              CQN_FilePath* written, CQN_FilePath* original)
+                                              CQN_FilePath* written, CQN_FilePath* original,
+                                              std::string* originalStamp)
 {
     const CQN_VeskPageCodec* codec = GetPageCodec();
     if (!codec)
@@ -434,6 +483,8 @@ bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const 
         *written = target;
     if (original)
         *original = document.GetFilePath();
+    if (originalStamp)
+        *originalStamp = RecordedFileStamp(record, document.GetFilePath());
     CQN_FilePath parent;
     (void)record.GetParentFolder(parent);
     (void)RemoveFolder(record);

@@ -2,7 +2,8 @@
 /// The autosave copy of a document and the recovery of copies that a killed
 /// process left. The copy lies in the document's autosave folder
 /// ("_veskauto_<pid>" in its undo folder): a manifest ("autosave.manifest") naming
-/// the document's file, title and pages in order, the document's own data,
+/// the document's file (with that file's stamp), title and pages in order, the
+/// document's own data,
 /// one file per page, and copies of the pictures and patterns the pages use,
 /// so that a recovered project keeps them after the process's assets are
 /// gone.
@@ -43,9 +44,16 @@ public:
     /// into the folder (the Recovery folder by default), under a name from the
     /// local time made unique; then removes the record's folder and its
     /// parent. The written file goes to `written`, the file the recorded
-    /// document was saved as (empty for one never saved) to `original`.
+    /// document was saved as (empty for one never saved) to `original`, and
+    /// that file's stamp as it was when the record was written to
+    /// `originalStamp`: when the file's stamp differs from it now, the file
+    /// was saved after the record and holds newer work than it.
     static bool RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into = {},
-                                       CQN_FilePath* written = nullptr, CQN_FilePath* original = nullptr);
+                                       CQN_FilePath* written = nullptr, CQN_FilePath* original = nullptr,
+                                       std::string* originalStamp = nullptr);
+    /// What tells one save of the file from another (every save replaces the
+    /// file); empty when there is no such file.
+    static std::string SavedFileStamp(const CQN_FilePath& file);
     /// Reads a record into a document (pages, data, pictures put back where
     /// the pages expect them). False when the record is damaged.
     static bool ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& into);
