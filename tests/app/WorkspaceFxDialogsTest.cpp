@@ -10,6 +10,7 @@
 #include "foundation/system/SystemInfo.h"
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "generators/MonogramFixtures.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "options/AppOptions.h"
@@ -169,6 +170,36 @@ TEST_F(WorkspaceFixture, TheExtrudePreviewKeepsTheDesignOverTheShape)
     EXPECT_EQ(centre, (std::array<int, 3>{0, 0, 255}));
     for (const int channel : sides)
         EXPECT_NEAR(channel, 128, 1) << "the grey sides beyond the circle";
+}
+
+// A latticed design shows its lattice over the extrude preview, as on the
+// mat and after OK. A 2 in blue square at (1, 1) with 0.1 in bars 0.3 in
+// apart, upright and centred on it: bars at 0.75-0.85 in and 1.15-1.25 in
+// from its corner, so a hole lies around 0.6 in, a crossing at 0.8 in.
+TEST_F(WorkspaceFixture, TheExtrudePreviewShowsALatticedDesignWithItsHoles)
+{
+    constexpr std::array<int, 3> kBlue{0, 0, 255};
+    CQN_VeskObject* square = AddSquare(1, 1, 2);
+    square->SetFillType(FillType::Color);
+    square->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+    CQN_VeskLatticeSettings lattice;
+    lattice.angle = 0;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(square->side.Get().lattice_shape, nullptr);
+    Selection().Clear();
+    Selection().Add(square);
+    ScriptDialogs();
+    std::array<int, 3> hole{}, crossing{};
+    scripts[497].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        dynamic_cast<CQN_VeskFxExtrudeDialog&>(dialog).ShowExtrudePreview();
+        EXPECT_FALSE(Page().pending[1].empty());
+        hole = ShownAt(*window->GetMatCanvas(), 1.6, 1.6);
+        crossing = ShownAt(*window->GetMatCanvas(), 1.8, 1.8);
+        driver.Click(kIdCancel);
+    });
+    Run(Command::Show3dExtrudeDialog);
+    EXPECT_NE(hole, kBlue) << "a hole of the lattice";
+    EXPECT_EQ(crossing, kBlue) << "two bars of the lattice crossing";
 }
 
 // An OK refused for an empty box takes the extrude preview off the mat: the

@@ -1240,6 +1240,42 @@ TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)
     EXPECT_TRUE(found) << "the unselected shape stays";
 }
 
+// A latticed shape that the nest places elsewhere takes its lattice along:
+// the lattice is drawn and stored where the shape now stands.
+TEST_F(EffectDialogsTest, NestCarriesTheLatticeOfAPlacedShapeAlong)
+{
+    RegisterLatticeBuilder();
+    Page().GetSelection().Clear();
+    auto rect = documentfixtures::MakeRect(6, 6, 2, 1);
+    CQN_VeskObject* bar = rect.get();
+    ASSERT_TRUE(Page().AddObject(std::move(rect)));
+    const CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(bar->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(bar->side.Get().lattice_shape, nullptr);
+    Page().GetSelection().Add(bar);
+    const CQN_VeskBounds before = bar->GetBounds();
+
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskFxDialog_Nest::SelectionOnly);
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "12");
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "12");
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kOk);
+    const CQN_VeskBounds placed = bar->GetBounds();
+    ASSERT_GT(std::abs(placed.x0 - before.x0) + std::abs(placed.y0 - before.y0), UnitsPerInch)
+        << "the nest places the bar away from (6, 6)";
+    ASSERT_NE(bar->side.Get().lattice_shape, nullptr);
+    // The bars stop a little short of the shape's edges.
+    const CQN_VeskBounds b = bar->side.Get().lattice_shape->GetBounds();
+    EXPECT_NEAR(b.x0 / UnitsPerInch, placed.x0 / UnitsPerInch, 0.2);
+    EXPECT_NEAR(b.y0 / UnitsPerInch, placed.y0 / UnitsPerInch, 0.2);
+    EXPECT_NEAR(b.x1 / UnitsPerInch, placed.x1 / UnitsPerInch, 0.2);
+    EXPECT_NEAR(b.y1 / UnitsPerInch, placed.y1 / UnitsPerInch, 0.2);
+}
+
 /// An L of arms 120 by 32 units with its corner at (x, y), in internal
 /// units, closed by the path's flag alone as some drawings store it.
 std::unique_ptr<CQN_VeskObjectShape> NestL(double x, double y)

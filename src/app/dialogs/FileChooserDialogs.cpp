@@ -20,6 +20,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -32,6 +33,9 @@ constexpr std::uint32_t kPdfPreview = 0x800;
 
 /// The size line of a file whose preview passed its time.
 constexpr const char* kPreviewTooLongText = "Too large to preview";
+
+/// The side of the preview pane's picture, logical pixels, before it is laid out.
+constexpr int kPictureSide = 196;
 
 /// Drawing modes of the object preview.
 constexpr unsigned kOutlinesOnly = 0;
@@ -108,7 +112,7 @@ Layout CQN_VeskFilePreviewPane::ImportTemplate()
     return Column({
         Row({CheckBox(Preview, Str(973)), CheckBox(Outlines, Str(974)), Stretch()}),
         Canvas(ObjectPreview, "preview").MinSize(196, 196).Name("Preview of the file").Grow(1),
-        Canvas(Picture, "image").MinSize(196, 196).Name("Stored project picture").Hidden(),
+        Canvas(Picture, "image").MinSize(196, 196).Name("Picture of the file").Hidden(),
         Label(SizeText, "").Name("Design size"),
     });
 }
@@ -320,7 +324,10 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
     pane_->picture.Show(false);
     pane_->objects.Show(true);
     if (!previewed) {
-        showNothing(""); // a type without a design preview
+        // A picture shows as the main window draws a file's picture; a type
+        // without either preview shows nothing.
+        if (!pane_->preview.IsChecked() || !ShowFilePicture(path))
+            showNothing("");
         return;
     }
     if (!pane_->preview.IsChecked())
@@ -352,6 +359,35 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
 bool CQN_VeskImportDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)
 {
     return path != nullptr && owner_.DrawFilePreview(*path, context);
+}
+
+bool CQN_VeskImportDialog::ShowFilePicture(const CQN_FilePath& path)
+{
+    // Drawn at the picture view's own device pixels; what the picture leaves
+    // uncovered stays clear and shows the view's grey.
+    CQN_IntRect client;
+    pane_->picture.GetClientBounds(client);
+    const double ratio = std::max(1.0, pane_->picture.GetDevicePixelRatio());
+    const int width =
+        static_cast<int>(std::lround((client.Width() > 0 ? client.Width() : kPictureSide) * ratio));
+    const int height =
+        static_cast<int>(std::lround((client.Height() > 0 ? client.Height() : kPictureSide) * ratio));
+    CQN_DrawingContext context;
+    if (!context.CreateSurface(width, height, DrawingSurfaceKind::Image))
+        return false;
+    context.ClearTransparent();
+    if (!DrawFilePreview(&path, context))
+        return false;
+    CQN_DrawingPixels pixels = context.CreateImage();
+    CQN_Image picture;
+    if (!picture.TakePixels(std::move(pixels.pixels), pixels.width, pixels.height, pixels.bitsPerPixel))
+        return false;
+    EmptyPreview();
+    pane_->objects.Show(false);
+    pane_->picture.Show(true);
+    (void)pane_->picture.SetImage(picture, 0);
+    (void)pane_->sizeText.SetText(CQN_WideString());
+    return true;
 }
 
 void CQN_VeskImportDialog::OnCheckClicked(int item)

@@ -101,6 +101,9 @@ private:
     void EmptyPreview();
     void ShowGroups();
     void OnCheckClicked(int item);
+    /// Shows the file's picture (DrawFilePreview) in the picture view; false
+    /// when there is none, leaving the pane as it was.
+    bool ShowFilePicture(const CQN_FilePath& path);
     /// The design for the preview, read on the interface thread within the
     /// preview's time; `stopped` tells that the read passed it and gave up.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject>

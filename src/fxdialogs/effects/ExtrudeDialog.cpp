@@ -175,9 +175,15 @@ void CQN_VeskFxExtrudeDialog::ShowExtrudePreview()
     std::stable_sort(selected.begin(), selected.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
         return a->draw_order < b->draw_order;
     });
-    for (const CQN_VeskObject* object : selected)
-        if (object != nullptr)
-            page_.AddPendingObject(object->Clone(CloneGeometry, AttrAll), kPreviewList);
+    // A copy holds the records of its lattice and other derived content, not
+    // the shapes: they are built for it, so that it shows as its source does.
+    for (const CQN_VeskObject* object : selected) {
+        if (object == nullptr)
+            continue;
+        std::unique_ptr<CQN_VeskObject> copy = object->Clone(CloneGeometry, AttrAll);
+        copy->RebuildDerived(0);
+        page_.AddPendingObject(std::move(copy), kPreviewList);
+    }
     host_.RefreshCanvas(CanvasRepaint);
 }
 

@@ -37,8 +37,17 @@ bool HasGeometry(CQN_VeskObject* object)
     return object->GetChildCount() > 0 || (list && list->GetCount() > 0);
 }
 
+void SetMarks(CQN_VeskObject& object, std::int32_t mark)
+{
+    object.mark = mark;
+    for (auto& child : object.children)
+        SetMarks(*child, mark);
+}
+
 /// Turns an object about the page origin by the angle the nest turned its
 /// polygon (RotatedCopy's sense), then moves it by (x, y) internal units.
+/// Its lattice and other derived shapes go along: a moved one follows, a
+/// turned one is built anew, as after the transform dialogs.
 void MoveTo(CQN_VeskObject& object, double degrees, double x, double y)
 {
     if (degrees != 0) {
@@ -47,6 +56,12 @@ void MoveTo(CQN_VeskObject& object, double degrees, double x, double y)
     }
     if (x != 0 || y != 0)
         object.Translate(x / UnitsPerInch, y / UnitsPerInch, TransformStore);
+    if (degrees == 0 && x == 0 && y == 0)
+        return;
+    const bool movedOnly = degrees == 0;
+    SetMarks(object, movedOnly ? 1 : 2);
+    object.RebuildDerived(movedOnly ? 1 : 0);
+    SetMarks(object, 0);
 }
 
 /// Groups are nested member by member and texts letter by letter.

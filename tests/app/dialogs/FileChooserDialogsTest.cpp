@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <tuple>
 
@@ -292,11 +293,12 @@ TEST_F(WorkspaceFixture, TheOpenDialogsPictureOfAProjectFillsItsTarget)
         std::equal(context.GetData(), context.GetData() + context.GetStride() * 80, scaled.GetData()));
 }
 
-// A picture (a type without a design preview) chosen after an SVG empties the
-// pane and its size line: no design stays beside a file that is not it; a
-// project of the product's own, also one only "All Files" reaches, shows its
-// stored picture; the next design takes the pane again.
-TEST_F(WorkspaceFixture, ThePaneShowsNoDesignWhenAPictureIsChosenAfterIt)
+// A picture chosen after an SVG shows itself in place of the design, fitted
+// whole and centred on the grey, with an empty size line: no design stays
+// beside a file that is not it; a project of the product's own, also one
+// only "All Files" reaches, shows its stored picture; the next design takes
+// the pane again.
+TEST_F(WorkspaceFixture, ThePaneShowsAPictureInPlaceOfTheDesignBeforeIt)
 {
     GetAppOptions().disable_open_preview = false;
     GetAppOptions().show_svg_preview = true;
@@ -316,20 +318,36 @@ TEST_F(WorkspaceFixture, ThePaneShowsNoDesignWhenAPictureIsChosenAfterIt)
         73);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/red.png";
     std::ofstream(path, std::ios::binary) << png;
-    dialog.OnFileSelected(CQN_FilePath(path));
-
-    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
-    EXPECT_TRUE(pane.objects.Objects().empty());
-    EXPECT_TRUE(pane.objects.HasVisibleStyle());
-    EXPECT_FALSE(pane.picture.HasVisibleStyle());
+    // The colour and opacity of a pixel of the picture view's picture.
+    const auto pixel = [&pane](int x, int y) {
+        const CQN_Image& source = pane.picture.GetSource();
+        const std::uint8_t* p = source.Pixels() + (static_cast<std::size_t>(y) * source.Width() + x) * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    constexpr std::array<int, 4> kOpaqueRed{255, 0, 0, 255};
+    // Laid out at 196 x 196 (the pane without a window): 4 x 2 becomes
+    // 196 x 98 from y 49, 40 x 20 the same.
+    for (const std::string& picture : {path, WriteBmp("photo.bmp", 40, 20, 0xFF0000)}) {
+        dialog.OnFileSelected(CQN_FilePath(picture));
+        EXPECT_EQ(dialog.GetPreviewGroup(), nullptr) << picture;
+        EXPECT_TRUE(pane.objects.Objects().empty()) << picture;
+        EXPECT_FALSE(pane.objects.HasVisibleStyle()) << picture;
+        EXPECT_TRUE(pane.picture.HasVisibleStyle()) << picture;
+        ASSERT_EQ(pane.picture.GetSource().Width(), 196) << picture;
+        ASSERT_EQ(pane.picture.GetSource().Height(), 196) << picture;
+        EXPECT_EQ(pixel(98, 98), kOpaqueRed) << picture;
+        EXPECT_EQ(pixel(1, 60), kOpaqueRed) << picture;
+        EXPECT_EQ(pixel(98, 20)[3], 0) << picture << ": the grey shows above it";
+        EXPECT_EQ(pixel(98, 170)[3], 0) << picture << ": and below it";
+        CQN_WideString size;
+        pane.sizeText.GetText(size);
+        EXPECT_TRUE(size.IsEmpty()) << picture;
+        dialog.OnFileSelected(CQN_FilePath(Write("again.svg", kSquare)));
+        ASSERT_NE(dialog.GetPreviewGroup(), nullptr);
+        EXPECT_TRUE(pane.objects.HasVisibleStyle());
+        EXPECT_FALSE(pane.picture.HasVisibleStyle());
+    }
     CQN_WideString size;
-    pane.sizeText.GetText(size);
-    EXPECT_TRUE(size.IsEmpty());
-    dialog.OnFileSelected(CQN_FilePath(Write("again.svg", kSquare)));
-    ASSERT_NE(dialog.GetPreviewGroup(), nullptr);
-    dialog.OnFileSelected(CQN_FilePath(WriteBmp("photo.bmp", 40, 20, 0xFF0000)));
-    EXPECT_EQ(dialog.GetPreviewGroup(), nullptr);
-    EXPECT_TRUE(pane.objects.HasVisibleStyle());
 
     const std::string project = std::string(std::getenv("TMPDIR")) + "/Stored.vdn6";
     AddSquare(1, 1);
