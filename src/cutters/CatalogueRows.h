@@ -343,9 +343,6 @@ struct ModelEntry
     bool answersAtOwnIndexOnly = false;
     /// The text the model's preset file names are formed from, when not its key.
     const char* presetFiles = nullptr;
-    /// With presetFiles: the files of the key, which the model once shared,
-    /// are read until it has files of its own name.
-    bool readsKeyPresetFiles = false;
 };
 
 /// A USB vendor and product id.
@@ -464,3 +461,10 @@ std::span<const BrandRow* const> AllBrandRows();
 /// The brand classes an installation offers, in construction order (the
 /// whole catalogue for the standard installation).
 std::span<const std::string_view> CatalogueConstructionOrder(int installationValue);
+/// The text the entry's preset file names are formed from: its own preset
+/// file text, else its key.
+std::string_view PresetFilesText(const ModelEntry& entry);
+/// The brand that keeps the preset files of the entry's text where models of
+/// several brands form their file names from that text: the first of them in
+/// the catalogue's construction order. Null where no other brand shares it.
+const BrandRow* SharedPresetFilesKeeper(const ModelEntry& entry);

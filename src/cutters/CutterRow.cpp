@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -36,6 +37,16 @@ int BlackCatValueToStep(int model, int value)
     return FivePerStepToStep(value);
 }
 
+/// The company name, as one file name, and the entry's preset file text.
+std::string OwnPresetFilesText(const BrandRow& row, const ModelEntry& entry)
+{
+    std::string text = row.company;
+    for (char& c : text)
+        if (c == '/' || c == '\\')
+            c = '_';
+    return text.append("_").append(PresetFilesText(entry));
+}
+
 } // namespace
 
 CQN_VeskCutterRow::CQN_VeskCutterRow(const BrandRow& row) : row_(&row)
@@ -61,8 +72,10 @@ void CQN_VeskCutterRow::BuildModels()
         objects_.back()->single_cut_job = row.singleCutJob;
         if (entry.presetFiles != nullptr)
             objects_.back()->RenamePresetFiles(CQN_WideString(entry.presetFiles));
-        if (entry.presetFiles != nullptr && entry.readsKeyPresetFiles)
-            objects_.back()->ReadKeyPresetFilesUntilOwn();
+        // Where another brand's model keeps the files of the same name, this
+        // model's are named after the company too.
+        if (const BrandRow* keeper = SharedPresetFilesKeeper(entry); keeper != nullptr && keeper != &row)
+            objects_.back()->TakeOwnPresetFiles(CQN_WideString(OwnPresetFilesText(row, entry)));
     }
     for (std::size_t i = 0; i < row.models.size(); ++i) {
         const ModelEntry& entry = row.models[i];

@@ -174,10 +174,11 @@ void CQN_VeskCutterSettings::RenamePresetFiles(const CQN_WideString& text)
     materialFileName_ = PresetFileName(u"Cut_", text);
 }
 
-void CQN_VeskCutterSettings::ReadKeyPresetFilesUntilOwn()
+void CQN_VeskCutterSettings::TakeOwnPresetFiles(const CQN_WideString& text)
 {
-    formerBladeFileName_ = PresetFileName(u"Blade_", key_);
-    formerMaterialFileName_ = PresetFileName(u"Cut_", key_);
+    formerBladeFileName_ = bladeFileName_;
+    formerMaterialFileName_ = materialFileName_;
+    RenamePresetFiles(text);
 }
 
 namespace {

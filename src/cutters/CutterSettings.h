@@ -98,11 +98,11 @@ public:
 
     /// Formats both preset file names with the text; the key stays.
     void RenamePresetFiles(const CQN_WideString& text);
-    /// For a model renamed from files it shared with another brand's model
-    /// of the same key: until it has files of its own name, it reads those
-    /// its key names, so the presets a user kept there stay. It writes only
-    /// its own.
-    void ReadKeyPresetFilesUntilOwn();
+    /// For a model whose preset files another brand's model of the same name
+    /// keeps: names its files after the text and, until files of that name
+    /// exist, reads the ones it shared, so the presets a user kept there stay.
+    /// It writes only its own.
+    void TakeOwnPresetFiles(const CQN_WideString& text);
     /// Stores the key and names both preset files after it.
     void SetPresetFileNames(const CQN_WideString& key);
     [[nodiscard]] const CQN_WideString& GetKey() const { return key_; }

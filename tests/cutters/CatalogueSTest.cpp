@@ -244,11 +244,12 @@ TEST(CatalogueS, SagaArmsFitsThroughTheScannedSets)
     EXPECT_DOUBLE_EQ(y, 2032);
 }
 
-// The SkyCut D and the Summa D share the model key "D", but not their preset
-// files: a preset added on one machine is not offered on the other, and
-// neither overwrites the other's file. The Summa D reads the files it used
-// to share until it has its own, so a user's presets stay with it.
-TEST(CatalogueS, TheSummaDKeepsPresetFilesOfItsOwnBesideTheSkyCutD)
+// The ArcSign D, the SkyCut D and the Summa D share the model key "D", but
+// not their preset files: a preset added on one machine is not offered on
+// the others, and none overwrites another's file. The ArcSign, first in the
+// catalogue, keeps the files of the key; the others read them until they
+// have their own, so the presets a user kept there stay.
+TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
 {
     const auto folder = cuttest::ScratchFolder("shared-d");
     const std::string bladesD =
@@ -275,22 +276,26 @@ TEST(CatalogueS, TheSummaDKeepsPresetFilesOfItsOwnBesideTheSkyCutD)
         return names;
     };
     for (const auto listing : {CQN_VeskPresetFolder::Listing::None, CQN_VeskPresetFolder::Listing::Once}) {
-        std::unique_ptr<CQN_VeskCutter> skycut, summa;
+        std::unique_ptr<CQN_VeskCutter> arcsign, skycut, summa;
         const auto load = [&] { // as the program starts
+            arcsign = MakeBrand(rows::CQN_VeskCutter_ArcSign);
             skycut = MakeBrand(rows::CQN_VeskCutter_SkyCut);
             summa = MakeBrand(rows::CQN_VeskCutter_Summa);
             const CQN_VeskPresetFolder presets(folder.string(), listing);
-            skycut->LoadPresetsFrom(presets, true);
-            summa->LoadPresetsFrom(presets, true);
+            for (CQN_VeskCutter* brand : {arcsign.get(), skycut.get(), summa.get()})
+                brand->LoadPresetsFrom(presets, true);
         };
         load();
+        CQN_VeskCutterSettings& arc = modelD(*arcsign);
         CQN_VeskCutterSettings& sky = modelD(*skycut);
         CQN_VeskCutterSettings& sum = modelD(*summa);
-        EXPECT_EQ(sky.GetMaterialPresetFileName().ToUtf8(), "Cut_D.xml");
-        EXPECT_EQ(sky.GetBladePresetFileName().ToUtf8(), "Blade_D.xml");
-        EXPECT_NE(sum.GetMaterialPresetFileName(), sky.GetMaterialPresetFileName());
-        EXPECT_NE(sum.GetBladePresetFileName(), sky.GetBladePresetFileName());
+        EXPECT_EQ(arc.GetMaterialPresetFileName().ToUtf8(), "Cut_D.xml");
+        EXPECT_EQ(arc.GetBladePresetFileName().ToUtf8(), "Blade_D.xml");
         for (CQN_VeskCutterSettings* model : {&sky, &sum}) {
+            EXPECT_NE(model->GetMaterialPresetFileName(), arc.GetMaterialPresetFileName());
+            EXPECT_NE(model->GetBladePresetFileName(), arc.GetBladePresetFileName());
+        }
+        for (CQN_VeskCutterSettings* model : {&arc, &sky, &sum}) {
             EXPECT_EQ(materialNames(*model), std::vector<std::string>{"Felt"});
             ASSERT_EQ(model->OwnBladePresets().GetUserPresetCount(), 1);
             EXPECT_EQ(model->OwnBladePresets().GetUserPresetAt(0)->name.ToUtf8(), "Deep");
@@ -303,6 +308,7 @@ TEST(CatalogueS, TheSummaDKeepsPresetFilesOfItsOwnBesideTheSkyCutD)
         ASSERT_TRUE(sum.SaveMaterialPresets(folder.string()));
         EXPECT_EQ(cuttest::ReadText(folder / "Cut_D.xml"), materialsD);
         load();
+        EXPECT_EQ(materialNames(modelD(*arcsign)), std::vector<std::string>{"Felt"});
         EXPECT_EQ(materialNames(modelD(*skycut)), std::vector<std::string>{"Felt"});
         EXPECT_EQ(materialNames(modelD(*summa)), (std::vector<std::string>{"Felt", "Vinyl"}));
         std::filesystem::remove(folder / modelD(*summa).GetMaterialPresetFileName().ToUtf8());

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -501,6 +504,64 @@ TEST(LaterAdditions, CameoFiveBladeListAndHolders)
     EXPECT_EQ(m.GetCutToolData(0)->bd, 4);
     EXPECT_EQ(m.FillToolNumbers().size(), 10u);
     EXPECT_EQ(m.FillToolHolderNames()[0].ToUtf8(), "1 (red)");
+}
+
+// Models of different brands that share a key must not share preset files:
+// each brand would show the other's presets (of other steps and forces) and
+// overwrite the other's file. The brand first in the catalogue keeps the
+// files of the key; each other one's are named after its company too.
+TEST(CatalogueBuild, NoTwoBrandsWriteTheSamePresetFile)
+{
+    std::map<std::string, std::string> writers;                         // file, brand class
+    std::map<std::pair<std::string, std::string>, std::string> byModel; // (company, key), files
+    for (const std::string_view name : CatalogueConstructionOrder(0))
+        for (const BrandRow* row : AllBrandRows())
+            if (name == row->className) {
+                const auto brand = MakeBrand(*row);
+                const auto& built = dynamic_cast<const CQN_VeskCutterRow&>(*brand);
+                for (int i = 0; i < static_cast<int>(row->models.size()); ++i) {
+                    CQN_VeskCutterSettings* model = built.Object(i);
+                    const std::string blade = model->GetBladePresetFileName().ToUtf8();
+                    const std::string material = model->GetMaterialPresetFileName().ToUtf8();
+                    for (const std::string& file : {blade, material}) {
+                        const auto [at, added] = writers.try_emplace(file, row->className);
+                        EXPECT_TRUE(added || at->second == row->className)
+                            << file << " of " << row->className << " and " << at->second;
+                    }
+                    byModel[{row->company, model->GetKey().ToUtf8()}] = blade + " " + material;
+                }
+                break;
+            }
+
+    struct Case
+    {
+        const char* company;
+        const char* key;
+        const char* files;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"ArcSign", "D", "Blade_D.xml Cut_D.xml"},
+             {"SkyCut", "D", "Blade_SkyCut_D.xml Cut_SkyCut_D.xml"},
+             {"Summa", "D", "Blade_Summa_D.xml Cut_Summa_D.xml"},
+             {"Liyu", "DF", "Blade_DF.xml Cut_DF.xml"},
+             {"PowerCut", "DF", "Blade_PowerCut_DF.xml Cut_PowerCut_DF.xml"},
+             {"E-CUT", "SK", "Blade_SK.xml Cut_SK.xml"},
+             {"SignKey", "SK", "Blade_SignKey_SK.xml Cut_SignKey_SK.xml"},
+             {"Vevor", "SK", "Blade_Vevor_SK.xml Cut_Vevor_SK.xml"},
+             {"Silhouette SD", "Silhouette", "Blade_Silhouette.xml Cut_Silhouette.xml"},
+             // The company name stays one file name.
+             {"Silhouette CAMEO (1/2)", "Silhouette",
+              "Blade_Silhouette CAMEO (1_2)_Silhouette.xml Cut_Silhouette CAMEO (1_2)_Silhouette.xml"},
+             // An unlisted model counts: it is current for some indexes.
+             {"DORSK", "DOVRIN II", "Blade_DOVRIN II.xml Cut_DOVRIN II.xml"},
+             {"DORSK DOVRINII", "DOVRIN II",
+              "Blade_DORSK DOVRINII_DOVRIN II.xml Cut_DORSK DOVRINII_DOVRIN II.xml"},
+             // Keys no other brand has keep the names they had.
+             {"SkyCut", "EV", "Blade_EV.xml Cut_EV.xml"},
+             {"MyDigiDi", "Curve", "Blade_MyDigiDi.xml Cut_MyDigiDi.xml"},
+         })
+        EXPECT_EQ(byModel[std::make_pair(std::string(c.company), std::string(c.key))], c.files)
+            << c.company << " " << c.key;
 }
 
 TEST(CatalogueBuild, InstallationsAndOrder)

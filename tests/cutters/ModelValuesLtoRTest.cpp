@@ -360,13 +360,14 @@ TEST(ModelValuesLtoR, SensorAndCraftMachines)
               (ChoiceTexts{CQN_WideString("1 (L)"), CQN_WideString("2 (R)")}));
 
     // MyDigiDi builds both on the PEMMICK AutoMark; the "Curve" keeps its
-    // presets in files named after the brand.
+    // presets in files named after the brand, and so does the "Pro", whose
+    // key the Galaxy's files already carry.
     cuttest::ExpectModels(rows::CQN_VeskCutter_MyDigiDi,
                           {cuttest::PemmickAutoMarkModel("Curve"), cuttest::PemmickAutoMarkModel("Pro")});
     auto mydigidi = MakeBrand(rows::CQN_VeskCutter_MyDigiDi);
     EXPECT_EQ(mydigidi->Models()[0]->GetBladePresetFileName().ToUtf8(), "Blade_MyDigiDi.xml");
     EXPECT_EQ(mydigidi->Models()[0]->GetMaterialPresetFileName().ToUtf8(), "Cut_MyDigiDi.xml");
-    EXPECT_EQ(mydigidi->Models()[1]->GetMaterialPresetFileName().ToUtf8(), "Cut_Pro.xml");
+    EXPECT_EQ(mydigidi->Models()[1]->GetMaterialPresetFileName().ToUtf8(), "Cut_MyDigiDi_Pro.xml");
 
     // MUSE: the "ARTisan" with slow speeds and heavy pressures, no "Print+Cut".
     CQN_VeskCutterRow muse(rows::CQN_VeskCutter_Muse);

@@ -76,8 +76,7 @@ constexpr IndexRanges kSskRanges[] = {{0, {1, 110}, {1, 33}}};
 constexpr ModelEntry kSummaModels[] = {
     {.row = &CQN_VeskCutterSettings_SummaHpgl},
     {.row = &CQN_VeskCutterSettings_SummaDmpl, .key = "Summa DMPL"},
-    // The SkyCut D keeps the files of the key "D"; this D has its own.
-    {.row = &CQN_VeskCutterSettings_SummaD60, .presetFiles = "Summa_D", .readsKeyPresetFiles = true},
+    {.row = &CQN_VeskCutterSettings_SummaD60},
     {.row = &CQN_VeskCutterSettings_Summa, .key = "Summa", .listed = false, .resetByBrand = true},
 };
 constexpr IndexRanges kSummaRanges[] = {{3, {1, 11}, {1, 120}}};

@@ -194,6 +194,50 @@ std::span<const std::string_view> CatalogueConstructionOrder(int installationVal
     return kConstructionOrder;
 }
 
+std::string_view PresetFilesText(const ModelEntry& entry)
+{
+    if (entry.presetFiles != nullptr)
+        return entry.presetFiles;
+    if (entry.key != nullptr)
+        return entry.key;
+    return entry.row->key != nullptr ? entry.row->key : "";
+}
+
+const BrandRow* SharedPresetFilesKeeper(const ModelEntry& entry)
+{
+    // Over the whole catalogue, whatever the installation offers, so that a
+    // model's file names never depend on which brands are installed.
+    static const auto keepers = [] {
+        std::unordered_map<std::string_view, const BrandRow*> rows;
+        for (const BrandRow* row : kBrandRows)
+            rows.emplace(row->className, row);
+        struct Keeper
+        {
+            const BrandRow* first;
+            bool shared;
+        };
+        std::unordered_map<std::string_view, Keeper> byText;
+        for (std::string_view className : kConstructionOrder) {
+            const auto found = rows.find(className);
+            if (found == rows.end())
+                continue;
+            for (const ModelEntry& model : found->second->models) {
+                const auto [at, added] =
+                    byText.try_emplace(PresetFilesText(model), Keeper{found->second, false});
+                if (!added && at->second.first != found->second)
+                    at->second.shared = true;
+            }
+        }
+        std::unordered_map<std::string_view, const BrandRow*> shared;
+        for (const auto& [text, keeper] : byText)
+            if (keeper.shared)
+                shared.emplace(text, keeper.first);
+        return shared;
+    }();
+    const auto found = keepers.find(PresetFilesText(entry));
+    return found != keepers.end() ? found->second : nullptr;
+}
+
 void CQN_VeskCutterList::PopulateCatalogue(int installationValue)
 {
     // The rows by class name; the first row of a name is the one used.
