@@ -357,6 +357,23 @@ bool InitializeProgram(CQN_Application& /*app*/)
     options.storageHooks.saveCustomMatSizes = [](CQN_PrefsManager& prefs) {
         return GetActiveMatSizeSet() == nullptr || SaveCustomMatSizes(prefs);
     };
+    // The user's cutters too: seeded from "Init_Cutter.xml" at most once, they
+    // come back from the settings at every later start, and each save of the
+    // options (the one at the end of a run among them) keeps the list and
+    // every listed brand's preference file.
+    options.storageHooks.loadCutterList = [](CQN_PrefsManager& prefs) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+        return catalogue == nullptr || mine == nullptr || mine->LoadFromRegistry(prefs, *catalogue);
+    };
+    options.storageHooks.saveCutterList = [](CQN_PrefsManager& prefs) {
+        CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+        if (mine == nullptr)
+            return true;
+        const std::string folder = GetAppFolders().Get(AppFolder::Preferences).GetPathUtf8();
+        const bool brandsSaved = folder.empty() || mine->SaveAllPrefs(folder);
+        return mine->SaveToRegistry(prefs) && brandsSaved;
+    };
     (void)options.LoadFromRegistry(); // a first start has no settings yet
     ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);

@@ -58,6 +58,16 @@ std::string TempFile(const char* name)
     return path;
 }
 
+/// Forgets the cutter list stored by earlier runs.
+void ClearStoredCutterList()
+{
+    CQN_PrefsManager prefs;
+    ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+    (void)prefs.WriteDword(CQN_WideString("total_cutters"), std::int32_t{0});
+    (void)prefs.DeleteValue(CQN_WideString("cutter_current"));
+    ASSERT_TRUE(prefs.Close());
+}
+
 } // namespace
 
 TEST(CommandLineTest, ChoosesTheActionByItsArguments)
@@ -262,9 +272,10 @@ TEST(ApplicationDeathTest, WithoutADisplayTheProgramSaysSoAndEndsThroughItsExitS
 
 namespace {
 
-/// Starts the program, changes an option while its event loop runs and ends
-/// the run with the system's request to end; the process ends with 0 when the
-/// run returned and the settings file then holds the new value.
+/// Starts the program, changes an option and the user's cutters while its
+/// event loop runs and ends the run with the system's request to end; the
+/// process ends with 0 when the run returned and the settings file then holds
+/// the new value and the new list.
 [[noreturn]] void EndARunWithTheSystemsRequest()
 {
     SetMessageBoxResponder([](const MessageBoxInfo& info) { return info.defaultAnswer; });
@@ -273,6 +284,13 @@ namespace {
     hooks.onStarted = [](CQN_VeskWorkspaceUI&) {
         PostToInterfaceThread([] {
             GetAppOptions().brush_thick = 0.3;
+            CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+            CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+            if (catalogue != nullptr && mine != nullptr) {
+                CQN_VeskCutter* summa = catalogue->FindByKey(CQN_WideString("summa"));
+                (void)mine->AddUnique(summa);
+                (void)mine->SetCurrent(summa);
+            }
             std::raise(SIGTERM);
         });
     };
@@ -281,11 +299,21 @@ namespace {
     const int code = RunApplication(1, argv, hooks);
     CQN_PrefsManager prefs;
     double stored = 0;
+    std::int32_t cutters = -1;
+    CQN_WideString first, current;
     const bool read = prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read) &&
                       prefs.ReadDouble(CQN_WideString("brush_thick"), stored);
-    std::fprintf(stderr, "run %d, brush_thick %s %g\n", code, read ? "read" : "missing", stored);
+    (void)prefs.ReadDword(CQN_WideString("total_cutters"), cutters);
+    (void)prefs.ReadString(CQN_WideString("cutter0_company"), first);
+    (void)prefs.ReadString(CQN_WideString("cutter_current"), current);
+    std::fprintf(stderr, "run %d, brush_thick %s %g, cutters %d %s, current %s\n", code,
+                 read ? "read" : "missing", stored, cutters, first.ToUtf8().c_str(),
+                 current.ToUtf8().c_str());
     std::fflush(stderr);
-    std::_Exit(code == 0 && read && stored == 0.3 ? 0 : 1);
+    std::_Exit(code == 0 && read && stored == 0.3 && cutters == 1 && first.ToUtf8() == "summa" &&
+                       current.ToUtf8() == "summa"
+                   ? 0
+                   : 1);
 }
 
 class ApplicationEndDeathTest : public ApplicationTest
@@ -295,7 +323,7 @@ class ApplicationEndDeathTest : public ApplicationTest
 } // namespace
 
 // Logout and shut-down end the program with SIGTERM: the run ends as a quit
-// does and keeps the options set during it.
+// does and keeps the options and the cutters set during it.
 TEST_F(ApplicationEndDeathTest, TheSystemsRequestToEndSavesTheOptionsOfTheRun)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -303,7 +331,9 @@ TEST_F(ApplicationEndDeathTest, TheSystemsRequestToEndSavesTheOptionsOfTheRun)
         CQN_VeskAppOptions stored;
         ASSERT_TRUE(stored.SaveToRegistry()); // brush_thick 0.25, the default
     }
-    EXPECT_EXIT(EndARunWithTheSystemsRequest(), ::testing::ExitedWithCode(0), "run 0, brush_thick read 0.3");
+    ClearStoredCutterList();
+    EXPECT_EXIT(EndARunWithTheSystemsRequest(), ::testing::ExitedWithCode(0),
+                "run 0, brush_thick read 0.3, cutters 1 summa, current summa");
 }
 
 TEST_F(ApplicationTest, AFolderThatCannotBeMadeIsNamedInTheWindowAndTheStartGoesOn)
@@ -437,6 +467,52 @@ TEST_F(ApplicationTest, ASavedMatSizeIsStoredAtTheEndOfARunAndBackAtTheNextStart
     EXPECT_EQ(set->entries[0]->width, 5000);
     EXPECT_EQ(set->entries[0]->height, 5000);
     ClearMatSizeSet(*set);
+}
+
+// The installation's cutter list file seeds the user's cutters once and is
+// deleted; the end of that run stores the list, so the next start, with the
+// file gone, has the same cutters and the same current one.
+TEST_F(ApplicationTest, TheCutterListOfTheSetupFileIsTheListOfTheNextStart)
+{
+    ClearStoredCutterList();
+    GetAppFolders().FillStartupFolders();
+    namespace fs = std::filesystem;
+    const fs::path setup = fs::path(std::getenv("XDG_DATA_HOME")) / "Holmvik" / "Setup";
+    const bool hadSetup = fs::exists(setup);
+    fs::create_directories(setup);
+    // The last entry that names a brand becomes current; an unknown company
+    // and a repeated one add nothing.
+    std::ofstream(setup / "Init_Cutter.xml")
+        << "<setup><other/><cutters><cutter company=\"graphtec\" model=\"x\"/><cutter company=\"summa\"/>"
+           "<cutter company=\"nosuchbrand\"/><cutter company=\"graphtec\"/></cutters>"
+           "<cutters><cutter company=\"2stamp\"/></cutters></setup>";
+    const auto listed = [] {
+        std::vector<std::string> keys;
+        if (const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList))
+            for (const CQN_VeskCutter* brand : mine->Brands())
+                keys.push_back(brand->GetKey().ToUtf8());
+        return keys;
+    };
+    const auto current = [] {
+        const CQN_VeskCutter* brand = GetCurrentCutter();
+        return brand != nullptr ? brand->GetKey().ToUtf8() : std::string("(none)");
+    };
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    DeleteAllCutterLists(); // the catalogue of a new process
+    ASSERT_EQ(RunApplication(1, argv, StartOnly()), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"graphtec", "summa"})) << "the first start";
+    EXPECT_EQ(current(), "graphtec") << "the first start";
+    EXPECT_FALSE(fs::exists(setup / "Init_Cutter.xml")) << "the file is read once";
+
+    DeleteAllCutterLists();
+    ASSERT_EQ(RunApplication(1, argv, StartOnly()), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"graphtec", "summa"})) << "the next start";
+    EXPECT_EQ(current(), "graphtec") << "the next start";
+
+    DeleteAllCutterLists();
+    if (!hadSetup)
+        fs::remove_all(setup);
 }
 
 // A mat size saved in Custom Mat Size is in the settings file while the
