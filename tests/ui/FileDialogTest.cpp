@@ -2,6 +2,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <filesystem>
 
 #include "UiTest.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Layout.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
 #include "ui/files/Volumes.h"
@@ -433,6 +436,95 @@ TEST_F(FileDialogTest, TheTypeColumnShowsItsTextsWhole)
     request->flags = FileRequestFlag::InitialFolder;
     request->initialFolder = CQN_FilePath(folder.string());
     (void)open.Run(std::move(request), nullptr, {});
+}
+
+namespace {
+
+/// An open dialog with an empty pane that notes each file the dialog
+/// reports as selected.
+class NotingOpenDialog : public CQN_FileOpenDialog
+{
+public:
+    static constexpr int kPaneTemplate = 990950;
+
+    class Pane : public CQN_Dialog
+    {
+    public:
+        static Layout Template() { return Column({Stretch()}); }
+    };
+
+    CQN_Dialog* CreatePreviewPane() override
+    {
+        GetDialogTemplates().Register(kPaneTemplate, &Pane::Template);
+        pane_ = std::make_unique<Pane>();
+        if (!pane_->CreateModeless(kPaneTemplate, 0))
+            pane_.reset();
+        return pane_.get();
+    }
+    void OnFileSelected(const CQN_FilePath& path) override { selected.push_back(path.GetFileName()); }
+    void ClosePreviewPane() override { pane_.reset(); }
+
+    std::vector<std::string> selected;
+
+private:
+    std::unique_ptr<Pane> pane_;
+};
+
+} // namespace
+
+// Picking a file from the suggestions of the name box selects its row, and
+// the pane hears of that selection as of an arrow key or a click: once for
+// each, and of the file selected.
+TEST_F(FileDialogTest, AFilePickedFromTheNameSuggestionsReachesThePane)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(std::getenv("HOME")) / "Documents" / "suggested";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Suggested.vdn6") << "x";
+    std::ofstream(folder / "other.vdn6") << "x";
+    NotingOpenDialog open;
+    std::vector<std::string> beforePick;
+    QString picked;
+    PostToInterfaceThread([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Sug"));
+        QCompleter* completer = name->completer();
+        ASSERT_NE(completer, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([completer] { return completer->popup()->isVisible(); }, 5000));
+        beforePick = open.selected;
+        QAbstractItemView* popup = completer->popup();
+        const QModelIndex first = popup->model()->index(0, 0);
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(first).center());
+        QCoreApplication::processEvents();
+        picked = name->text();
+        // Then the keys and a click in the shown list, as before.
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QAbstractItemView* shown = list;
+        if (details != nullptr && details->isVisible())
+            shown = details;
+        shown->setFocus();
+        QTest::keyClick(shown->viewport(), Qt::Key_Up);
+        const QModelIndex suggested = shown->model()->index(1, 0, shown->rootIndex());
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualRect(suggested).center());
+        dialog->reject();
+    });
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(folder.string());
+    (void)open.Run(std::move(request), nullptr, {});
+    EXPECT_TRUE(beforePick.empty()) << "a part of a name selects nothing";
+    EXPECT_EQ(picked.toStdString(), "Suggested.vdn6");
+    EXPECT_EQ(open.selected, (std::vector<std::string>{"Suggested.vdn6", "other.vdn6", "Suggested.vdn6"}))
+        << "each selection once";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Volumes, TheRootFileSystemIsListed)

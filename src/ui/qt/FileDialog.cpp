@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -116,10 +118,21 @@ QWidget* AdoptPreviewPane(QFileDialog& dialog, CQN_FileDialog& caller)
     widget->setParent(&dialog, Qt::Widget);
     grid->addWidget(widget, 0, grid->columnCount(), grid->rowCount(), 1);
     widget->show();
-    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&caller](const QString& file) {
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            caller.OnFileSelected(CQN_FilePath(file.toStdString()));
-    });
+    // The list's selection, not its current row: a file picked from the name
+    // box's suggestions, or typed whole, is selected without becoming
+    // current. The list and the detail view share one selection.
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (list != nullptr && list->selectionModel() != nullptr)
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, &dialog,
+                         [&caller](const QItemSelection& selected, const QItemSelection&) {
+                             const QModelIndexList rows = selected.indexes();
+                             if (rows.isEmpty())
+                                 return;
+                             const QString file =
+                                 rows.front().data(QFileSystemModel::FilePathRole).toString();
+                             if (!file.isEmpty() && QFileInfo(file).isFile())
+                                 caller.OnFileSelected(CQN_FilePath(file.toStdString()));
+                         });
     return widget;
 }
 
