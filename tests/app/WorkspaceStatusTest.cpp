@@ -4,6 +4,7 @@
 
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
+#include "imaging/DifferingPixels.h"
 #include "imaging/Image.h"
 
 #include "panels/bars/StatusBarUI.h"
@@ -99,16 +100,6 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOw
     GetAppOptions().auto_prop_tabs = true;
     CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
     CQN_DialogDriver driver(*window);
-    const auto differing = [](const CQN_Image& a, const CQN_Image& b) {
-        int count = 0;
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x) {
-                std::uint32_t p = 0, q = 0;
-                if (!a.GetPixel(x, y, p) || !b.GetPixel(x, y, q) || p != q)
-                    ++count;
-            }
-        return count;
-    };
     for (const int tool : {2, 3, 4, 29}) {
         window->SetTool(0, 0);
         bar.SelectEntryByKind(SideBarKind::Document);
@@ -117,7 +108,8 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOw
         CQN_Image shown, drawn;
         ASSERT_TRUE(driver.ShownPicture(shown));
         ASSERT_TRUE(window->CapturePicture(drawn));
-        ASSERT_EQ(differing(shown, drawn), 0) << tool << ": the Document section as the screen shows it";
+        ASSERT_EQ(imagingsupport::DifferingPixels(shown, drawn), 0)
+            << tool << ": the Document section as the screen shows it";
         window->SetTool(tool, 0);
         ProcessPendingEvents();
         EXPECT_EQ(bar.Entry(SideBarKind::Text).dockedGroup->current, &bar.Entry(SideBarKind::Text)) << tool;
@@ -125,7 +117,7 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOw
         ASSERT_TRUE(window->CapturePicture(drawn));
         ASSERT_EQ(shown.Width(), drawn.Width());
         ASSERT_EQ(shown.Height(), drawn.Height());
-        EXPECT_EQ(differing(shown, drawn), 0)
+        EXPECT_EQ(imagingsupport::DifferingPixels(shown, drawn), 0)
             << tool << ": the screen still shows the Document section's header";
     }
 }

@@ -99,6 +99,27 @@ protected:
         return result;
     }
 
+    /// Traces the picture as a file the user opened, saves the trace as SVG
+    /// under the name in the temporary folder, cancels, and gives the file's
+    /// text (empty when nothing was written).
+    std::string SavedSvgOf(const CQN_Image& picture, const char* name)
+    {
+        const std::string svg =
+            std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+        std::remove(svg.c_str());
+        fileAnswer = svg;
+        (void)Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+            ASSERT_TRUE(dialog.LoadSourcePicture(picture, CQN_VeskAutotrace4Dialog::SourceKind::File));
+            dialog.OnImageLoaded();
+            driver.Click(Id(Item::SaveSvg));
+            driver.Click(kIdCancel);
+        });
+        std::ifstream file(svg);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
     /// Runs `then` on the interface thread once `ready` holds, or after many
     /// turns without it, unless the dialog has ended first: what the dialog
     /// starts on opening or on a new picture runs behind its progress window.
@@ -975,24 +996,11 @@ TEST_F(TraceDialog, SaveAsSvgGivesThePageTheTracesSize)
         int width, height;
         double boxWidth, boxHeight;
     };
-    const std::string svg =
-        std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/sized.svg";
     for (const Case& c : {Case{30, 60, 7.2, 14.4}, Case{600, 300, 144, 72}}) {
         SCOPED_TRACE(c.width);
-        std::remove(svg.c_str());
-        fileAnswer = svg;
-        (void)Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
-            ASSERT_TRUE(dialog.LoadSourcePicture(
-                BlockPicture(c.width + 100, c.height + 100, 50, 50, c.width + 50, c.height + 50),
-                CQN_VeskAutotrace4Dialog::SourceKind::File));
-            dialog.OnImageLoaded();
-            driver.Click(Id(Item::SaveSvg));
-            driver.Click(kIdCancel);
-        });
-        std::ifstream file(svg);
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string root = text.str().substr(0, text.str().find('>', text.str().find("<svg")));
+        const std::string text = SavedSvgOf(
+            BlockPicture(c.width + 100, c.height + 100, 50, 50, c.width + 50, c.height + 50), "sized.svg");
+        const std::string root = text.substr(0, text.find('>', text.find("<svg")));
         double left = -1, top = -1, width = -1, height = -1;
         const std::size_t box = root.find("viewBox=\"");
         ASSERT_NE(box, std::string::npos) << root;
@@ -1008,21 +1016,7 @@ TEST_F(TraceDialog, SaveAsSvgGivesThePageTheTracesSize)
 TEST_F(TraceDialog, SaveAsSvgWithTheImageLayerKeepsThePictureOnThePage)
 {
     settings.image_layer = 1;
-    const std::string svg =
-        std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/layered.svg";
-    std::remove(svg.c_str());
-    fileAnswer = svg;
-    (void)Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
-        ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(300, 200, 30, 40, 130, 100),
-                                             CQN_VeskAutotrace4Dialog::SourceKind::File));
-        dialog.OnImageLoaded();
-        driver.Click(Id(Item::SaveSvg));
-        driver.Click(kIdCancel);
-    });
-    std::ifstream file(svg);
-    std::stringstream read;
-    read << file.rdbuf();
-    const std::string text = read.str();
+    const std::string text = SavedSvgOf(BlockPicture(300, 200, 30, 40, 130, 100), "layered.svg");
     const auto tag = [&](const char* name) {
         const std::size_t at = text.find(name);
         return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) - at);

@@ -94,6 +94,36 @@ protected:
         EXPECT_NE(section, nullptr);
         return *section;
     }
+    /// Shows the section of a kind as newly chosen, from the empty one.
+    CQN_VeskFooterSectionUI* ShowAfresh(FooterKind kind)
+    {
+        bar.ShowSectionForKind(0);
+        bar.ShowSectionForKind(static_cast<int>(kind));
+        return bar.GetCurrentSection();
+    }
+    /// The box that holds the length of a kind's section; null for a kind
+    /// without one.
+    CQN_ControlEditBoxMeasure* LengthBox(FooterKind kind) const
+    {
+        switch (kind) {
+        case FooterKind::RoundRect:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolShapeRoundRect>(kind)->radius;
+        case FooterKind::Brush:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolBrush>(kind)->size;
+        case FooterKind::Erase:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolErase>(kind)->size;
+        case FooterKind::StencilBridge:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolStencilBridge>(kind)->size;
+        case FooterKind::Spiral:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolShapeSpiral>(kind)->innerRadius;
+        case FooterKind::ShapeArrow:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolShapeArrow>(kind)->headWidth;
+        case FooterKind::TextArch:
+            return &bar.Section<CQN_VeskFooterSectionUI_ToolTextArch>(kind)->radius;
+        default:
+            return nullptr;
+        }
+    }
     /// Types into a box over what it shows and leaves it, as the user does.
     static void Type(CQN_VeskFooterSectionUI& section, CQN_ControlEditBox& box, const char* text)
     {
@@ -274,31 +304,10 @@ TEST_F(BarsOptionsTest, LeavingABoxKeepsTheLengthTypedNotItsRoundedText)
                                      {FooterKind::ShapeArrow, &o.ArrowHeadWidth}}) {
         SCOPED_TRACE(static_cast<int>(kind));
         o.ArrowFixedHeadWidth = true;
-        bar.ShowSectionForKind(0);
-        bar.ShowSectionForKind(static_cast<int>(kind));
-        CQN_VeskFooterSectionUI* section = bar.GetCurrentSection();
+        CQN_VeskFooterSectionUI* section = ShowAfresh(kind);
         ASSERT_NE(section, nullptr);
-        CQN_ControlEditBoxMeasure* box = nullptr;
-        switch (kind) {
-        case FooterKind::RoundRect:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeRoundRect>(kind)->radius;
-            break;
-        case FooterKind::Brush:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolBrush>(kind)->size;
-            break;
-        case FooterKind::Erase:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolErase>(kind)->size;
-            break;
-        case FooterKind::StencilBridge:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolStencilBridge>(kind)->size;
-            break;
-        case FooterKind::Spiral:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeSpiral>(kind)->innerRadius;
-            break;
-        default:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeArrow>(kind)->headWidth;
-            break;
-        }
+        CQN_ControlEditBoxMeasure* box = LengthBox(kind);
+        ASSERT_NE(box, nullptr);
         CQN_DialogDriver driver(*section);
         const int item = box->GetItemId();
         ASSERT_TRUE(driver.Retype(item, "5mm"));
@@ -306,8 +315,7 @@ TEST_F(BarsOptionsTest, LeavingABoxKeepsTheLengthTypedNotItsRoundedText)
         ProcessPendingEvents(); // the box tells its section of Return by an event
         ASSERT_TRUE(driver.LeaveItem(item));
         EXPECT_NEAR(*field, 5 / 25.4, 1e-9) << "after Return and leaving";
-        bar.ShowSectionForKind(0);
-        bar.ShowSectionForKind(static_cast<int>(kind));
+        (void)ShowAfresh(kind);
         const std::string shown = box->GetFullText().ToUtf8String();
         EXPECT_TRUE(shown == "0.197 in" || shown == "0.20 in") << shown;
         ASSERT_TRUE(driver.Type(item, ""));
@@ -664,31 +672,10 @@ TEST_F(BarsOptionsTest, AStepMovesALengthByTheStepAndKeepsItsDecimals)
              {FooterKind::Spiral, DocumentUnit::Inch, "0.125", "0.225 in"},
              {FooterKind::TextArch, DocumentUnit::Millimetre, "3.175", "3.425 mm"}}) {
         host.GetCurrentDocument()->units = unit;
-        bar.ShowSectionForKind(0);
-        bar.ShowSectionForKind(static_cast<int>(kind));
-        CQN_VeskFooterSectionUI* section = bar.GetCurrentSection();
+        CQN_VeskFooterSectionUI* section = ShowAfresh(kind);
         ASSERT_NE(section, nullptr);
-        CQN_ControlEditBoxMeasure* box = nullptr;
-        switch (kind) {
-        case FooterKind::Brush:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolBrush>(kind)->size;
-            break;
-        case FooterKind::Erase:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolErase>(kind)->size;
-            break;
-        case FooterKind::StencilBridge:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolStencilBridge>(kind)->size;
-            break;
-        case FooterKind::RoundRect:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeRoundRect>(kind)->radius;
-            break;
-        case FooterKind::Spiral:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolShapeSpiral>(kind)->innerRadius;
-            break;
-        default:
-            box = &bar.Section<CQN_VeskFooterSectionUI_ToolTextArch>(kind)->radius;
-            break;
-        }
+        CQN_ControlEditBoxMeasure* box = LengthBox(kind);
+        ASSERT_NE(box, nullptr);
         Type(*section, *box, typed);
         box->StepValue(1);
         EXPECT_EQ(box->GetFullText().ToUtf8String(), stepped) << static_cast<int>(kind) << " " << typed;

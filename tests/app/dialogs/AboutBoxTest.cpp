@@ -2,6 +2,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/AboutBox.h"
+#include "imaging/DifferingPixels.h"
 #include "imaging/Image.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
@@ -91,16 +92,6 @@ TEST(SplashTest, EachStatusTextShowsAtOnce)
     splash.SetStatusTextById(441);
     ProcessPendingEvents();
     CQN_DialogDriver driver(splash);
-    const auto differing = [](const CQN_Image& a, const CQN_Image& b) {
-        int count = 0;
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x) {
-                std::uint32_t p = 0, q = 0;
-                if (!a.GetPixel(x, y, p) || !b.GetPixel(x, y, q) || p != q)
-                    ++count;
-            }
-        return count;
-    };
     CQN_Image before;
     ASSERT_TRUE(driver.ShownPicture(before));
     for (const char* text : {"Loading Fonts...", "Init Menus"}) {
@@ -110,8 +101,9 @@ TEST(SplashTest, EachStatusTextShowsAtOnce)
         ASSERT_TRUE(splash.CapturePicture(drawn));
         ASSERT_EQ(shown.Width(), drawn.Width());
         ASSERT_EQ(shown.Height(), drawn.Height());
-        EXPECT_GT(differing(before, shown), 0) << text << ": the screen still shows the last text";
-        EXPECT_EQ(differing(shown, drawn), 0) << text;
+        EXPECT_GT(imagingsupport::DifferingPixels(before, shown), 0)
+            << text << ": the screen still shows the last text";
+        EXPECT_EQ(imagingsupport::DifferingPixels(shown, drawn), 0) << text;
         before = shown;
     }
     EXPECT_TRUE(splash.DestroyModeless());

@@ -65,6 +65,15 @@ double StrokeWidthOf(CQN_VeskObject& shape)
     return width;
 }
 
+/// The user's dash set, for the length of a test that reads dashed lines.
+struct DashSet
+{
+    DashSet() { (void)CreateUserStrokeDashSet(); }
+    ~DashSet() { DeleteStrokeDashSets(); }
+    DashSet(const DashSet&) = delete;
+    DashSet& operator=(const DashSet&) = delete;
+};
+
 /// The one outline that clips the page's first object, or none when that is
 /// no clip group of one outline.
 CQN_VeskObjectShape* SingleClipOutline(CQN_VeskObject& page)
@@ -131,11 +140,7 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
     // Like the width, a dash array is in user space when the path is stroked:
     // pdftoppm at 96 dpi draws each of these with dashes of the pixels given.
     // Fractional lengths keep their size and are rounded once, in design units.
-    struct DashSet
-    {
-        DashSet() { (void)CreateUserStrokeDashSet(); }
-        ~DashSet() { DeleteStrokeDashSets(); }
-    } dashes;
+    const DashSet dashes;
     struct Case
     {
         const char* content;
@@ -165,11 +170,7 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
 // dash pattern: gs and pdftoppm draw [3 -1] as a solid line, and gs [0 0] too.
 TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
 {
-    struct DashSet
-    {
-        DashSet() { (void)CreateUserStrokeDashSet(); }
-        ~DashSet() { DeleteStrokeDashSets(); }
-    } dashes;
+    const DashSet dashes;
     for (const char* array : {"[]", "[0 0]", "[0]", "[3 -1]", "[-2 4]", "[6 3] 0 d [0 0]"}) {
         const std::string content = std::string(array) + " 0 d 4 w 100 100 m 190 100 l S";
         auto group = Import(OnePage(content));
@@ -186,11 +187,7 @@ TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
 // keeps its place: the shortest length, 1, then 4 points as 5 units.
 TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
 {
-    struct DashSet
-    {
-        DashSet() { (void)CreateUserStrokeDashSet(); }
-        ~DashSet() { DeleteStrokeDashSets(); }
-    } dashes;
+    const DashSet dashes;
     struct Case
     {
         const char* dash;
@@ -426,11 +423,7 @@ TEST(ImporterPdf, EveryStrokingPaintTakesTheWholeLineStyle)
 {
     // Width 4 points, round caps, bevel joins, miter limit 3 and a 12 6 dash, set by operators or through
     // an extended graphics state, as S, B, B*, b and b* draw them (pdftoppm strokes all five alike).
-    struct DashSet
-    {
-        DashSet() { (void)CreateUserStrokeDashSet(); }
-        ~DashSet() { DeleteStrokeDashSets(); }
-    } dashes;
+    const DashSet dashes;
     const std::string style = "<< /ExtGState << /G1 << /LW 4 /LC 1 /LJ 2 /ML 3 /D [[12 6] 0] >> >> >>";
     for (const std::string& content : std::initializer_list<std::string>{
              "[12 6] 0 d 4 w 1 J 2 j 3 M 0 0 m 90 0 l 90 90 l S",

@@ -71,6 +71,18 @@ protected:
             }
     }
 
+    /// The user chooses the Date pane, starts it on 28 February 1900 and
+    /// picks "(Custom)" for its format.
+    static void ChooseDatePaneOn19000228WithCustomFormat(CQN_DialogDriver& driver, CQN_DialogDriver& pane)
+    {
+        driver.Choose(T::TypeList, T::DatePane);
+        pane.Choose(Date::StartType, 0);
+        ASSERT_TRUE(pane.Retype(Date::YearBox, "1900"));
+        pane.Choose(Date::MonthList, 1);
+        pane.Choose(Date::DayList, 27);
+        pane.Choose(Date::FormatList, 0); // (Custom)
+    }
+
     std::vector<std::string> Names()
     {
         std::vector<std::string> names;
@@ -434,13 +446,8 @@ TEST_F(DataSourceDialogsTest, TheDateSampleFollowsTheCustomPatternAsItIsTyped)
 {
     T dialog(host, Document());
     RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
-        driver.Choose(T::TypeList, T::DatePane);
         CQN_DialogDriver pane(dialog.Date());
-        pane.Choose(Date::StartType, 0);
-        ASSERT_TRUE(pane.Retype(Date::YearBox, "1900"));
-        pane.Choose(Date::MonthList, 1);
-        pane.Choose(Date::DayList, 27);
-        pane.Choose(Date::FormatList, 0); // (Custom)
+        ASSERT_NO_FATAL_FAILURE(ChooseDatePaneOn19000228WithCustomFormat(driver, pane));
         ASSERT_EQ(pane.Text(Date::CustomFormat).ToUtf8String(), "{YYYY}-{MM}-{DD}");
         EXPECT_EQ(pane.Text(Date::Sample).ToUtf8String(), "1900-02-28");
 
@@ -467,13 +474,8 @@ TEST_F(DataSourceDialogsTest, ALongDateSampleIsShownWhole)
     });
     T dialog(host, Document());
     RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
-        driver.Choose(T::TypeList, T::DatePane);
         CQN_DialogDriver pane(dialog.Date());
-        pane.Choose(Date::StartType, 0);
-        ASSERT_TRUE(pane.Retype(Date::YearBox, "1900"));
-        pane.Choose(Date::MonthList, 1);
-        pane.Choose(Date::DayList, 27);
-        pane.Choose(Date::FormatList, 0); // (Custom)
+        ASSERT_NO_FATAL_FAILURE(ChooseDatePaneOn19000228WithCustomFormat(driver, pane));
         ASSERT_TRUE(
             pane.Retype(Date::CustomFormat, "{dd}, {mm} {D}, {YYYY} | {d} {m} {M}/{MM} {YY} {yyyy} {DD}"));
         // 28 February 1900 was a Wednesday (python: date(1900, 2, 28).strftime);
