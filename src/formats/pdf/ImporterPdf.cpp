@@ -625,10 +625,23 @@ void CQN_VeskObjectImporterPdf::ApplyStroke()
     // Like the width, the lengths are in user space when the path is
     // stroked, and points become internal units here.
     const double scale = MatrixScale() * unitScale * 4.0 / 3.0;
+    // The lengths keep their exact size, so that the dashes stay in step with
+    // the file along the whole line.
     const size_t count = std::min<size_t>(state.dashes.size(), StrokeDash::Capacity);
     for (size_t k = 0; k < count; ++k)
-        dash->lengths[k] =
-            std::max(static_cast<int32_t>(std::clamp(state.dashes[k] * scale + 0.5, -1e6, 1e6)), 1);
+        dash->lengths[k] = std::clamp(state.dashes[k] * scale, 0.0, 1e6);
+    // A length is at least one unit (a dash of zero is a dot with round or
+    // square caps). What a length gains comes off the other length of its
+    // dash and gap where that stays a unit or more, so the period stays.
+    for (size_t k = 0; k < count; ++k) {
+        if (dash->lengths[k] >= 1)
+            continue;
+        const double gain = 1 - dash->lengths[k];
+        dash->lengths[k] = 1;
+        const size_t other = k ^ 1;
+        if (other < count && dash->lengths[other] - gain >= 1)
+            dash->lengths[other] -= gain;
+    }
     dash->count = static_cast<int32_t>(count);
     if (StrokeDashSet* set = GetUserStrokeDashSet())
         shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
@@ -1923,8 +1936,15 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     // A page that draws nothing has no picture.
     if (!(b.Width() > 0 && b.Height() > 0))
         return nullptr;
-    const auto width = static_cast<int32_t>(b.Width() / 96 * 1000);
-    const auto height = static_cast<int32_t>(b.Height() / 96 * 1000);
+    // The picture has the drawing's pixels at 300 dpi, a part pixel counted
+    // whole; the mat, in thousandths of an inch rounded up, holds all of
+    // them, so that the rendering is never a pixel short.
+    const auto mils = [](double units) {
+        return std::ceil(std::ceil(units / 96 * 300 - 1e-6) / 300 * 1000 - 1e-6);
+    };
+    const double widthMils = mils(b.Width());
+    const double heightMils = mils(b.Height());
+    constexpr double kLargestMat = 72000;
     CQN_VeskDocument document;
     CQN_VeskPage* page = document.AddNewPage();
     if (page == nullptr)
@@ -1935,8 +1955,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     document.orientation = MatOrientation::Vertical;
     // A mat is at least an inch a side: a side under an inch is rendered on
     // an inch and the picture cut back to the drawing below.
-    if (width <= 72000 && height <= 72000)
-        (void)document.SetMatSize(std::max(height, 1000), std::max(width, 1000));
+    if (std::trunc(b.Width() / 96 * 1000) <= kLargestMat && std::trunc(b.Height() / 96 * 1000) <= kLargestMat)
+        (void)document.SetMatSize(static_cast<int32_t>(std::clamp(heightMils, 1000.0, kLargestMat)),
+                                  static_cast<int32_t>(std::clamp(widthMils, 1000.0, kLargestMat)));
     group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
     if (!page->AddObject(std::move(group)))
         return nullptr;

@@ -138,20 +138,21 @@ TEST(ImporterPdf, StrokeWidthsFollowTheMatrixScale)
 TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
 {
     // Like the width, a dash array is in user space when the path is stroked:
-    // pdftoppm at 96 dpi draws each of these with dashes of the pixels given.
-    // Fractional lengths keep their size and are rounded once, in design units.
+    // pdftoppm at 96 dpi draws each of these with dashes of the pixels given,
+    // fractions of a pixel included: a length is 4/3 of its points, unrounded.
     const DashSet dashes;
     struct Case
     {
         const char* content;
-        int on, off; ///< internal units (pixels at 96 dpi)
+        double on, off; ///< internal units (pixels at 96 dpi)
     };
     for (const Case& c : std::initializer_list<Case>{
              {"[12 6] 0 d 4 w 100 100 m 190 100 l S", 16, 8},
              {"[12 6] 0 d 4 w 2 0 0 2 0 0 cm 50 50 m 95 50 l S", 32, 16},
              {"2 0 0 2 0 0 cm [12 6] 0 d 4 w 0.5 0 0 0.5 0 0 cm 100 100 m 190 100 l S", 16, 8},
              {"q 2 0 0 2 0 0 cm [3 3] 0 d Q [12 6] 0 d 100 100 m 190 100 l S", 16, 8},
-             {"[2.5 1.5] 0 d 1 w 100 100 m 190 100 l S", 3, 2},
+             {"[2.5 1.5] 0 d 1 w 100 100 m 190 100 l S", 10.0 / 3, 2},
+             {"[5 5] 0 d 4 w 10 50 m 590 50 l S", 20.0 / 3, 20.0 / 3},
              {"10 0 0 10 0 0 cm [0.6 0.3] 0 d 0.2 w 2 10 m 28 10 l S", 8, 4},
          }) {
         auto group = Import(OnePage(c.content));
@@ -161,8 +162,8 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
         const StrokeDash* dash = shapes[0]->GetStrokeDash();
         ASSERT_NE(dash, nullptr) << c.content;
         ASSERT_EQ(dash->count, 2) << c.content;
-        EXPECT_EQ(dash->lengths[0], c.on) << c.content;
-        EXPECT_EQ(dash->lengths[1], c.off) << c.content;
+        EXPECT_NEAR(dash->lengths[0], c.on, 1e-9) << c.content;
+        EXPECT_NEAR(dash->lengths[1], c.off, 1e-9) << c.content;
     }
 }
 
@@ -184,7 +185,8 @@ TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
 // A gap of zero joins the dashes on either side of it, and with no gap left
 // the line is solid, as pdftoppm draws them at 96 dpi: [3 0] solid, [6 0 3 3]
 // dashes of 12 pixels 4 apart. A dash of zero with round caps is a dot and
-// keeps its place: the shortest length, 1, then 4 points as 5 units.
+// keeps its place: the shortest length, 1, taken from its gap so that the
+// dots keep their spacing of 4 points, 16/3 units.
 TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
 {
     const DashSet dashes;
@@ -196,7 +198,8 @@ TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
     for (const Case& c : std::initializer_list<Case>{
              {"[3 0] 0 d", {}},
              {"[6 0 3 3] 0 d", {12, 4}},
-             {"1 J [0 4] 0 d", {1, 5}},
+             {"1 J [0 4] 0 d", {1, 13.0 / 3}},
+             {"1 J [0 8] 0 d", {1, 29.0 / 3}},
          }) {
         auto group = Import(OnePage(std::string(c.dash) + " 2 w 10 10 m 190 10 l S"));
         ASSERT_NE(group, nullptr) << c.dash;
@@ -208,8 +211,28 @@ TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
             continue;
         }
         ASSERT_NE(dash, nullptr) << c.dash;
-        EXPECT_EQ(std::vector<double>(dash->lengths.begin(), dash->lengths.begin() + dash->count), c.lengths)
-            << c.dash;
+        ASSERT_EQ(dash->count, static_cast<int>(c.lengths.size())) << c.dash;
+        for (size_t k = 0; k < c.lengths.size(); ++k)
+            EXPECT_NEAR(dash->lengths[k], c.lengths[k], 1e-9) << c.dash << " length " << k;
+    }
+}
+
+// Along a 580-point line pdftoppm at 96 dpi draws 58 dashes of [5 5] and 73
+// dots of [0 8] with round caps; a cut of the imported line makes as many
+// cuts, the last one ending at the line's far end.
+TEST(ImporterPdf, ADashedLineIsCutInStepWithTheFile)
+{
+    struct DashSet
+    {
+        DashSet() { (void)CreateUserStrokeDashSet(); }
+        ~DashSet() { DeleteStrokeDashSets(); }
+    } dashes;
+    for (const auto& [dash, cuts] :
+         std::initializer_list<std::pair<const char*, size_t>>{{"[5 5] 0 d", 58}, {"1 J [0 8] 0 d", 73}}) {
+        auto group = Import(OnePage(std::string(dash) + " 4 w 10 50 m 590 50 l S"));
+        ASSERT_NE(group, nullptr) << dash;
+        const std::vector<fixture::CutRun> runs = fixture::CutRunsOf(std::move(group));
+        EXPECT_EQ(runs.size(), cuts) << dash;
     }
 }
 
@@ -506,10 +529,16 @@ namespace {
 
 TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
 {
-    // Inches: a drawing of at least an inch a side, and one narrower than an inch.
-    for (const auto& [content, width, height] :
-         std::initializer_list<std::tuple<const char*, double, double>>{
-             {"0 0 72 144 re f", 1, 2}, {"1 0 0 rg 0 0 216 36 re f", 3, 0.5}}) {
+    // Inches, and pixels at 300 dpi as pdftoppm -r 300 draws a page of the
+    // drawing's size: a drawing of at least an inch a side, one narrower than
+    // an inch, and ones whose size in inches has no end (600 by 100 points
+    // are 2500 by 417 pixels, a part pixel counted whole).
+    for (const auto& [content, width, height, across, down] :
+         std::initializer_list<std::tuple<const char*, double, double, int, int>>{
+             {"0 0 72 144 re f", 1, 2, 300, 600},
+             {"1 0 0 rg 0 0 216 36 re f", 3, 0.5, 900, 150},
+             {"0 0 180 72 re f", 2.5, 1, 750, 300},
+             {"0 0 600 100 re f", 600.0 / 72, 100.0 / 72, 2500, 417}}) {
         auto picture = Import(OnePage(content), "flat.pdf", ImportFlattenPage);
         ASSERT_NE(picture, nullptr) << content;
         EXPECT_EQ(picture->kind, ObjectKind::Image);
@@ -521,6 +550,8 @@ TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
         // The drawing fills the picture to its far corner.
         const CQN_Image* pixels = static_cast<CQN_VeskObjectImage&>(*picture).GetPicture();
         ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels->Width(), across) << content;
+        EXPECT_EQ(pixels->Height(), down) << content;
         uint32_t far = 0xFFFFFFFF;
         EXPECT_TRUE(pixels->GetPixel(pixels->Width() - 2, pixels->Height() - 2, far));
         EXPECT_NE(far & 0xFFFFFF, 0xFFFFFFu) << content << ": " << std::hex << far;
