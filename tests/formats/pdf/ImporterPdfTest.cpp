@@ -222,11 +222,7 @@ TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
 // cuts, the last one ending at the line's far end.
 TEST(ImporterPdf, ADashedLineIsCutInStepWithTheFile)
 {
-    struct DashSet
-    {
-        DashSet() { (void)CreateUserStrokeDashSet(); }
-        ~DashSet() { DeleteStrokeDashSets(); }
-    } dashes;
+    const DashSet dashes;
     for (const auto& [dash, cuts] :
          std::initializer_list<std::pair<const char*, size_t>>{{"[5 5] 0 d", 58}, {"1 J [0 8] 0 d", 73}}) {
         auto group = Import(OnePage(std::string(dash) + " 4 w 10 50 m 590 50 l S"));
