@@ -115,12 +115,14 @@ void CQN_VeskWorkspaceUI::SetMainWindowBounds(const CQN_WindowRect& r, bool maxi
 {
     CQN_IntRect rect{r.left, r.top, r.right, r.bottom};
     // A place saved on another screen, or larger than this one, comes back
-    // onto the work area with the frame inside it.
+    // onto the work area with the frame inside it: the frame the window
+    // manager gives the window once it shows, an assumed one before.
     CQN_ScreenRect work;
-    if (GetMonitorWorkArea(work, this) && work.Width() > kWindowFrameWidth &&
-        work.Height() > kWindowFrameHeight)
-        rect = FitRectIntoWorkArea(rect, {work.left + kWindowFrameSide, work.top + kWindowFrameTop,
-                                          work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom});
+    const CQN_WindowFrame frame = GetWindowFrame();
+    if (GetMonitorWorkArea(work, this) && work.Width() > frame.left + frame.right &&
+        work.Height() > frame.top + frame.bottom)
+        rect = FitRectIntoWorkArea(rect, {work.left + frame.left, work.top + frame.top,
+                                          work.right - frame.right, work.bottom - frame.bottom});
     (void)MoveToRectOnScreen(rect, kMoveOntoScreen);
     if (maximized)
         ShowMaximized();

@@ -130,11 +130,12 @@ void CQN_VeskWorkspaceUI::PlaceLibraryBrowser(const CQN_WindowRect& r, bool show
         // it moves up or aside to stay on the work area, frame included.
         CQN_IntRect placed;
         CQN_ScreenRect work;
+        const CQN_WindowFrame frame = libraryBrowser_->GetWindowFrame();
         if (libraryBrowser_->GetRestoredWindowRect(placed) && GetMonitorWorkArea(work, this) &&
-            work.Width() > kWindowFrameWidth && work.Height() > kWindowFrameHeight) {
-            CQN_IntRect fitted = FitRectIntoWorkArea(
-                placed, {work.left + kWindowFrameSide, work.top + kWindowFrameTop,
-                         work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom});
+            work.Width() > frame.left + frame.right && work.Height() > frame.top + frame.bottom) {
+            CQN_IntRect fitted =
+                FitRectIntoWorkArea(placed, {work.left + frame.left, work.top + frame.top,
+                                             work.right - frame.right, work.bottom - frame.bottom});
             if (!(fitted == placed))
                 (void)libraryBrowser_->MoveToRectOnScreen(fitted, 0);
         }

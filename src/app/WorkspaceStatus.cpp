@@ -44,6 +44,7 @@ constexpr ToolStatusRow kTools[] = {
     {29, 871, H::AddText, true},       {31, 1280, std::nullopt, false},
 };
 
+constexpr int kSelectionTool = 0;
 constexpr int kHandTool = 8;
 
 } // namespace
@@ -61,6 +62,10 @@ void CQN_VeskWorkspaceUI::ShowToolStatus(int toolId, bool fit)
         return;
     }
     SetStatusToolName(LoadUiString(it->statusText));
+    // The selection tool takes up the selection as it stands: empty texts
+    // go, and with automatic tabs the side bar turns to what is selected.
+    if (toolId == kSelectionTool)
+        OnSelectionChanged();
     if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr) {
         // The header above the section and the strip's lit button show the
         // new entry only once they are repainted.

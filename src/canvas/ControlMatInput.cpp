@@ -549,8 +549,9 @@ bool CQN_VeskControlMatUI::OnGesture(const CQN_GestureStep& step)
 
 // --- keys --------------------------------------------------------------------------------------
 
-bool CQN_VeskControlMatUI::OnKeyPressed(int key, unsigned /*modifiers*/, bool autoRepeat)
+bool CQN_VeskControlMatUI::OnKeyPressed(int key, unsigned modifiers, bool autoRepeat)
 {
+    TakeModifiersOfKeyEvent(modifiers);
     if (key == kKeySpace)
         spaceDown_ = true;
     // A held Space repeats its press; the hand tool stays until the release.
@@ -559,14 +560,24 @@ bool CQN_VeskControlMatUI::OnKeyPressed(int key, unsigned /*modifiers*/, bool au
     return HandleKeyDown(key);
 }
 
-bool CQN_VeskControlMatUI::OnKeyReleased(int key, unsigned /*modifiers*/, bool autoRepeat)
+bool CQN_VeskControlMatUI::OnKeyReleased(int key, unsigned modifiers, bool autoRepeat)
 {
+    TakeModifiersOfKeyEvent(modifiers);
     if (autoRepeat)
         return true; // a held key's repeated releases end nothing
     if (key == kKeySpace)
         spaceDown_ = false;
     RestoreBaseTool();
     return false;
+}
+
+void CQN_VeskControlMatUI::TakeModifiersOfKeyEvent(unsigned modifiers)
+{
+    // The keys held at this event replace those of the last mouse event; the
+    // buttons stay as that event left them.
+    constexpr unsigned keys = static_cast<unsigned>(KeyFlags::Shift) |
+                              static_cast<unsigned>(KeyFlags::Control) | static_cast<unsigned>(KeyFlags::Alt);
+    keyFlags_ = (keyFlags_ & ~keys) | (modifiers & keys);
 }
 
 bool CQN_VeskControlMatUI::OnTextInput(const CQN_WideString& text)
@@ -689,6 +700,10 @@ bool CQN_VeskControlMatUI::OnCharInput(char32_t character)
     return false;
 }
 
+// Shift and Ctrl count when the keyboard holds them or the latest event
+// did: an event sent to the canvas alone (a test, a replayed gesture)
+// carries them without the keyboard. Key events keep those flags current
+// too, so a key released since the last click is not counted.
 bool CQN_VeskControlMatUI::IsShiftDown() const
 {
     return (CurrentModifierKeys() & static_cast<unsigned>(KeyFlags::Shift)) != 0 ||

@@ -618,7 +618,8 @@ private:
     /// The modifier keys (KeyFlags) that called up the temporary tools on the
     /// stack; 0 when none did (or Space did).
     unsigned temporaryKeys_ = 0;
-    unsigned keyFlags_ = 0; ///< of the last mouse event
+    void TakeModifiersOfKeyEvent(unsigned modifiers);
+    unsigned keyFlags_ = 0; ///< buttons of the last mouse event, keys of the last input event
     bool leftButtonDown_ = false;
     bool pointerPressed_ = false;
     bool spaceDown_ = false;

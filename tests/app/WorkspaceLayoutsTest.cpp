@@ -383,6 +383,28 @@ TEST_F(OnMonitor, ASavedLayoutKeepsTheWindowsWhereTheUserLeftThem)
     EXPECT_TRUE(window->IsLibraryBrowserVisible());
 }
 
+// A window whose frame lies on the work area stays where it is, however
+// close to the top: the frame is the window manager's, not an assumed one.
+TEST_F(OnMonitor, ASavedLayoutKeepsAWindowJustBelowTheTopOfTheScreen)
+{
+    window->Show(true);
+    ProcessPendingEvents();
+    CQN_VeskWorkspaceLayout layout;
+    layout.name = CQN_WideString("Mine");
+    layout.mainWindow = {300, 100, 1000, 800};
+    GetAppOptions().workspaces = {layout};
+    const CQN_IntRect high{150, 20, 1350, 920};
+    CQN_IntRect rect = high;
+    ASSERT_TRUE(window->MoveToRectOnScreen(rect, 0));
+    ProcessPendingEvents();
+    const CQN_WindowFrame frame = window->GetWindowFrame();
+    ASSERT_LE(frame.top, high.top) << "the title bar is on the screen";
+    ASSERT_TRUE(window->SelectSavedWorkspace(0));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->GetRestoredWindowRect(rect));
+    EXPECT_EQ(rect, high);
+}
+
 TEST_F(OnMonitor, ManageWorkspacesOpensFromTheWindowMenu)
 {
     bool opened = false;

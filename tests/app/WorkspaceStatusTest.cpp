@@ -122,6 +122,24 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOw
     }
 }
 
+// The selection tool takes the selection as it finds it: with nothing
+// selected, automatic tabs turn the side bar from Text back to Document.
+TEST_F(WorkspaceFixture, WithAutomaticTabsTheSelectionToolShowsTheDocumentForAnEmptySelection)
+{
+    GetAppOptions().auto_prop_tabs = true;
+    CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
+    const auto current = [&bar](SideBarKind kind) {
+        const CQN_VeskPropSideBarUI_Entry& entry = bar.Entry(kind);
+        return entry.dockedGroup != nullptr && entry.dockedGroup->current == &entry;
+    };
+    window->SetTool(2, 0);
+    ASSERT_TRUE(current(SideBarKind::Text));
+    ASSERT_TRUE(Selection().IsEmpty());
+    window->SetTool(0, 0);
+    EXPECT_TRUE(current(SideBarKind::Document));
+    EXPECT_EQ(window->StatusToolName().ToUtf8String(), "Selection Tool");
+}
+
 TEST_F(WorkspaceFixture, FileImportShowsTheImportHintBeforeItsDialog)
 {
     CQN_VeskPropertiesSectionUI4Hints* hints = window->GetPropertiesPanel()->Hints();

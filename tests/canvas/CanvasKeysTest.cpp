@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
+#include <tuple>
 
 #include "CanvasWindowFixture.h"
 #include "canvas/FakeToolHost.h"
@@ -106,6 +108,30 @@ TEST_F(KeysTest, AShiftClickAfterAnAltClickZoomsOutAsWell)
     key(false, Qt::Key_Shift, Qt::NoModifier);
     EXPECT_DOUBLE_EQ(document.zoom, 0.64);
     EXPECT_EQ(canvas.GetCurrentToolId(), static_cast<int>(ToolId::Zoom));
+}
+
+// Shift and Ctrl are read from the keyboard too: with no move between the
+// clicks, a Ctrl-click after a Shift-click is the arrow tool's (no zoom), and
+// a Shift-click after it zooms out again (1.0 x 0.8, unchanged, x 0.8).
+TEST_F(KeysTest, ShiftAndCtrlClicksFollowTheKeyHeldNowWithoutAMoveBetween)
+{
+    Choose(ToolId::Zoom);
+    ASSERT_EQ(document.zoom, 1.0);
+    const QPoint spot = At(2, 2);
+    const auto click = [&](Qt::Key key, Qt::KeyboardModifier held) {
+        QTest::simulateEvent(widget, true, key, held, QString(), false);
+        QTest::mouseClick(widget, Qt::LeftButton, held, spot);
+        QTest::simulateEvent(widget, false, key, Qt::NoModifier, QString(), false);
+    };
+    for (const auto& [key, held, zoom] :
+         std::initializer_list<std::tuple<Qt::Key, Qt::KeyboardModifier, double>>{
+             {Qt::Key_Shift, Qt::ShiftModifier, 0.8},
+             {Qt::Key_Control, Qt::ControlModifier, 0.8},
+             {Qt::Key_Shift, Qt::ShiftModifier, 0.64}}) {
+        click(key, held);
+        EXPECT_DOUBLE_EQ(document.zoom, zoom) << (key == Qt::Key_Shift ? "Shift" : "Ctrl");
+        EXPECT_EQ(canvas.GetCurrentToolId(), static_cast<int>(ToolId::Zoom));
+    }
 }
 
 } // namespace

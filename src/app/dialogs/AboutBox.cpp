@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <cairo.h>
+
 namespace {
 
 constexpr int kDefaultWidth = 300;
@@ -55,9 +57,19 @@ void CQN_VeskAppPicture::OnPaint(CQN_DrawingContext& context, int width, int hei
     line(LoadUiString(446), info.textY + 14);
     line(LoadUiString(445), info.textY + 28);
     if (!status.IsEmpty()) {
+        // The status line is written from its top, 16 pixels above statusY:
+        // its baseline lies the font's ascent lower, so that the descenders
+        // stay inside the picture.
         const int x = static_cast<int>(statusX * scale);
-        const int y = static_cast<int>((statusY - 16) * scale);
-        context.DrawText(status.Str(), {x, y, width, y + static_cast<int>(16 * scale)}, 0);
+        const int top = static_cast<int>((statusY - 16) * scale);
+        double ascent = -font.height;
+        if (cairo_t* cairo = context.GetCairo()) {
+            cairo_font_extents_t extents;
+            cairo_font_extents(cairo, &extents);
+            ascent = extents.ascent;
+        }
+        const int baseline = top + static_cast<int>(ascent + 0.5);
+        context.DrawText(status.Str(), {x, top, width, baseline}, 0);
     }
 }
 

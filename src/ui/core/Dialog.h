@@ -108,6 +108,15 @@ inline constexpr int kWindowFrameBottom = 8;
 inline constexpr int kWindowFrameWidth = 2 * kWindowFrameSide;
 inline constexpr int kWindowFrameHeight = kWindowFrameTop + kWindowFrameBottom;
 
+/// The widths of a window's frame on each side, in logical pixels.
+struct CQN_WindowFrame
+{
+    int left = kWindowFrameSide;
+    int top = kWindowFrameTop;
+    int right = kWindowFrameSide;
+    int bottom = kWindowFrameBottom;
+};
+
 class CQN_Dialog
 {
 public:
@@ -263,6 +272,9 @@ public:
     /// brought onto the primary screen's work area.
     bool MoveToRectOnScreen(CQN_IntRect& rect, unsigned flags);
     bool GetRestoredWindowRect(CQN_IntRect& rect) const;
+    /// The frame the window manager gives the shown window; the assumed
+    /// frame above while the window is not shown and its frame not known.
+    [[nodiscard]] CQN_WindowFrame GetWindowFrame() const;
     bool GetRestoredSize(int& width, int& height) const;
     bool GetRectInParent(CQN_IntRect& rect) const;
     bool GetClientSize(int& width, int& height) const;

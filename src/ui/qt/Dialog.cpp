@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 #include <QImage>
 #include <QPixmap>
 #include <QGuiApplication>
@@ -1134,6 +1135,15 @@ bool CQN_Dialog::MoveToRectOnScreen(CQN_IntRect& rect, unsigned flags)
     }
     w->setGeometry(ToQRect(rect));
     return true;
+}
+
+CQN_WindowFrame CQN_Dialog::GetWindowFrame() const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr || !w->isVisible() || w->windowHandle() == nullptr)
+        return {};
+    const QMargins margins = w->windowHandle()->frameMargins();
+    return {margins.left(), margins.top(), margins.right(), margins.bottom()};
 }
 
 bool CQN_Dialog::GetRestoredWindowRect(CQN_IntRect& rect) const

@@ -3,10 +3,12 @@
 
 #include "app/dialogs/AboutBox.h"
 #include "imaging/DifferingPixels.h"
+#include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -141,4 +143,37 @@ TEST(SplashTest, TheOpenedSplashShowsItsPictureAndFirstTextAtOnceWithoutAFrame)
     EXPECT_GT(text, 20) << "no status text on the screen";
     EXPECT_GT(blue, 300 * 180 / 2) << "no picture on the screen";
     EXPECT_TRUE(splash.DestroyModeless());
+}
+
+// The status line is written from row 184 (16 rows above statusY 200)
+// down, as text written at a point begins there: a 10-point line (13 pixels)
+// with its descenders ends above the picture's last row.
+TEST(SplashTest, TheStatusLineHangsFromRow184WithItsDescendersInside)
+{
+    ASSERT_TRUE(EnsureInterface());
+    // The rows of the status line's white ink, drawn on the bare 300 x 200 picture.
+    const auto inkRows = [](const char* text) {
+        CQN_VeskAppPicture picture;
+        picture.info = {};
+        picture.status = CQN_WideString(text);
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(300, 200, DrawingSurfaceKind::Image));
+        picture.OnPaint(context, 300, 200);
+        const CQN_DrawingPixels pixels = context.CreateImage();
+        std::pair<int, int> rows{1000, -1};
+        for (int y = 120; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const std::uint8_t* p = &pixels.pixels[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
+                if (p[0] > 128 && p[1] > 128 && p[2] > 128)
+                    rows = {std::min(rows.first, y), std::max(rows.second, y)};
+            }
+        return rows;
+    };
+    const auto [top, bottom] = inkRows("Hdl gjpqy");
+    EXPECT_GE(top, 184) << "the ascenders stay inside the line's cell";
+    EXPECT_LE(bottom, 199);
+    // A sans face's descenders reach a fifth of the size below the baseline,
+    // on which x sits: about 2.6 pixels, of which at least two rows show.
+    EXPECT_GE(inkRows("gjpqy").second - inkRows("x").second, 2)
+        << "the descenders are cut off at the window's edge";
 }
