@@ -20,9 +20,11 @@
 #include "ui/files/FileDialog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <thread>
 
 TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
 {
@@ -100,25 +102,34 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOw
     GetAppOptions().auto_prop_tabs = true;
     CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
     CQN_DialogDriver driver(*window);
+    // The screen takes a repaint on its own time: wait a while for it to
+    // match a fresh drawing of the window, and count what still differs.
+    const auto differingOnceShown = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int differing = -1;
+        do {
+            ProcessPendingEvents();
+            CQN_Image shown, drawn;
+            if (!driver.ShownPicture(shown) || !window->CapturePicture(drawn))
+                return -1;
+            differing = shown.Width() == drawn.Width() && shown.Height() == drawn.Height()
+                            ? imagingsupport::DifferingPixels(shown, drawn)
+                            : -1;
+            if (differing == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return differing;
+    };
     for (const int tool : {2, 3, 4, 29}) {
         window->SetTool(0, 0);
         bar.SelectEntryByKind(SideBarKind::Document);
         bar.Repaint();
-        ProcessPendingEvents();
-        CQN_Image shown, drawn;
-        ASSERT_TRUE(driver.ShownPicture(shown));
-        ASSERT_TRUE(window->CapturePicture(drawn));
-        ASSERT_EQ(imagingsupport::DifferingPixels(shown, drawn), 0)
-            << tool << ": the Document section as the screen shows it";
+        ASSERT_EQ(differingOnceShown(), 0) << tool << ": the Document section as the screen shows it";
         window->SetTool(tool, 0);
         ProcessPendingEvents();
         EXPECT_EQ(bar.Entry(SideBarKind::Text).dockedGroup->current, &bar.Entry(SideBarKind::Text)) << tool;
-        ASSERT_TRUE(driver.ShownPicture(shown));
-        ASSERT_TRUE(window->CapturePicture(drawn));
-        ASSERT_EQ(shown.Width(), drawn.Width());
-        ASSERT_EQ(shown.Height(), drawn.Height());
-        EXPECT_EQ(imagingsupport::DifferingPixels(shown, drawn), 0)
-            << tool << ": the screen still shows the Document section's header";
+        EXPECT_EQ(differingOnceShown(), 0) << tool << ": the screen still shows the Document section's header";
     }
 }
 
