@@ -489,6 +489,14 @@ void FitMaterialToMat(CQN_VeskDocument& document)
     document.UpdateCuttableArea();
 }
 
+/// The first autosave copy of a document just opened or filled from a file:
+/// until its first undo step, a crash would otherwise leave nothing of it.
+bool WriteFirstAutosave(CQN_VeskDocument& document)
+{
+    CQN_VeskAutosave* autosave = document.GetAutosave();
+    return autosave != nullptr && autosave->WriteSnapshot(true);
+}
+
 } // namespace
 
 void CQN_VeskWorkspaceUI::AskAboutMissingFonts(CQN_VeskDocument& document,
@@ -532,6 +540,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
     // Relocated pictures and data files change the project: it asks to be saved.
     if (!missing.IsEmpty() && AskForMissingProjectFiles(*this, *opened, missing) > 0)
         ShowCurrentDocument();
+    (void)WriteFirstAutosave(*opened);
     return true;
 }
 
@@ -570,6 +579,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectIntoCurrentDocument(const CQN_FilePath& pat
     if (!missing.IsEmpty())
         (void)AskForMissingProjectFiles(*this, *target, missing);
     target->SetChanged(true);
+    (void)WriteFirstAutosave(*target);
     ShowCurrentDocument();
     return true;
 }
@@ -640,6 +650,7 @@ bool CQN_VeskWorkspaceUI::ReplaceContentWithProject(const CQN_FilePath& path)
     if (!missing.IsEmpty())
         (void)AskForMissingProjectFiles(*this, *target, missing);
     target->SetChanged(true);
+    (void)WriteFirstAutosave(*target);
     ShowCurrentDocument();
     return true;
 }

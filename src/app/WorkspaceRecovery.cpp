@@ -13,6 +13,7 @@
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -181,6 +182,23 @@ bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
         document->ResetTitle();
     document->SetChanged(true);
     ShowCurrentDocument();
+    // The document's own copy now keeps the work through another crash,
+    // under the file it is saved as: the restored file has served and goes,
+    // and with it its place on the welcome screen. Without that copy the
+    // file stays, for the list to reach.
+    if (CQN_VeskAutosave* autosave = document->GetAutosave();
+        autosave != nullptr && autosave->WriteSnapshot(true)) {
+        (void)path.Delete();
+        recoveredOrigins_.erase(path.GetPathUtf8());
+        if (const auto listed = std::find(recovered_.begin(), recovered_.end(), path);
+            listed != recovered_.end())
+            recovered_.erase(listed);
+        // Rebuilt later: a button of the welcome screen may be what opened it.
+        PostToInterfaceThread([this, alive = std::weak_ptr<int>(printAlive_)] {
+            if (!alive.expired())
+                ShowRecoveredProjects();
+        });
+    }
     return true;
 }
 

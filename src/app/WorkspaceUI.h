@@ -776,7 +776,10 @@ public:
     /// the welcome screen; any other answer discards the copies.
     void ProcessRecoveryRecords(int answer, const std::vector<CQN_FilePath>& records);
     [[nodiscard]] const std::vector<CQN_FilePath>& GetRecoveredProjects() const { return recovered_; }
-    /// Opens a recovered project as a new, unsaved "Untitled" project.
+    /// Opens a recovered project as a new, unsaved project: under the file it
+    /// was saved as, unless that file was saved again since, else "Untitled".
+    /// Once the project's own autosave copy is written, the restored file is
+    /// deleted and leaves the list of recovered projects.
     bool OpenRecoveredProject(std::size_t index);
     /// The welcome screen's "Recovered Projects...": the list, from which one
     /// opens or all are removed; false when nothing opened.

@@ -3,6 +3,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/RecoveredDocsDialog.h"
+#include "document/autosave/Autosave.h"
 #include "foundation/files/AppFolders.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -29,6 +30,16 @@ protected:
     }
 
     void AddObjectStep() { ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(1, 1, 2, 2), 0)); }
+
+    /// What a crash of the window now would leave: its current document's
+    /// undo folder under the number of a process that no longer runs.
+    static void KillWith(CQN_VeskWorkspaceUI& run, const char* process)
+    {
+        const std::filesystem::path undo(
+            run.GetCurrentDocument()->GetUndoManager().GetFolder().GetPathUtf8());
+        ASSERT_TRUE(std::filesystem::is_directory(undo)) << "a crash now leaves nothing to recover";
+        std::filesystem::copy(undo, undo.parent_path() / process, std::filesystem::copy_options::recursive);
+    }
 
     std::unique_ptr<CQN_VeskWorkspaceUI> NextStart()
     {
@@ -203,12 +214,15 @@ TEST_F(RecoveryTest, ACopyOlderThanItsSavedFileOpensUntitledAndSaveAsksWhere)
 
 TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)
 {
-    LeaveKilledRun();
+    LeaveKilledRun("999999_1");
+    LeaveKilledRun("999998_1");
     auto next = NextStart();
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
-    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
-    const std::filesystem::path restored(next->GetRecoveredProjects()[0].GetPathUtf8());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 2u);
+    const std::filesystem::path opened(next->GetRecoveredProjects()[0].GetPathUtf8());
+    const std::filesystem::path restored(next->GetRecoveredProjects()[1].GetPathUtf8());
+    ASSERT_TRUE(std::filesystem::exists(opened));
     ASSERT_TRUE(std::filesystem::exists(restored));
 
     std::vector<std::string> names;
@@ -225,7 +239,8 @@ TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)
     next->dialogRunner = run(kIdOk);
     ASSERT_TRUE(next->ShowRecoveredProjectsList());
     EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
-    EXPECT_TRUE(std::filesystem::exists(restored)) << "opening keeps the file";
+    EXPECT_FALSE(std::filesystem::exists(opened)) << "the open project's own copy takes over";
+    EXPECT_EQ(next->GetRecoveredProjects(), std::vector<CQN_FilePath>{CQN_FilePath(restored.string())});
 
     next->dialogRunner = run(2395); // Remove All
     EXPECT_FALSE(next->ShowRecoveredProjectsList());
@@ -241,6 +256,7 @@ TEST_F(RecoveryTest, AClickOnARecoveredPictureOpensThatProject)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    const std::vector<CQN_FilePath> listed = next->GetRecoveredProjects();
 
     std::vector<CQN_FilePath> shown;
     bool pictured = false;
@@ -258,7 +274,7 @@ TEST_F(RecoveryTest, AClickOnARecoveredPictureOpensThatProject)
         return dialog.DoModal(templateNumber, nullptr, dialogNumber);
     };
     ASSERT_TRUE(next->ShowRecoveredProjectsList());
-    EXPECT_EQ(shown, next->GetRecoveredProjects());
+    EXPECT_EQ(shown, listed);
     EXPECT_TRUE(pictured) << "a restored project carries its picture";
     EXPECT_EQ(outside, 0) << "the first project starts selected and a miss keeps it";
     EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
@@ -379,4 +395,112 @@ TEST_F(RecoveryTest, ACopyWrittenAfterTheDesignWasReplacedHoldsEveryPage)
     ASSERT_TRUE(next->OpenRecoveredProject(0));
     EXPECT_EQ(next->GetCurrentDocument()->PageCount(), 2u);
     EXPECT_EQ(next->GetCurrentDocument()->GetPage(0)->GetRoot()->children.size(), 1u);
+}
+
+namespace {
+
+/// The shapes under the object, those inside groups and layers included.
+std::size_t ShapesUnder(const CQN_VeskObject& parent)
+{
+    std::size_t count = 0;
+    for (const auto& child : parent.Children())
+        count += child->GetChildCount() == 0 ? 1 : ShapesUnder(*child);
+    return count;
+}
+
+/// The squares of the document the autosave copy in the folder brings back.
+std::size_t ShapesInCopy(const CQN_FilePath& folder)
+{
+    CQN_VeskDocument back;
+    if (!CQN_VeskAutosave::ReadRecord(folder, back))
+        return 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < back.PageCount(); ++i)
+        count += ShapesUnder(*back.GetPage(i)->GetRoot());
+    return count;
+}
+
+} // namespace
+
+// A project opened or filled from a file has its autosave copy at once, not
+// only after its first edit: a crash before then keeps what the window shows.
+TEST_F(RecoveryTest, OpeningAProjectWritesItsFirstAutosaveCopy)
+{
+    AddObjectStep();
+    AddObjectStep();
+    const std::filesystem::path tmp(std::getenv("TMPDIR"));
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath((tmp / "Two.vdn6").string())));
+    struct Case
+    {
+        const char* road;
+        std::function<bool(CQN_VeskWorkspaceUI&, const CQN_FilePath&)> open;
+        std::size_t squares; // in the window's document afterwards
+    };
+    const Case cases[] = {
+        {"open", [](CQN_VeskWorkspaceUI& w, const CQN_FilePath& p) { return w.OpenProjectFile(p); }, 2},
+        {"into the current project",
+         [](CQN_VeskWorkspaceUI& w, const CQN_FilePath& p) { return w.OpenProjectIntoCurrentDocument(p); },
+         3},
+        {"in place of the current design",
+         [](CQN_VeskWorkspaceUI& w, const CQN_FilePath& p) { return w.ReplaceContentWithProject(p); }, 2},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        // A file of its own each time: a project opens once.
+        const std::filesystem::path file = tmp / ("Copy" + std::to_string(++round) + ".vdn6");
+        std::filesystem::copy_file(tmp / "Two.vdn6", file);
+        ASSERT_TRUE(window->NewProject());
+        AddObjectStep(); // its copy holds this one square
+        boxAnswer = kIdNo;
+        ASSERT_TRUE(c.open(*window, CQN_FilePath(file.string()))) << c.road;
+        EXPECT_EQ(ShapesInCopy(window->GetCurrentDocument()->autosave_folder), c.squares) << c.road;
+    }
+}
+
+// A recovered project opened and not edited yet survives another crash, as
+// the project it was: its own copy holds it, and the restored file, whose
+// work the copy now keeps, is gone from the recovery folder and the list.
+TEST_F(RecoveryTest, ARecoveredProjectOpenedWithoutAnEditSurvivesASecondCrash)
+{
+    const std::filesystem::path kept = std::filesystem::path(std::getenv("TMPDIR")) / "Kept.vdn6";
+    struct Case
+    {
+        bool saved;
+        const char* title;
+    };
+    for (const Case& c : {Case{false, "Untitled"}, Case{true, "Kept"}}) {
+        ASSERT_TRUE(window->NewProject());
+        if (c.saved) {
+            ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(kept.string())));
+        }
+        LeaveKilledRun("999999_1"); // one square
+        auto second = NextStart();
+        boxAnswer = kIdYes;
+        ASSERT_TRUE(second->CheckRecoveryRecords());
+        ASSERT_EQ(second->GetRecoveredProjects().size(), 1u);
+        const std::filesystem::path restored(second->GetRecoveredProjects()[0].GetPathUtf8());
+        ASSERT_TRUE(second->OpenRecoveredProject(0));
+        EXPECT_FALSE(std::filesystem::exists(restored)) << c.title;
+        EXPECT_TRUE(second->GetRecoveredProjects().empty()) << c.title;
+        ProcessPendingEvents(); // the welcome screen drops its button
+        KillWith(*second, "999997_1");
+
+        std::vector<CQN_FilePath> records;
+        ASSERT_TRUE(CQN_VeskAutosave::RemoveStaleFolders(records)) << c.title;
+        ASSERT_EQ(records.size(), 1u) << c.title;
+        EXPECT_EQ(ShapesInCopy(records[0]), 1u) << c.title;
+        CQN_VeskDocument back;
+        ASSERT_TRUE(CQN_VeskAutosave::ReadRecord(records[0], back));
+        EXPECT_EQ(back.GetFilePath().GetPathUtf8(), c.saved ? kept.string() : std::string()) << c.title;
+
+        // The third start brings it back once more, as the same project.
+        auto third = NextStart();
+        ASSERT_TRUE(third->CheckRecoveryRecords());
+        ASSERT_EQ(third->GetRecoveredProjects().size(), 1u);
+        ASSERT_TRUE(third->OpenRecoveredProject(0));
+        EXPECT_NE(third->WindowTitle().ToUtf8String().find(c.title), std::string::npos)
+            << third->WindowTitle().ToUtf8String();
+        EXPECT_EQ(ShapesUnder(*third->GetCurrentPage()->GetRoot()), 1u) << c.title;
+        EXPECT_TRUE(third->GetCurrentDocument()->IsModified());
+    }
 }
