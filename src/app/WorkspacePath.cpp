@@ -42,6 +42,25 @@ void AppendSplitTargets(std::vector<CQN_VeskObject*>& out, CQN_VeskObject& objec
             AppendSplitTargets(out, *child);
 }
 
+/// The objects whose own paths a whole-path command changes: a selected
+/// group or layer stands for its members, which hold the paths.
+std::vector<CQN_VeskObject*> PathBearers(const CQN_VeskSelection& selection)
+{
+    std::vector<CQN_VeskObject*> out;
+    const auto add = [&out](CQN_VeskObject& object, const auto& self) -> void {
+        if (!IsGroupLikeKind(object.kind)) {
+            out.push_back(&object);
+            return;
+        }
+        for (const auto& child : object.children)
+            if (child != nullptr)
+                self(*child, self);
+    };
+    for (CQN_VeskObject* object : SelectedObjects(selection))
+        add(*object, add);
+    return out;
+}
+
 } // namespace
 
 // --- booleans --------------------------------------------------------------------------------
@@ -89,7 +108,7 @@ bool CQN_VeskWorkspaceUI::PathBackMinusFront()
 bool CQN_VeskWorkspaceUI::ReversePath()
 {
     return RunUndoStep("Reverse path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+        for (CQN_VeskObject* object : PathBearers(page.GetSelection()))
             object->ReversePaths();
         return true;
     });
@@ -99,7 +118,7 @@ bool CQN_VeskWorkspaceUI::ClosePath()
 {
     const bool done = RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         std::vector<CQN_VeskObject*> closed;
-        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection())) {
+        for (CQN_VeskObject* object : PathBearers(page.GetSelection())) {
             const auto& paths = object->GetPathList().Paths();
             if (std::none_of(paths.begin(), paths.end(), [](const auto& p) { return !p->closed; }))
                 continue;

@@ -51,6 +51,17 @@ void TakeLooks(const CQN_VeskObject& source, CQN_VeskObjectShape& piece, int num
     piece.MergeZIds(&source);
     piece.MergeZ2Ids(&source);
     piece.UpdateVisualBounds();
+    // A lattice, line fill, rhinestones or pierce is built again on the
+    // piece's own outline.
+    source.CopyDerivedRecordsTo(piece);
+    piece.RebuildDerived(0);
+}
+
+/// The outline that is split: the object's own paths, as the node tool shows
+/// and selects them, never a lattice, line fill or stones built from them.
+const CQN_VeskPathList* Outline(CQN_VeskObject& object)
+{
+    return object.GetEffectivePathList(EffectivePaths::Shadow);
 }
 
 } // namespace
@@ -97,7 +108,7 @@ void BuildPathFromNodes(const std::vector<CQN_VeskPathNode>& nodes, CQN_VeskObje
 
 bool HasTwoSelectedAnchors(CQN_VeskObject& object)
 {
-    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
+    const CQN_VeskPathList* list = Outline(object);
     if (!list)
         return false;
     for (const auto& path : list->Paths()) {
@@ -120,7 +131,7 @@ bool HasTwoSelectedAnchors(CQN_VeskObject& object)
 
 SplitStatus SplitIntoSegments(SplitResult& result, CQN_VeskObject& object)
 {
-    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
+    const CQN_VeskPathList* list = Outline(object);
     if (!list)
         return SplitStatus::Done;
     int counter = 1;
@@ -161,7 +172,7 @@ SplitStatus SplitAtSelectedNodes(SplitResult& result, CQN_VeskObject& object)
 {
     if (!HasTwoSelectedAnchors(object))
         return SplitIntoSegments(result, object);
-    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
+    const CQN_VeskPathList* list = Outline(object);
     auto head = std::make_unique<CQN_VeskObjectShape>();
     auto middle = std::make_unique<CQN_VeskObjectShape>();
     auto rest = std::make_unique<CQN_VeskObjectShape>();
@@ -248,7 +259,7 @@ SplitStatus SplitAtSelectedNodes(SplitResult& result, CQN_VeskObject& object)
 SplitStatus SplitObjectAtNodes(CQN_VeskObject& object, std::vector<std::unique_ptr<CQN_VeskObject>>& pieces)
 {
     bool anySelected = false;
-    if (const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All))
+    if (const CQN_VeskPathList* list = Outline(object))
         for (const auto& path : list->Paths())
             for (const CQN_VeskPathNode& n : path->Nodes())
                 anySelected = anySelected || (n.IsAnchor() && n.selected);

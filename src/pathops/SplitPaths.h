@@ -2,7 +2,9 @@
 /// "Split path": cuts a shape at its two selected anchors, or, when no path
 /// has two selected anchors, into one shape per segment. The pieces take the
 /// shape's appearance, its name with " (Split n)" and its z-ids; the caller
-/// owns them and replaces the shape by them.
+/// owns them and replaces the shape by them. The split reads the shape's own
+/// outline, and a lattice, line fill, rhinestones or pierce of the shape is
+/// built again on each piece.
 ///
 /// A closed path whose closing side is not stored as a final node on its
 /// start gets that side as a segment of its own, so that no side is lost.

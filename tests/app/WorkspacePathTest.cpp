@@ -5,6 +5,7 @@
 #include "canvas/tools/Tool.h"
 
 #include "generators/stones/StoneLibrary.h"
+#include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
@@ -125,36 +126,97 @@ TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
     EXPECT_EQ(UndoCount(), 0u);
 }
 
-// A layer has no path of its own: Reverse Path on it reverses nothing and
-// leaves no step. A lone open path is reversed in one step.
+// A layer or group has no path of its own: Reverse Path on it reverses its
+// members' paths in one step, and on an empty one it leaves no step. A lone
+// open path is reversed in one step.
 TEST_F(PathTest, ReversePathStepsOnlyWhenAPathIsReversed)
 {
-    auto line = std::make_unique<CQN_VeskObjectShape>();
-    line->GetPathList().MoveTo(96, 96);
-    line->GetPathList().LineTo(288, 192);
-    line->GetPathList().EndPath();
-    CQN_VeskObject* shape = line.get();
-    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
-    CQN_VeskObject* folder = layer.get();
-    ASSERT_TRUE(layer->AddChild(std::move(line)));
-    ASSERT_TRUE(Page().AddObject(std::move(layer), 0, nullptr));
-    Selection().Add(folder);
+    auto empty = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* bare = empty.get();
+    ASSERT_TRUE(Page().AddObject(std::move(empty), 0, nullptr));
+    Selection().Add(bare);
     const std::string caption = UndoText();
     Run(Command::ReversePath);
     EXPECT_EQ(UndoCount(), 0u);
     EXPECT_EQ(UndoText(), caption);
 
     Selection().Clear();
+    const auto line = [] {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        s->GetPathList().MoveTo(96, 96);
+        s->GetPathList().LineTo(288, 192);
+        s->GetPathList().EndPath();
+        return s;
+    };
+    const auto start = [](CQN_VeskObject* o) {
+        const CQN_VeskPath* path = o->GetPathList().GetPath(0);
+        return std::pair{path->GetNode(0)->x, path->GetNode(0)->y};
+    };
+    auto inLayer = line();
+    CQN_VeskObject* member = inLayer.get();
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* folder = layer.get();
+    ASSERT_TRUE(layer->AddChild(std::move(inLayer)));
+    ASSERT_TRUE(Page().AddObject(std::move(layer), 0, nullptr));
+    auto inGroup = line();
+    CQN_VeskObject* grouped = inGroup.get();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* outer = group.get();
+    ASSERT_TRUE(group->AddChild(std::move(inGroup)));
+    ASSERT_TRUE(Page().AddObject(std::move(group), 0, nullptr));
+    for (CQN_VeskObject* selected : {folder, outer}) {
+        Selection().Clear();
+        Selection().Add(selected);
+        Run(Command::ReversePath);
+    }
+    EXPECT_EQ(UndoCount(), 2u);
+    EXPECT_EQ(UndoText(), "Undo (Reverse path)");
+    for (CQN_VeskObject* reversed : {member, grouped})
+        EXPECT_EQ(start(reversed), (std::pair{288.0, 192.0}));
+
+    auto lone = line();
+    CQN_VeskObject* shape = lone.get();
+    ASSERT_TRUE(Page().AddObject(std::move(lone), 0, nullptr));
     Selection().Add(shape);
     Run(Command::ReversePath);
-    EXPECT_EQ(UndoCount(), 1u);
     EXPECT_EQ(UndoText(), "Undo (Reverse path)");
     const CQN_VeskPath* path = shape->GetPathList().GetPath(0);
     ASSERT_EQ(path->GetNodeCount(), 2u);
-    EXPECT_EQ(path->GetNode(0)->x, 288);
-    EXPECT_EQ(path->GetNode(0)->y, 192);
+    EXPECT_EQ(start(shape), (std::pair{288.0, 192.0}));
     EXPECT_EQ(path->GetNode(1)->x, 96);
     EXPECT_EQ(path->GetNode(1)->y, 96);
+}
+
+// Close Path on a selected group closes its members' open paths in one step:
+// an open corner of three nodes is closed.
+TEST_F(PathTest, ClosePathOnAGroupClosesItsMembersPaths)
+{
+    auto open = std::make_unique<CQN_VeskObjectShape>();
+    open->GetPathList().MoveTo(96, 96);
+    open->GetPathList().LineTo(288, 96);
+    open->GetPathList().LineTo(288, 192);
+    open->GetPathList().EndPath();
+    CQN_VeskObject* member = open.get();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* outer = group.get();
+    ASSERT_TRUE(group->AddChild(std::move(open)));
+    ASSERT_TRUE(Page().AddObject(std::move(group), 0, nullptr));
+    Selection().Add(outer);
+    Run(Command::ClosePath);
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(UndoText(), "Undo (Close path)");
+    EXPECT_TRUE(member->GetPathList().GetPath(0)->closed);
+    // Undo puts the page back as it was: the member is open again.
+    Run(Command::Undo);
+    const auto openPaths = [](const CQN_VeskObject& o, const auto& self) -> int {
+        int count = 0;
+        for (const auto& p : o.GetPathList().Paths())
+            count += !p->closed;
+        for (const auto& c : o.children)
+            count += self(*c, self);
+        return count;
+    };
+    EXPECT_EQ(openPaths(*Page().GetRoot(), openPaths), 1);
 }
 
 TEST_F(PathTest, ConvertingNodesBuildsTheLatticeForTheNewOutline)

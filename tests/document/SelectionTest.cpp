@@ -461,11 +461,13 @@ TEST_F(Selection, LineFillSettingsAreFoundThroughGroupsAndGivenToEveryObject)
     EXPECT_TRUE(mixed);
     EXPECT_EQ(record.fadeAmount, first.fadeAmount) << "the first object's settings";
 
-    // Setting gives each selected object its own copy.
+    // Setting gives each selected object its own copy; a group has no
+    // outline to fill, so its member takes the settings.
     CQN_VeskLineFillSettings chosen;
     chosen.style = LineFillStyle::Ray;
     sel.SetLineFillSettings(chosen);
-    for (CQN_VeskObject* o : {g, plain, other}) {
+    EXPECT_EQ(g->GetLineFillSettings(), nullptr);
+    for (CQN_VeskObject* o : {g->children.front().get(), plain, other}) {
         ASSERT_NE(o->GetLineFillSettings(), nullptr);
         EXPECT_EQ(o->GetLineFillSettings()->style, LineFillStyle::Ray);
     }

@@ -202,6 +202,29 @@ TEST(Lattice, TooManyBarsBuildNothing)
     EXPECT_FALSE(BuildLatticeShape(Bars(3, 0.001 / 25.4, 0), square.get()));
 }
 
+// A 2-inch square at bars 0.1 and gaps 0.3 takes 2 / 0.4 + 1 = 6 bars each
+// way, and keeps 5 x 5 holes of 0.3 inch (28.8 units): 192 x 192 - 25 x 28.8
+// x 28.8 = 16128 square units in 26 paths. Its width, taken from its bounds
+// at many places on the mat, lands a hair under 2 inches; the lattice must
+// not lose a bar there and open a column of holes to the outside.
+TEST(Lattice, AWidthAHairUnderAWholePitchKeepsEveryBar)
+{
+    for (const auto& [w, bars] :
+         std::initializer_list<std::pair<double, std::size_t>>{{2 - 1e-12, 6}, {2, 6}, {2 - 1e-6, 5}}) {
+        auto shape = BuildLatticeBars(Bars(2, 0.1, 0.3), 0, 0, w, 2, true);
+        ASSERT_TRUE(shape) << w;
+        EXPECT_EQ(shape->GetPathList().GetCount(), bars) << w;
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x0 = 84.4 + i * 7.3, y0 = 286.29 + i * 3.1;
+        auto square = ColoredRect(x0, y0, x0 + 192, y0 + 192, kRed, 1);
+        auto lattice = BuildLatticeShape(Bars(3, 0.1, 0.3), square.get());
+        ASSERT_TRUE(lattice) << x0;
+        EXPECT_EQ(lattice->GetPathList().GetCount(), 26u) << x0 << " " << y0;
+        EXPECT_NEAR(SignedArea(*lattice), 192 * 192 - 25 * 28.8 * 28.8, 1.0) << x0 << " " << y0;
+    }
+}
+
 TEST(Lattice, PreviewBarsCoverTheGivenRectangle)
 {
     // Pitch 0.5 over 2 x 1 inches: 2 / 0.5 + 1 = 5 columns, 1 inch high.
@@ -245,6 +268,40 @@ TEST(Lattice, AGroupGivesItsLatticeToEveryMember)
     ASSERT_TRUE(group.SetLatticeSettings(nullptr, true));
     for (const auto& member : group.Children())
         EXPECT_EQ(member->GetLatticeSettings(), nullptr);
+}
+
+// A lattice that is only moved along with its object keeps its place on the
+// object. Vertical bars 0.1 wide at a pitch of 0.6 over a 2-inch circle:
+// 2 / 0.6 + 1 = 4 bars over 1.9 inch, centred, so the first starts 0.05 inch
+// (4.8 units) inside the circle's left; the two middle bars stand 0.25 inch
+// off the centre and reach up to 1 - sqrt(1 - 0.25^2) = 0.031754 inch (3.048
+// units) below its top. A paste or an align moves the circle by whole inches.
+TEST(Lattice, AMovedObjectCarriesItsLatticeAlong)
+{
+    RegisterLatticeBuilder();
+    auto circle = CircleShape(200, 150, 96);
+    CQN_VeskLatticeSettings s = Bars(2, 0.1, 0.5);
+    ASSERT_TRUE(circle->SetLatticeSettings(&s, true));
+    const auto offset = [&] {
+        const CQN_VeskBounds own = circle->GetBounds();
+        const CQN_VeskObject* lattice = circle->side.Get().lattice_shape.get();
+        const CQN_VeskBounds b = const_cast<CQN_VeskObject*>(lattice)->GetBounds();
+        return std::pair{b.x0 - own.x0, b.y0 - own.y0};
+    };
+    ASSERT_TRUE(circle->side.Get().lattice_shape);
+    EXPECT_NEAR(offset().first, 4.8, 0.01);
+    EXPECT_NEAR(offset().second, 3.048, 0.1);
+    for (const auto& [dx, dy] : std::initializer_list<std::pair<double, double>>{{50, 30}, {-2, 0}}) {
+        circle->Translate(dx, dy, TransformStore | TransformNoParentBounds);
+        circle->UpdateAfterTransform();
+        const CQN_VeskObject* before = circle->side.Get().lattice_shape.get();
+        circle->SetMarkRecursive(1);
+        circle->RebuildDerived(1);
+        circle->SetMarkRecursive(0);
+        ASSERT_EQ(circle->side.Get().lattice_shape.get(), before) << "moved, not built again";
+        EXPECT_NEAR(offset().first, 4.8, 0.01) << dx;
+        EXPECT_NEAR(offset().second, 3.048, 0.1) << dx;
+    }
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "pathops/PathOpsFixtures.h"
 
 #include "pathops/fill/LineFillBuilder.h"
+#include "pathops/ops/LatticeBuilder.h"
 
+#include "model/group/ObjectGroup.h"
 #include "model/object/DerivedSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -323,6 +326,43 @@ TEST(LineFill, TheDerivedShapeIsBuiltThroughTheModelAndCutOnce)
     square->SetLineFillSettings(nullptr, false);
     EXPECT_FALSE(square->side.Get().linefill_shape);
     EXPECT_EQ(square->GetLineFillSettings(), nullptr);
+}
+
+// A group has no outline of its own: its members take the line fill, each
+// over its own 2-inch square, and one member's lattice gives way to it. At
+// 0.25 inch the pattern, centred on the square over its diagonal, puts the
+// first line 23.235 units below the top and then one every 24 units: 8 lines
+// of 192 units.
+TEST(LineFill, AGroupGivesItsLineFillToEveryMember)
+{
+    RegisterLineFillBuilder();
+    RegisterLatticeBuilder();
+    CQN_VeskObjectGroup group;
+    group.AddChild(ColoredRect(0, 0, 192, 192, kRed, 1));
+    group.AddChild(ColoredRect(288, 96, 480, 288, kRed, 1));
+    const CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(group.Children().back()->SetLatticeSettings(&lattice, true));
+    const CQN_VeskLineFillSettings s = Linear(0.25);
+    CQN_VeskObject& selected = group;
+    ASSERT_TRUE(selected.SetLineFillSettings(&s, true));
+    EXPECT_EQ(group.GetLineFillSettings(), nullptr) << "the members hold the settings";
+    for (const auto& member : group.Children()) {
+        EXPECT_EQ(member->GetLatticeSettings(), nullptr);
+        ASSERT_TRUE(member->GetLineFillSettings());
+        ASSERT_TRUE(member->side.Get().linefill_shape);
+        const double top = member->GetBounds().y0;
+        auto lines = Segments(*member->side.Get().linefill_shape);
+        ASSERT_EQ(lines.size(), 8u);
+        std::sort(lines.begin(), lines.end(),
+                  [](const Segment& a, const Segment& b) { return a.a.y < b.a.y; });
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_NEAR(lines[k].Length(), 192, 0.01) << k;
+            EXPECT_NEAR(lines[k].a.y - top, 23.235 + 24 * k, 0.01) << k;
+        }
+    }
+    ASSERT_TRUE(selected.SetLineFillSettings(nullptr, true));
+    for (const auto& member : group.Children())
+        EXPECT_EQ(member->GetLineFillSettings(), nullptr);
 }
 
 TEST(LineFillSettings, NewRecordsStartFromTheLastUsedValues)

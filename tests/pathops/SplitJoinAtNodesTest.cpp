@@ -6,7 +6,9 @@
 #include "document/selection/NodeSelection.h"
 #include "pathops/ObjectUtilsPathSegmentJoin.h"
 #include "pathops/SplitPaths.h"
+#include "pathops/ops/LatticeBuilder.h"
 
+#include "model/object/DerivedSettings.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
 
@@ -122,6 +124,49 @@ TEST(SplitPath, RefusedSelections)
     Select(*two, {0, 1});
     SplitResult ends;
     EXPECT_EQ(SplitAtSelectedNodes(ends, *two), SplitStatus::TooFewAnchors);
+}
+
+// A latticed shape is split on its own outline, whose nodes the node tool
+// shows and selects, never on the lattice built from it: a 2-inch square
+// with its right-hand corners selected gives the right side and the other
+// three, each carrying the lattice settings on and building its lattice
+// anew, and one corner alone is refused as on a plain square.
+TEST(SplitPath, ALatticedShapeIsSplitOnItsOutline)
+{
+    RegisterLatticeBuilder();
+    const CQN_VeskLatticeSettings lattice;
+    auto square = RectShape(0, 0, 192, 192);
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(square->GetEffectivePathList(EffectivePaths::Lattice), &square->GetPathList());
+
+    std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
+    Select(*square, {1});
+    EXPECT_EQ(SplitObjectAtNodes(*square, pieces), SplitStatus::UnsuitableSelection);
+    EXPECT_TRUE(pieces.empty());
+
+    Select(*square, {2});
+    ASSERT_EQ(SplitObjectAtNodes(*square, pieces), SplitStatus::Done);
+    ASSERT_EQ(pieces.size(), 2u);
+    const CQN_VeskPathList& a = pieces[0]->GetPathList();
+    ASSERT_EQ(a.GetCount(), 2u);
+    EXPECT_EQ(Anchors(*a.GetPath(0)), (std::vector<CQN_Point>{{0, 0}, {192, 0}}));
+    EXPECT_EQ(Anchors(*a.GetPath(1)), (std::vector<CQN_Point>{{192, 192}, {0, 192}, {0, 0}}));
+    ASSERT_EQ(pieces[1]->GetPathList().GetCount(), 1u);
+    EXPECT_EQ(Anchors(*pieces[1]->GetPathList().GetPath(0)), (std::vector<CQN_Point>{{192, 0}, {192, 192}}));
+    EXPECT_EQ(pieces[1]->GetEffectivePathList(EffectivePaths::Lattice), &pieces[1]->GetPathList());
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece->GetLatticeSettings());
+        EXPECT_EQ(*piece->GetLatticeSettings(), lattice);
+        // Built for the piece: the right side alone encloses nothing and
+        // takes no lattice, and no bar reaches past a piece's own outline.
+        const CQN_VeskPathList* built = piece->GetEffectivePathList(EffectivePaths::Lattice);
+        const CQN_VeskBounds own = piece->GetPathList().GetBounds();
+        if (built != &piece->GetPathList()) {
+            const CQN_VeskBounds b = built->GetBounds();
+            EXPECT_TRUE(b.x0 >= own.x0 - 1e-6 && b.x1 <= own.x1 + 1e-6 && b.y0 >= own.y0 - 1e-6 &&
+                        b.y1 <= own.y1 + 1e-6);
+        }
+    }
 }
 
 struct JoinScene

@@ -592,7 +592,7 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         }
         // A lattice, line fill or pierce follows the settings put back in
         // the same way: what went is taken off, what came back is built
-        // again. A text hands its lattice down to its letters.
+        // again. A text hands its lattice and line fill down to its letters.
         const void* latticeBefore = o.side.Get().lattice_settings.get();
         const void* lineFillBefore = o.side.Get().linefill_settings.get();
         const void* pierceBefore = o.side.Get().pierce_settings.get();
@@ -613,7 +613,14 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
         }
         if (o.side.Get().linefill_settings.get() != lineFillBefore) {
             o.side.Set(&CQN_VeskObjectSide::linefill_shape, nullptr);
-            o.BuildLineFill();
+            if (o.Children().empty()) {
+                o.BuildLineFill();
+            } else {
+                const CQN_VeskLineFillSettings* now = o.side.Get().linefill_settings.get();
+                for (const auto& child : o.Children())
+                    if (child != nullptr)
+                        (void)child->SetLineFillSettings(now, true);
+            }
             o.MarkModified();
         }
         if (o.side.Get().pierce_settings.get() != pierceBefore) {

@@ -184,6 +184,15 @@ bool CQN_VeskObjectGroup_Base::SetLatticeSettings(const CQN_VeskLatticeSettings*
     return all;
 }
 
+bool CQN_VeskObjectGroup_Base::SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                                                   CQN_VeskObject* reference)
+{
+    bool all = true;
+    for (auto& c : children)
+        all = c->SetLineFillSettings(settings, build, reference) && all;
+    return all;
+}
+
 int CQN_VeskObjectGroup_Base::CountAnchorNodesOwn()
 {
     int count = 0;

@@ -87,6 +87,9 @@ public:
     bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
     /// Likewise every member takes the lattice settings and builds its own lattice.
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
+    /// And the line fill settings, each member filling its own outline.
+    bool SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                             CQN_VeskObject* reference = nullptr) override;
 
     [[nodiscard]] int CountAnchorNodesOwn() override;
     [[nodiscard]] bool HitTestPrecise(double x, double y, unsigned flags = 0) override;

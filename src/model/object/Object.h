@@ -121,6 +121,9 @@ struct CQN_VeskObjectSide
     std::unique_ptr<CQN_VeskObject> dash_copy;
     std::unique_ptr<CQN_VeskObject> rhinestone_shape;
     std::unique_ptr<CQN_VeskObject> lattice_shape;
+    /// Where the lattice stands on its object: its left-top less the object's,
+    /// in inches, as built. A move of the object alone carries the lattice by it.
+    std::array<double, 2> lattice_offset{0, 0};
     std::unique_ptr<CQN_VeskObject> linefill_shape;
     std::unique_ptr<CQN_VeskObject> pierce_shape;
     CQN_OwnedRecord<RhinestoneSettings> rhinestone_settings;
@@ -408,6 +411,9 @@ public:
     void CopyAttributesTo(CQN_VeskObject& target, unsigned flags) const;
     void CopyAppearanceTo(CQN_VeskObject& target) const;
     void CopyRhinestoneLatticeTo(CQN_VeskObject& target) const;
+    /// The records of the rhinestones, lattice, line fill and pierce, for a
+    /// shape made from this one's outline to build its own.
+    void CopyDerivedRecordsTo(CQN_VeskObject& target) const;
     void CopyToolSettingsTo(CQN_VeskObject& target) const;
     void CopyDerivedSettingsTo(CQN_VeskObject& target) const { CopyToolSettingsTo(target); }
     /// A new plain shape holding copies of the effective paths, whatever the
@@ -760,8 +766,8 @@ public:
     /// Null removes the line fill. Otherwise the object keeps a copy, loses
     /// its other derived content and, with `build`, builds the fill; the ray
     /// and fade styles then lay out over `reference` (borrowed) when given.
-    bool SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
-                             CQN_VeskObject* reference = nullptr);
+    virtual bool SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                                     CQN_VeskObject* reference = nullptr);
     [[nodiscard]] CQN_VeskLineFillSettings* GetLineFillSettings() const
     {
         return side.Get().linefill_settings.get();

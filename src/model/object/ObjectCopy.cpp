@@ -269,6 +269,11 @@ void CQN_VeskObject::CopyRhinestoneLatticeTo(CQN_VeskObject& target) const
     CopyDerivedRecords(from, target, AttrRhinestone | AttrLattice);
 }
 
+void CQN_VeskObject::CopyDerivedRecordsTo(CQN_VeskObject& target) const
+{
+    CopyDerivedRecords(*this, target, AttrRhinestone | AttrLattice | AttrLineFill | AttrPierce);
+}
+
 void CQN_VeskObject::CopyToolSettingsTo(CQN_VeskObject& target) const
 {
     const CQN_VeskObject& from = HasChildren() ? *children.front() : *this;

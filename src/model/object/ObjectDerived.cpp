@@ -274,10 +274,13 @@ void CQN_VeskObject::BuildLattice()
         return;
     if (side.Get().lattice_shape) {
         if (mark == 1) {
-            // Moved only: the lattice follows without a rebuild.
+            // Moved only: the lattice follows without a rebuild, keeping its
+            // place on the object. Its own left-top is the object's only when
+            // bars reach the object's left and top edges.
             double x = 0, y = 0;
             GetPosition(x, y);
-            side.Get().lattice_shape->MoveTo(x, y);
+            const std::array<double, 2> offset = side.Get().lattice_offset;
+            side.Get().lattice_shape->MoveTo(x + offset[0], y + offset[1]);
             mark = 0;
             return;
         }
@@ -287,8 +290,13 @@ void CQN_VeskObject::BuildLattice()
     }
     if (const auto& builder = DerivedBuilders().lattice) {
         side.Edit().lattice_shape = builder(*this);
-        if (side.Get().lattice_shape)
-            side.Get().lattice_shape->side.Edit().selection_proxy = this;
+        if (CQN_VeskObject* lattice = side.Get().lattice_shape.get()) {
+            lattice->side.Edit().selection_proxy = this;
+            double x = 0, y = 0, lx = 0, ly = 0;
+            GetPosition(x, y);
+            lattice->GetPosition(lx, ly);
+            side.Edit().lattice_offset = {lx - x, ly - y};
+        }
     }
 }
 

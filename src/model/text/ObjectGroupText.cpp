@@ -189,6 +189,13 @@ bool CQN_VeskObjectGroupText::SetLatticeSettings(const CQN_VeskLatticeSettings* 
     return CQN_VeskObjectGroup_Base::SetLatticeSettings(settings, build);
 }
 
+bool CQN_VeskObjectGroupText::SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                                                  CQN_VeskObject* reference)
+{
+    (void)CQN_VeskObject::SetLineFillSettings(settings, false, reference);
+    return CQN_VeskObjectGroup_Base::SetLineFillSettings(settings, build, reference);
+}
+
 // --- transforms ------------------------------------------------------------------------
 
 void CQN_VeskObjectGroupText::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)

@@ -255,6 +255,8 @@ public:
     /// draws, cuts and exports its glyphs, so it builds no shape of its own.
     bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build) override;
+    bool SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                             CQN_VeskObject* reference = nullptr) override;
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     bool StorePlacedMatrix(const CQN_Matrix& m) override;
     void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;

@@ -23,6 +23,16 @@ constexpr double kSimplifyTolerance = 0.1;
 /// such a lattice is built as none, like one whose pitch is zero.
 constexpr double kMaxBars = 5000;
 
+/// A whole number of a quotient that lands a hair below an integer counts as
+/// that integer: a 2-inch side measured from its bounds may come out as
+/// 1.9999999999999998 inches and would otherwise lose its last bar.
+constexpr double kWholeSlack = 1e-9;
+
+double Whole(double value)
+{
+    return std::floor(value + kWholeSlack);
+}
+
 struct Turn
 {
     double cx, cy, cosA, sinA;
@@ -67,7 +77,7 @@ std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSetti
         W += 2 * d;
         H += 2 * d;
     }
-    const double count = std::floor((vertical ? W : H) / pitch) + 1;
+    const double count = Whole((vertical ? W : H) / pitch) + 1;
     if (!(count <= kMaxBars))
         return nullptr;
     const double cx = x + W / 2, cy = y + H / 2;
@@ -77,7 +87,7 @@ std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSetti
     // grown area already reaches far past the object.
     double length = vertical ? H : W;
     if (!turned && (s.direction & 3) == 3)
-        length = std::max(length, std::floor((vertical ? H : W) / pitch) * pitch + s.width);
+        length = std::max(length, Whole((vertical ? H : W) / pitch) * pitch + s.width);
     // Vertical bars take their own angle before the whole grid turns. Angles
     // turn counter-clockwise on the mat, as the objects' own rotation does.
     const Turn turn(cx, cy, -(s.offset + (vertical ? s.angle : 0.0)));
