@@ -6,8 +6,10 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
+#include "document/undo/UndoItems.h"
 #include "formats/ExportSettings.h"
 #include "formats/svg/ExporterSvg.h"
+#include "foundation/draw/DrawingContext.h"
 #include "imaging/codecs/FileBytes.h"
 #include "imaging/codecs/Png.h"
 #include "model/TextFixtures.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -152,6 +155,70 @@ TEST_F(StonesFixture, AnSvgExportWritesOneCircleAPerStone)
     const double r = 1.6 / 25.4 * 72 + 0.375;
     const double expected = stones * 3.14159265358979 * r * r;
     EXPECT_NEAR(ink, expected, 0.03 * expected);
+}
+
+namespace {
+
+/// The colour drawn at the middle of the first stone of a part, with the
+/// stoned shape drawn as on the mat.
+std::array<int, 3> StoneColour(CQN_VeskObject& shape, const CQN_VeskObject& part)
+{
+    CQN_DrawingContext context;
+    EXPECT_TRUE(context.CreateSurface(400, 400, DrawingSurfaceKind::Image));
+    context.Clear(0xFFFFFF);
+    shape.Draw(context, DrawFill | DrawStroke);
+    const CQN_VeskBounds stone = part.GetPathList().GetPath(0)->GetBounds();
+    // A third of the way in from the left keeps clear of the highlight.
+    const int x = static_cast<int>(stone.x0 + (stone.x1 - stone.x0) / 3);
+    const int y = static_cast<int>((stone.y0 + stone.y1) / 2);
+    const std::uint8_t* p = context.GetData() + y * context.GetStride() + x * 4;
+    return {p[2], p[1], p[0]};
+}
+
+} // namespace
+
+TEST_F(StonesFixture, UndoAndRedoOfAColourChangeRetintTheStones)
+{
+    settings.fill = true;
+    struct Case
+    {
+        int part; // the appearance item's part: fill or stroke
+        bool fillStones;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.fillStones ? "fill" : "outline");
+        CQN_VeskDocument document;
+        CQN_VeskPage* page = document.AddNewPage();
+        auto owned = StonedSquare(192);
+        CQN_VeskObject* square = owned.get();
+        ASSERT_TRUE(page->AddObject(std::move(owned)));
+        CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(*square);
+        ASSERT_NE(layout, nullptr);
+        const CQN_VeskObject* part = c.fillStones ? static_cast<const CQN_VeskObject*>(layout->GetFillPart())
+                                                  : layout->GetOutlinePart();
+        ASSERT_NE(part, nullptr);
+        const auto set = [&](const CQN_Color& colour) {
+            if (c.fillStones)
+                square->SetFillColor(colour);
+            else
+                square->SetStrokeColor(colour);
+        };
+        set(CQN_Color::FromRgb(0, 0, 1));
+        CQN_UndoActionItem_Vesk_EditObjectAppearance item(*square, c.part);
+        set(CQN_Color::FromRgb(1, 0, 0));
+        // A stone tinted red draws about (210, 84, 84); blue the other way round.
+        const auto tinted = [&](int strong, int weak) {
+            const auto rgb = StoneColour(*square, *part);
+            return rgb[strong] > 150 && rgb[weak] < 120;
+        };
+        ASSERT_TRUE(tinted(0, 2));
+
+        CQN_UndoContext context(document);
+        ASSERT_TRUE(item.Undo(context));
+        EXPECT_TRUE(tinted(2, 0)) << "the stones are blue again after Undo";
+        ASSERT_TRUE(item.Redo(context));
+        EXPECT_TRUE(tinted(0, 2)) << "the stones are red again after Redo";
+    }
 }
 
 TEST_F(StonesFixture, ASingleStoneComesBackFromItsElementWhereItWas)

@@ -525,6 +525,11 @@ template <class R> void ExchangeSide(CQN_VeskObject& o, R CQN_VeskObjectSide::*m
     swap(o.side.Edit().*member, kept);
 }
 
+bool SameColor(const CQN_Color& a, const CQN_Color& b)
+{
+    return a.mode == b.mode && !a.Differs(b);
+}
+
 /// Exchanges the chosen part between the object and the kept values.
 void Exchange(CQN_VeskObject& o, Values& v, int part)
 {
@@ -532,6 +537,12 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
     if (part == All || part == Fill) {
         swap(o.fill_type, v.fill_type);
         swap(o.fill_color, v.fill_color);
+        // Stones and lattice are drawn in their own copies of the colour, as
+        // the colour setter leaves them: they take the colour put back.
+        if (!SameColor(o.fill_color, v.fill_color))
+            for (CQN_VeskObject* s : {o.side.Get().lattice_shape.get(), o.side.Get().rhinestone_shape.get()})
+                if (s != nullptr)
+                    s->SetFillColor(o.fill_color);
         swap(o.fill_alpha, v.fill_alpha);
         ExchangeSide(o, &CQN_VeskObjectSide::pattern_fill, v.pattern_fill);
         ExchangeSide(o, &CQN_VeskObjectSide::gradient_fill, v.gradient_fill);
@@ -539,6 +550,11 @@ void Exchange(CQN_VeskObject& o, Values& v, int part)
     if (part == All || part == Stroke) {
         swap(o.stroke_type, v.stroke_type);
         swap(o.stroke_color, v.stroke_color);
+        if (!SameColor(o.stroke_color, v.stroke_color))
+            for (CQN_VeskObject* s : {o.side.Get().lattice_shape.get(), o.side.Get().rhinestone_shape.get(),
+                                      o.side.Get().linefill_shape.get()})
+                if (s != nullptr)
+                    s->SetStrokeColor(o.stroke_color);
         swap(o.stroke_alpha, v.stroke_alpha);
         swap(o.stroke_width, v.stroke_width);
         swap(o.stroke_miter, v.stroke_miter);
