@@ -15,11 +15,17 @@
 #include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectGroupTextPath.h"
 
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "model/rhinestone/Stone.h"
 #include "pathops/nest/NestOrbit.h"
 #include "pathops/nest/NestPopulation.h"
 #include "pathops/nest/NoFitPolygon.h"
 #include "pathops/nest/ObjectUtilsHull.h"
 #include "pathops/nest/ObjectUtilsNest.h"
+#include "pathops/stones/RhinestoneLayouts.h"
+
+#include "model/object/DerivedBuilders.h"
+#include "model/object/DerivedSettings.h"
 
 #include <clipper.hpp>
 #include <gtest/gtest.h>
@@ -399,6 +405,44 @@ TEST(Nest, FourSquaresFillTheBinAndAnOversizeSquareStaysPut)
     const CQN_VeskBounds h = Box(huge);
     EXPECT_NEAR(h.x0, 1000, 1e-9);
     EXPECT_NEAR(h.y0, 1000, 1e-9);
+}
+
+TEST(Nest, AStonedShapeNestsByItsStonesAndOthersKeepClearOfIt)
+{
+    RegisterRhinestonePlacement();
+    PageFixture page;
+    // Stones have paths only with a stone shape to draw them.
+    CQN_VeskStone stone(RectShape(0, 0, 10, 10));
+    RhinestoneSettings stones; // an outline row and a fill
+    stones.stone = &stone;
+    stones.fill = true;
+    CQN_VeskObject* stoned = page.Add(RectShape(600, 600, 792, 792));
+    ASSERT_TRUE(stoned->SetRhinestoneSettings(&stones, true));
+    CQN_VeskObject* plain = page.Add(RectShape(900, 300, 1092, 492));
+    ASSERT_NE(RhinestoneLayoutOf(*stoned), nullptr);
+    ASSERT_GT(RhinestoneLayoutOf(*stoned)->GetStoneCount(), 10);
+
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    const NestSettings settings = Settings(12);
+    nest.Prepare(settings);
+    std::mt19937 random(1);
+    nest.Run(settings, random);
+    EXPECT_FALSE(nest.HasUnplacedParts());
+    ASSERT_TRUE(nest.Apply());
+
+    const CQN_VeskBounds a = Box(stoned), b = Box(plain);
+    for (const CQN_VeskBounds& box : {a, b}) {
+        EXPECT_GE(box.x0, -1);
+        EXPECT_GE(box.y0, -1);
+        EXPECT_LE(box.x1, 12 * 96 + 1);
+        EXPECT_LE(box.y1, 12 * 96 + 1);
+    }
+    EXPECT_NE(std::round(a.x0), 600) << "the stoned square was nested";
+    const bool apart = a.x1 <= b.x0 + 1 || b.x1 <= a.x0 + 1 || a.y1 <= b.y0 + 1 || b.y1 <= a.y0 + 1;
+    EXPECT_TRUE(apart) << "the plain square lies clear of the stones";
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = nullptr;
 }
 
 TEST(Nest, TurnedPartsLandInsideTheBinWhateverTheirReferencePoint)

@@ -24,8 +24,8 @@
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +49,9 @@ using RhinestoneStoneList = std::vector<RhinestoneStone>;
 enum RhinestoneStoneFlag : unsigned {
     StoneOutline = 0x1,
     StoneFill = 0x2,
-    StoneWork = 0x4,          ///< into the work list
-    StoneUnchecked = 0x10,    ///< without the spacing test
-    StoneBlockedIsOk = 0x20,  ///< a stone the spacing test refuses still answers true
+    StoneWork = 0x4,         ///< into the work list
+    StoneUnchecked = 0x10,   ///< without the spacing test
+    StoneBlockedIsOk = 0x20, ///< a stone the spacing test refuses still answers true
 };
 
 /// The stone placement of the path operations; while empty, layouts build
@@ -168,18 +168,21 @@ public:
     [[nodiscard]] CQN_VeskObject* GetSource() const { return source_; }
     [[nodiscard]] CQN_VeskObjectRhinestonePart* GetOutlinePart() const { return outlinePart_.get(); }
     [[nodiscard]] CQN_VeskObjectRhinestonePart* GetFillPart() const { return fillPart_.get(); }
+    /// Appends copies of every stone path: the layout's own and then its
+    /// parts', since a built layout keeps its stones in its parts only.
+    void CopyStonePathsInto(CQN_VeskPathList& destination) const;
     [[nodiscard]] CQN_VeskObject* GetOutlineTemplate() const { return outlineTemplate_.get(); }
     [[nodiscard]] CQN_VeskObject* GetFillTemplate() const { return fillTemplate_.get(); }
     [[nodiscard]] bool IsSingle() const { return single_; }
     void SetSingle(bool value) { single_ = value; }
 
     /// Derived lengths (internal units), set by `GenerateStones`.
-    double outlinePitch = 0;         ///< diameter + spacing, before any reduction
+    double outlinePitch = 0; ///< diameter + spacing, before any reduction
     double fillPitch = 0;
-    double outlineClearance = 0;     ///< spacing, reduced by the tolerance when adjusting
+    double outlineClearance = 0; ///< spacing, reduced by the tolerance when adjusting
     double fillClearance = 0;
     double outlineListClearance = 0;
-    double fillListClearance = 0;    ///< the scatter gap for the scatter pattern
+    double fillListClearance = 0; ///< the scatter gap for the scatter pattern
     double outlineDiameter = 0;
     double fillDiameter = 0;
     /// Where each template goes relative to the first anchor of a stone path (inches).

@@ -275,6 +275,14 @@ void CQN_VeskObjectRhinestone::CollectCutPaths(CQN_VeskPathList& destination)
         path_list.CollectPathsInto(destination);
 }
 
+void CQN_VeskObjectRhinestone::CopyStonePathsInto(CQN_VeskPathList& destination) const
+{
+    destination.AppendCopiesOf(&path_list);
+    for (const CQN_VeskObjectRhinestonePart* part : {outlinePart_.get(), fillPart_.get()})
+        if (part != nullptr)
+            destination.AppendCopiesOf(&part->GetPathList());
+}
+
 bool CQN_VeskObjectRhinestonePart::IsCuttable() const
 {
     CutStyle cut = cutdraw_type;

@@ -7,6 +7,7 @@
 #include "foundation/geometry/Matrix.h"
 #include "foundation/log/DebugLog.h"
 #include "model/object/DerivedSettings.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "pathops/ObjectGrouping.h"
 #include "pathops/nest/ObjectUtilsHull.h"
 
@@ -17,9 +18,27 @@
 
 namespace {
 
+/// The stones of a shape whose stone layout keeps them in its parts, where
+/// its effective path list is left empty; null for any other object.
+std::unique_ptr<CQN_VeskPathList> StonePaths(const CQN_VeskObject& object)
+{
+    const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(object);
+    if (layout == nullptr || object.HasChildren())
+        return nullptr;
+    auto stones = std::make_unique<CQN_VeskPathList>();
+    layout->CopyStonePathsInto(*stones);
+    return stones->GetCount() > 0 ? std::move(stones) : nullptr;
+}
+
 std::unique_ptr<CQN_VeskObject> ShapeCopy(const CQN_VeskObject& object, unsigned kind = 0)
 {
     auto copy = object.ConvertToShapeCopy(kind, EffectivePaths::All);
+    // A stoned shape nests by its stones, which are what is drawn and cut.
+    if (copy && copy->GetPathList().GetCount() == 0)
+        if (const auto stones = StonePaths(object)) {
+            copy->SetPathList(stones.get(), PathCloneBaseFromCurrent);
+            copy->UpdateVisualBounds();
+        }
     if (copy)
         copy->ApplyIdentity(0);
     return copy;
@@ -34,7 +53,7 @@ void MakeOutlineStyle(CQN_VeskObject& o)
 bool HasGeometry(CQN_VeskObject* object)
 {
     const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
-    return object->GetChildCount() > 0 || (list && list->GetCount() > 0);
+    return object->GetChildCount() > 0 || (list && list->GetCount() > 0) || StonePaths(*object) != nullptr;
 }
 
 void SetMarks(CQN_VeskObject& object, std::int32_t mark)
@@ -52,7 +71,8 @@ void MoveTo(CQN_VeskObject& object, double degrees, double x, double y)
 {
     if (degrees != 0) {
         const double a = degrees * std::numbers::pi / 180;
-        object.ApplyMatrix(CQN_Matrix(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0), TransformStore);
+        object.ApplyMatrix(CQN_Matrix(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0),
+                           TransformStore);
     }
     if (x != 0 || y != 0)
         object.Translate(x / UnitsPerInch, y / UnitsPerInch, TransformStore);
@@ -143,7 +163,8 @@ void CQN_VeskObjectUtilsNest::ResetRun()
     nfpComputations_ = 0;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsNest::BuildOutline(CQN_VeskObject* object, bool skipEmpty) const
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsNest::BuildOutline(CQN_VeskObject* object,
+                                                                      bool skipEmpty) const
 {
     if (!HasGeometry(object))
         return skipEmpty ? nullptr : ShapeCopy(*object);
@@ -217,14 +238,16 @@ bool CQN_VeskObjectUtilsNest::BuildBin()
         binShape_ = ShapeCopy(*settings_.binObject);
     } else {
         auto rect = std::make_unique<CQN_VeskObjectShape>();
-        rect->GetPathList().AddRect(0, 0, UnitsPerInch * settings_.binWidth, UnitsPerInch * settings_.binHeight);
+        rect->GetPathList().AddRect(0, 0, UnitsPerInch * settings_.binWidth,
+                                    UnitsPerInch * settings_.binHeight);
         binShape_ = std::move(rect);
     }
     binPart_ = std::make_unique<NestPart>();
     binPart_->id = -1;
     if (!binShape_ || !binPart_->BuildFromShape(binShape_.get(), 0))
         return false;
-    DebugTrace("BIN %x -> %d, %d", static_cast<const void*>(binShape_.get()), binShape_->GetId(), binPart_->id);
+    DebugTrace("BIN %x -> %d, %d", static_cast<const void*>(binShape_.get()), binShape_->GetId(),
+               binPart_->id);
     // The bin's box starts at the origin; placements are moved back by
     // where it stood.
     double box[4];
@@ -286,8 +309,8 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
         auto part = std::make_unique<NestPart>();
         part->BuildFromShape(runOutlines_[i].get(), settings_.spacing * 0.5);
         part->id = std::int32_t(i);
-        DebugTrace("SOURCE %x -> %d, %d", static_cast<const void*>(runOutlines_[i].get()), runOutlines_[i]->GetId(),
-                   part->id);
+        DebugTrace("SOURCE %x -> %d, %d", static_cast<const void*>(runOutlines_[i].get()),
+                   runOutlines_[i]->GetId(), part->id);
         idMap_[part->id] = runOutlines_[i].get();
         if (NestPolygonArea(*part) > 0)
             part->Reverse();
@@ -295,8 +318,8 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
         parts_[runOutlines_[i].get()] = std::move(part);
     }
 
-    genetic_.Init(partList, *binPart_, settings_.populationSize, settings_.mutationRate, settings_.rotationCount,
-                  random);
+    genetic_.Init(partList, *binPart_, settings_.populationSize, settings_.mutationRate,
+                  settings_.rotationCount, random);
     NestIndividual* individual = genetic_.NextToEvaluate();
     if (!individual) {
         for (const auto& [id, outline] : idMap_)
@@ -368,7 +391,8 @@ bool CQN_VeskObjectUtilsNest::Apply(CQN_VeskDocument* document, CQN_UndoAction_V
         for (CQN_VeskObject* g : groups)
             Dissolve(g, standIns);
         std::erase_if(items, [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
-        std::erase_if(sources, [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
+        std::erase_if(sources,
+                      [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
     }
     bool moved = false;
     for (auto& [outline, record] : records_) {
@@ -400,7 +424,8 @@ bool CQN_VeskObjectUtilsNest::HasUnplacedParts() const
 {
     if (!settings_.pagePerColour)
         return !unplaced.empty();
-    return std::ranges::any_of(childNests_, [](const auto& entry) { return entry.second->HasUnplacedParts(); });
+    return std::ranges::any_of(childNests_,
+                               [](const auto& entry) { return entry.second->HasUnplacedParts(); });
 }
 
 bool CQN_VeskObjectUtilsNest::IsStopped() const
