@@ -6,6 +6,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
 #include "model/path/Path.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "pathops/ClipperBridge.h"
 #include "pathops/ObjectUtilsOffset.h"
 
@@ -72,6 +73,14 @@ bool CQN_VeskTranslateCurve_Extrude::TranslateObjectPaths(CQN_VeskObject* object
     const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return false;
+    // A built stone layout keeps its stones in its two parts and none in its
+    // own list: a stoned shape is extruded by those stones.
+    CQN_VeskPathList stones;
+    if (list->GetCount() == 0 && !object->HasChildren())
+        if (const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(*object)) {
+            layout->CopyStonePathsInto(stones);
+            list = &stones;
+        }
     (void)BeginTranslation();
     minX = minY = 99999999;
     maxX = maxY = -99999999;
@@ -158,7 +167,8 @@ void CQN_VeskTranslateCurve_Extrude::EmitLine(double x, double y)
     face->closed = true;
     face->RecomputeBounds();
     output->AddPath(std::move(face));
-    for (const auto& [px, py] : {std::pair{ax, ay}, std::pair{bx, by}, std::pair{pbx, pby}, std::pair{pax, pay}}) {
+    for (const auto& [px, py] :
+         {std::pair{ax, ay}, std::pair{bx, by}, std::pair{pbx, pby}, std::pair{pax, pay}}) {
         minX = std::min(minX, px);
         maxX = std::max(maxX, px);
         minY = std::min(minY, py);
@@ -168,7 +178,8 @@ void CQN_VeskTranslateCurve_Extrude::EmitLine(double x, double y)
     lastY = y;
 }
 
-void CQN_VeskTranslateCurve_Extrude::EmitCurve(double x1, double y1, double x2, double y2, double x3, double y3)
+void CQN_VeskTranslateCurve_Extrude::EmitCurve(double x1, double y1, double x2, double y2, double x3,
+                                               double y3)
 {
     EmitLine(x1, y1);
     EmitLine(x2, y2);
@@ -184,7 +195,8 @@ bool CQN_VeskTranslateCurve_Extrude::RenderFaces(CQN_Image& picture)
     if (!(w < 32767) || !(h < 32767))
         return false;
     CQN_DrawingContext context;
-    if (!context.CreateSurface(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), DrawingSurfaceKind::Image))
+    if (!context.CreateSurface(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
+                               DrawingSurfaceKind::Image))
         return false;
     context.Clear(0xFFFFFF);
     renderX = static_cast<std::int32_t>(minX - 50);
@@ -300,7 +312,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskFxExtrudeMaker::Make(const std::vector<C
     // objects were selected and however many pieces were traced.
     if (settings.removeForeground)
         if (std::unique_ptr<CQN_VeskObject> f = Foreground(objects))
-            if (std::unique_ptr<CQN_VeskObject> cut = CombineTwoShapes(f.get(), result.get(), ShapeOp::BMinusA, true))
+            if (std::unique_ptr<CQN_VeskObject> cut =
+                    CombineTwoShapes(f.get(), result.get(), ShapeOp::BMinusA, true))
                 result = std::move(cut);
     result->SetStrokeType(StrokeType::Color);
     result->SetFillType(settings.outlineOnly ? FillType::None : FillType::Color);

@@ -3,8 +3,13 @@
 #include "effects/Extrude.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/object/DerivedSettings.h"
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "model/rhinestone/Stone.h"
 #include "pathops/ClipperBridge.h"
 #include "pathops/ObjectUtilsOffset.h"
+#include "pathops/stones/RhinestoneLayouts.h"
 
 #include "pathops/PathOpsFixtures.h"
 
@@ -37,8 +42,8 @@ std::unique_ptr<CQN_VeskObject> RunTracer(CQN_VeskObject& object, const OffsetSe
     std::vector<CQN_VeskObject*> list;
     for (auto& r : rows)
         list.push_back(r.get());
-    std::unique_ptr<CQN_VeskObject> traced = list.size() == 1 ? list[0]->ConvertToShapeCopy(0, EffectivePaths::All)
-                                                              : UnionShapes(list, false);
+    std::unique_ptr<CQN_VeskObject> traced =
+        list.size() == 1 ? list[0]->ConvertToShapeCopy(0, EffectivePaths::All) : UnionShapes(list, false);
     if (!traced)
         return nullptr;
     traced->ApplyMatrix(object.GetTransform(), 0);
@@ -109,6 +114,30 @@ TEST(Extrude, EverySelectedShapeIsCutOutOfTheSilhouette)
     std::unique_ptr<CQN_VeskObject> made = maker.Make({a, b}, s);
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(ExactArea(*made), 2 * 9216, 2 * 9216 * 0.02);
+}
+
+TEST(Extrude, AStonedShapeIsExtrudedByItsStones)
+{
+    TracerScope tracer;
+    RegisterRhinestonePlacement();
+    EffectScene scene;
+    CQN_VeskObject* square = scene.AddRect(0, 0, 96, 96);
+    CQN_VeskStone stone(RectShape(0, 0, 10, 10));
+    RhinestoneSettings stones;
+    stones.stone = &stone;
+    ASSERT_TRUE(square->SetRhinestoneSettings(&stones, true));
+    CQN_VeskFxExtrudeMaker maker;
+    // The outline row's 3.2 mm stones sit on the edges, about 6 units past
+    // them, and are swept 48 units right and down.
+    std::unique_ptr<CQN_VeskObject> made = maker.Make({square}, Around(*square));
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = nullptr;
+    ASSERT_NE(made, nullptr);
+    const CQN_VeskBounds b = made->GetBounds();
+    EXPECT_NEAR(b.x0, -6, 3);
+    EXPECT_NEAR(b.y0, -6, 3);
+    EXPECT_NEAR(b.x1, 150, 3);
+    EXPECT_NEAR(b.y1, 150, 3);
 }
 
 TEST(Extrude, FrontOutlineTakesEachSegmentOnce)
