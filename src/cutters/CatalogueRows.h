@@ -468,3 +468,6 @@ std::string_view PresetFilesText(const ModelEntry& entry);
 /// several brands form their file names from that text: the first of them in
 /// the catalogue's construction order. Null where no other brand shares it.
 const BrandRow* SharedPresetFilesKeeper(const ModelEntry& entry);
+/// Every brand whose models form preset file names from the entry's text,
+/// the keeper first; empty where no other brand shares it.
+std::span<const BrandRow* const> SharedPresetFilesBrands(const ModelEntry& entry);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,9 +75,17 @@ void CQN_VeskCutterRow::BuildModels()
         if (entry.presetFiles != nullptr)
             objects_.back()->RenamePresetFiles(CQN_WideString(entry.presetFiles));
         // Where another brand's model keeps the files of the same name, this
-        // model's are named after the company too.
-        if (const BrandRow* keeper = SharedPresetFilesKeeper(entry); keeper != nullptr && keeper != &row)
+        // model's are named after the company too; the keeper hands the others
+        // the files as they stood before it changes them.
+        const std::span<const BrandRow* const> sharing = SharedPresetFilesBrands(entry);
+        if (!sharing.empty() && sharing.front() != &row) {
             objects_.back()->TakeOwnPresetFiles(CQN_WideString(OwnPresetFilesText(row, entry)));
+        } else if (!sharing.empty()) {
+            std::vector<CQN_WideString> others;
+            for (const BrandRow* other : sharing.subspan(1))
+                others.emplace_back(OwnPresetFilesText(*other, entry));
+            objects_.back()->KeepSharedPresetFiles(std::move(others));
+        }
     }
     for (std::size_t i = 0; i < row.models.size(); ++i) {
         const ModelEntry& entry = row.models[i];

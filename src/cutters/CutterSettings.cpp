@@ -5,10 +5,13 @@
 #include "cutters/ModelSnapshot.h"
 #include "cutters/PresetFolder.h"
 
+#include "foundation/files/AtomicFileWriter.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -194,7 +197,39 @@ std::string PresetFileToRead(const CQN_VeskPresetFolder& folder, const CQN_WideS
     return folder.FilePath(former);
 }
 
+/// Gives each other brand's model that has no file of its own yet a copy of
+/// the shared file as it stands, or an empty file of the manager's kind where
+/// there is none. False when a copy cannot be made.
+template <class Manager>
+bool HandOutSharedPresetFile(const std::string& folder, const CQN_WideString& shared,
+                             std::u16string_view prefix, const std::vector<CQN_WideString>& texts)
+{
+    for (const CQN_WideString& text : texts) {
+        const std::string path = JoinPath(folder, PresetFileName(prefix, text));
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+            continue;
+        std::ifstream in(JoinPath(folder, shared), std::ios::binary);
+        if (!in) {
+            Manager empty;
+            if (!empty.WriteFile(path, true))
+                return false;
+            continue;
+        }
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        CQN_AtomicFileWriter writer;
+        if (in.bad() || !writer.Open(path) || !writer.Write(bytes) || !writer.Commit())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void CQN_VeskCutterSettings::KeepSharedPresetFiles(std::vector<CQN_WideString> texts)
+{
+    sharerTexts_ = std::move(texts);
+}
 
 void CQN_VeskCutterSettings::SetPresetFileNames(const CQN_WideString& key)
 {
@@ -432,7 +467,12 @@ bool CQN_VeskCutterSettings::LoadBladePresets(const CQN_VeskPresetFolder& folder
 bool CQN_VeskCutterSettings::SaveBladePresets(const std::string& folder)
 {
     CQN_VeskBladePresetManager* manager = GetBladePresetManager();
-    return manager == nullptr || manager->WriteFile(JoinPath(folder, bladeFileName_), false);
+    if (manager == nullptr)
+        return true;
+    if (manager->IsChanged() &&
+        !HandOutSharedPresetFile<CQN_VeskBladePresetManager>(folder, bladeFileName_, u"Blade_", sharerTexts_))
+        return false;
+    return manager->WriteFile(JoinPath(folder, bladeFileName_), false);
 }
 
 void CQN_VeskCutterSettings::BuildMaterialPresets()
@@ -518,6 +558,9 @@ bool CQN_VeskCutterSettings::LoadMaterialPresets(const CQN_VeskPresetFolder& fol
 
 bool CQN_VeskCutterSettings::SaveMaterialPresets(const std::string& folder)
 {
+    if (materialPresets_.IsChanged() && !HandOutSharedPresetFile<CQN_VeskCutMaterialPresetManager>(
+                                            folder, materialFileName_, u"Cut_", sharerTexts_))
+        return false;
     return materialPresets_.WriteFile(JoinPath(folder, materialFileName_), false);
 }
 

@@ -103,6 +103,12 @@ public:
     /// exist, reads the ones it shared, so the presets a user kept there stay.
     /// It writes only its own.
     void TakeOwnPresetFiles(const CQN_WideString& text);
+    /// For the model that keeps preset files other brands' models shared:
+    /// the texts their own files are named after. Before it first changes a
+    /// shared file, each of them that has no file of its own yet gets a copy
+    /// of the shared one as it stands (an empty one where there is none), so
+    /// presets added here later never reach them.
+    void KeepSharedPresetFiles(std::vector<CQN_WideString> texts);
     /// Stores the key and names both preset files after it.
     void SetPresetFileNames(const CQN_WideString& key);
     [[nodiscard]] const CQN_WideString& GetKey() const { return key_; }
@@ -374,6 +380,8 @@ private:
     /// The files read while the model has none of its own name; empty for none.
     CQN_WideString formerBladeFileName_;
     CQN_WideString formerMaterialFileName_;
+    /// The texts of the other brands' files, for the keeper of shared files.
+    std::vector<CQN_WideString> sharerTexts_;
     CQN_VeskCutMaterialPresetManager materialPresets_;
 };
 

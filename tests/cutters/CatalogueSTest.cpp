@@ -314,3 +314,76 @@ TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
         std::filesystem::remove(folder / modelD(*summa).GetMaterialPresetFileName().ToUtf8());
     }
 }
+
+// The brand that keeps the shared files goes on changing them. A model of
+// another brand that has no files of its own yet, built only later or in a
+// later run, still sees just the presets of before: those added on the
+// keeper stay the keeper's.
+TEST(CatalogueS, PresetsAddedByTheKeeperOfSharedFilesStayItsOwn)
+{
+    const auto modelD = [](CQN_VeskCutter& brand) -> CQN_VeskCutterSettings& {
+        for (CQN_VeskCutterSettings* model : brand.Models())
+            if (model->GetKey().ToUtf8() == "D")
+                return *model;
+        ADD_FAILURE() << brand.GetCompanyName().ToUtf8() << " has no model D";
+        return *brand.Models().front();
+    };
+    const auto bladeNames = [](CQN_VeskCutterSettings& model) {
+        std::vector<std::string> names;
+        for (int i = 0; i < model.OwnBladePresets().GetUserPresetCount(); ++i)
+            names.push_back(model.OwnBladePresets().GetUserPresetAt(i)->name.ToUtf8());
+        return names;
+    };
+    const auto materialNames = [](CQN_VeskCutterSettings& model) {
+        std::vector<std::string> names;
+        for (int i = 0; i < model.OwnMaterialPresets().ShownUserCount(); ++i)
+            names.push_back(model.OwnMaterialPresets().GetUserPresetAt(i)->name.ToUtf8());
+        return names;
+    };
+    struct Case
+    {
+        const char* name;
+        bool sharedFiles; // the files of the key exist before the keeper saves
+        std::vector<std::string> before;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"with shared files", true, {"Old"}},
+                                                     {"without shared files", false, {}}}) {
+        const auto folder = cuttest::ScratchFolder(c.sharedFiles ? "keeper-adds" : "keeper-adds-none");
+        if (c.sharedFiles) {
+            cuttest::WriteText(folder / "Blade_D.xml",
+                               "<xml version=\"1.0\" encoding=\"UTF-8\">\n<blade_presets name=\"D\" >\n"
+                               "<preset name=\"Old\" bo=\"30\" ov=\"5\" type=\"cut\" />\n"
+                               "</blade_presets>\n</xml>\n");
+            cuttest::WriteText(
+                folder / "Cut_D.xml",
+                "<xml version=\"1.0\" encoding=\"UTF-8\">\n<cut_material_presets name=\"D\" >\n"
+                "<preset name=\"Old\" speed=\"7\" pressure=\"90\" type=\"cut\" />\n"
+                "</cut_material_presets>\n</xml>\n");
+        }
+        const CQN_VeskPresetFolder presets(folder.string(), CQN_VeskPresetFolder::Listing::None);
+        const auto arcsign = MakeBrand(rows::CQN_VeskCutter_ArcSign);
+        arcsign->LoadPresetsFrom(presets, true);
+        CQN_VeskCutterSettings& arc = modelD(*arcsign);
+        ASSERT_TRUE(arc.OwnBladePresets().AddUserPreset(
+            std::make_unique<CQN_VeskBladePreset>(CQN_WideString("New"), 30, 5, 0, PresetType::Cut)));
+        arc.OwnBladePresets().SetChanged(true);
+        ASSERT_TRUE(arc.OwnMaterialPresets().AddUserPreset(
+            std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("New"), 3, 40, PresetType::Cut), 0));
+        arc.OwnMaterialPresets().SetChanged(true);
+        ASSERT_TRUE(arc.SaveBladePresets(folder.string()));
+        ASSERT_TRUE(arc.SaveMaterialPresets(folder.string()));
+
+        // The SkyCut is built only now, as in the same run or the next one.
+        const auto skycut = MakeBrand(rows::CQN_VeskCutter_SkyCut);
+        skycut->LoadPresetsFrom(presets, true);
+        EXPECT_EQ(bladeNames(modelD(*skycut)), c.before) << c.name;
+        EXPECT_EQ(materialNames(modelD(*skycut)), c.before) << c.name;
+        const auto again = MakeBrand(rows::CQN_VeskCutter_ArcSign);
+        again->LoadPresetsFrom(presets, true);
+        // Blade presets are listed by descending name, materials by ascending.
+        using Names = std::vector<std::string>;
+        EXPECT_EQ(bladeNames(modelD(*again)), (c.sharedFiles ? Names{"Old", "New"} : Names{"New"})) << c.name;
+        EXPECT_EQ(materialNames(modelD(*again)), (c.sharedFiles ? Names{"New", "Old"} : Names{"New"}))
+            << c.name;
+    }
+}

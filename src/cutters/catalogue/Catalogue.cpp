@@ -203,39 +203,38 @@ std::string_view PresetFilesText(const ModelEntry& entry)
     return entry.row->key != nullptr ? entry.row->key : "";
 }
 
-const BrandRow* SharedPresetFilesKeeper(const ModelEntry& entry)
+std::span<const BrandRow* const> SharedPresetFilesBrands(const ModelEntry& entry)
 {
     // Over the whole catalogue, whatever the installation offers, so that a
     // model's file names never depend on which brands are installed.
-    static const auto keepers = [] {
+    static const auto sharers = [] {
         std::unordered_map<std::string_view, const BrandRow*> rows;
         for (const BrandRow* row : kBrandRows)
             rows.emplace(row->className, row);
-        struct Keeper
-        {
-            const BrandRow* first;
-            bool shared;
-        };
-        std::unordered_map<std::string_view, Keeper> byText;
+        std::unordered_map<std::string_view, std::vector<const BrandRow*>> byText;
         for (std::string_view className : kConstructionOrder) {
             const auto found = rows.find(className);
             if (found == rows.end())
                 continue;
             for (const ModelEntry& model : found->second->models) {
-                const auto [at, added] =
-                    byText.try_emplace(PresetFilesText(model), Keeper{found->second, false});
-                if (!added && at->second.first != found->second)
-                    at->second.shared = true;
+                std::vector<const BrandRow*>& brands = byText[PresetFilesText(model)];
+                if (std::find(brands.begin(), brands.end(), found->second) == brands.end())
+                    brands.push_back(found->second);
             }
         }
-        std::unordered_map<std::string_view, const BrandRow*> shared;
-        for (const auto& [text, keeper] : byText)
-            if (keeper.shared)
-                shared.emplace(text, keeper.first);
-        return shared;
+        std::erase_if(byText, [](const auto& text) { return text.second.size() < 2; });
+        return byText;
     }();
-    const auto found = keepers.find(PresetFilesText(entry));
-    return found != keepers.end() ? found->second : nullptr;
+    const auto found = sharers.find(PresetFilesText(entry));
+    if (found == sharers.end())
+        return {};
+    return found->second;
+}
+
+const BrandRow* SharedPresetFilesKeeper(const ModelEntry& entry)
+{
+    const std::span<const BrandRow* const> brands = SharedPresetFilesBrands(entry);
+    return brands.empty() ? nullptr : brands.front();
 }
 
 void CQN_VeskCutterList::PopulateCatalogue(int installationValue)
