@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -429,6 +430,37 @@ TEST_F(FileDialogTest, TheTypeColumnShowsItsTextsWhole)
         EXPECT_TRUE(QTest::qWaitFor([&] { return needed() > 0; }, 5000)) << "both files are listed";
         (void)QTest::qWaitFor([&] { return list->header()->sectionSize(kType) >= needed(); }, 2000);
         EXPECT_GE(list->header()->sectionSize(kType), needed());
+        dialog->reject();
+    });
+    CQN_FileOpenDialog open;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(folder.string());
+    (void)open.Run(std::move(request), nullptr, {});
+}
+
+// In a list narrower than its columns (a large display scale on a small
+// screen) the name column keeps room for the longest name and the list
+// scrolls sideways, instead of the name giving way to the other columns.
+TEST_F(FileDialogTest, TheNameColumnKeepsTheLongestNameInANarrowList)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents" / "narrow";
+    std::filesystem::create_directories(folder);
+    const QString longest = QStringLiteral("a rather long name for a design.vdn6");
+    std::ofstream(folder / longest.toStdString()) << "x";
+    std::ofstream(folder / "bars.vdn6") << "x";
+    PostToInterfaceThread([&longest] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        dialog->resize(500, dialog->height());
+        const int needed = QFontMetrics(list->font()).horizontalAdvance(longest);
+        EXPECT_TRUE(
+            QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
+        (void)QTest::qWaitFor([&] { return list->header()->sectionSize(0) >= needed; }, 2000);
+        EXPECT_LT(list->viewport()->width(), 500);
+        EXPECT_GE(list->header()->sectionSize(0), needed);
         dialog->reject();
     });
     CQN_FileOpenDialog open;

@@ -2,11 +2,13 @@
 #include "ui/files/FileDialog.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -60,6 +62,27 @@ bool TypeTakesName(const std::vector<CQN_FileFilter>& types, std::u16string_view
            });
 }
 
+/// Calls back, after the event, whenever the watched widget changes size.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QWidget& widget, std::function<void()> onResize)
+        : QObject(&widget), onResize_(std::move(onResize))
+    {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, onResize_, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> onResize_;
+};
+
 /// The toolkit sizes its dialog for a short folder and file name; the
 /// dialog opens wide enough for the folder, the type names and the list's
 /// columns, within the screen.
@@ -75,12 +98,14 @@ void FitToContent(QFileDialog& dialog)
     if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
         splitter != nullptr && splitter->count() == 2)
         splitter->setSizes({metrics.averageCharWidth() * 24, size.width()});
-    // Size, type and date get room for their usual texts; the name takes the rest.
+    // Size, type and date get room for their usual texts; the name takes the
+    // rest, but never less than its longest name: a list too narrow for that
+    // scrolls sideways.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         list != nullptr && list->header() != nullptr) {
         QHeaderView* header = list->header();
         header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setSectionResizeMode(0, QHeaderView::Interactive);
         const int chars[] = {0, 11, 16, 25};
         for (int column = 1; column < header->count() && column < 4; ++column)
             header->resizeSection(column, metrics.averageCharWidth() * chars[column]);
@@ -97,12 +122,28 @@ void FitToContent(QFileDialog& dialog)
             if (h->sectionSize(kTypeColumn) < before)
                 h->resizeSection(kTypeColumn, before);
         };
+        constexpr int kNameColumn = 0;
+        const auto fitNameColumn = [list] {
+            QHeaderView* h = list->header();
+            int others = 0;
+            for (int column = kNameColumn + 1; column < h->count(); ++column)
+                if (!h->isSectionHidden(column))
+                    others += h->sectionSize(column);
+            list->resizeColumnToContents(kNameColumn); // the longest name and the header's text
+            h->resizeSection(kNameColumn,
+                             std::max(h->sectionSize(kNameColumn), list->viewport()->width() - others));
+        };
+        const auto fitColumns = [widenTypeColumn, fitNameColumn] {
+            widenTypeColumn();
+            fitNameColumn();
+        };
         if (QAbstractItemModel* model = list->model()) {
-            QObject::connect(model, &QAbstractItemModel::rowsInserted, list, widenTypeColumn,
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, list, fitColumns,
                              Qt::QueuedConnection);
-            QObject::connect(model, &QAbstractItemModel::dataChanged, list, widenTypeColumn,
-                             Qt::QueuedConnection);
+            QObject::connect(model, &QAbstractItemModel::dataChanged, list, fitColumns, Qt::QueuedConnection);
         }
+        new ResizeWatcher(*list->viewport(), fitNameColumn); // owned by the viewport
+        fitNameColumn();
     }
 }
 
