@@ -122,9 +122,10 @@ void CQN_VeskBatchFcmDialog::ChooseOutputFolder()
 {
     const std::unique_ptr<CQN_VeskChooseFolderUI> chooser = window_.CreateChooseFolderDialog();
     CQN_FileDialogRequest& request = chooser->GetRequest();
-    request.flags = FileRequestFlag::Title | (outputFolder_.IsEmpty() ? 0u : FileRequestFlag::InitialFolder);
+    // No initial folder: in the folder chooser it is a root the user cannot
+    // leave, and a later choice may lie anywhere.
+    request.flags = FileRequestFlag::Title;
     request.title = CQN_WideString("Choose output folder");
-    request.initialFolder = outputFolder_;
     chooser->resultEvent.Connect([this](CQN_FileDialogResult* result) {
         if (result != nullptr && result->ok && FolderExists(result->path))
             OnFolderChosen(result->path);

@@ -230,3 +230,32 @@ TEST_F(BatchFcmDialogTest, AnArchiveInTheDroppedFolderLeavesTheOtherFilesInTheir
     EXPECT_EQ(status, "Finished");
     EXPECT_EQ(FilesBelow(root / "out"), (std::set<std::string>{"q.fcm", "sub/y.fcm"}));
 }
+
+// The output folder chooser asks with its title alone: a folder chosen
+// before must not become the root that a later choice cannot leave.
+TEST_F(BatchFcmDialogTest, ALaterOutputFolderChoiceIsNotBoundToTheFormerOne)
+{
+    std::vector<std::uint32_t> flags;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        flags.push_back(request.flags);
+        CQN_FileChoice choice;
+        choice.accepted = true;
+        choice.paths.push_back(CQN_FilePath(fileAnswer));
+        return choice;
+    });
+    fs::create_directories(root / "other");
+    CQN_VeskBatchFcmDialog dialog(*window);
+    std::string shown;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskBatchFcmDialog::ChooseOutput);
+        fileAnswer = (root / "other").string();
+        driver.Click(CQN_VeskBatchFcmDialog::ChooseOutput);
+        shown = driver.Text(CQN_VeskBatchFcmDialog::OutputFolderText).ToUtf8String();
+        driver.Click(CQN_VeskBatchFcmDialog::Done);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskBatchFcmDialog::kTemplate, nullptr, CQN_VeskBatchFcmDialog::kDialogId),
+              kIdCancel);
+    EXPECT_EQ(flags, (std::vector<std::uint32_t>{FileRequestFlag::Title, FileRequestFlag::Title}));
+    EXPECT_EQ(shown, (root / "other").string());
+}
