@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -444,20 +445,36 @@ TEST_F(FileDialogTest, TheTypeColumnShowsItsTextsWhole)
 // scrolls sideways, instead of the name giving way to the other columns.
 TEST_F(FileDialogTest, TheNameColumnKeepsTheLongestNameInANarrowList)
 {
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents" / "narrow";
+    const std::filesystem::path documents = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    const std::filesystem::path start = documents / "short";
+    const std::filesystem::path folder = documents / "narrow";
+    std::filesystem::create_directories(start);
     std::filesystem::create_directories(folder);
+    std::ofstream(start / "a.vdn6") << "x";
     const QString longest = QStringLiteral("a rather long name for a design.vdn6");
     std::ofstream(folder / longest.toStdString()) << "x";
     std::ofstream(folder / "bars.vdn6") << "x";
-    PostToInterfaceThread([&longest] {
+    PostToInterfaceThread([&longest, &folder] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* files = dialog->findChild<QFileSystemModel*>();
         ASSERT_NE(list, nullptr);
+        ASSERT_NE(files, nullptr);
         dialog->resize(500, dialog->height());
+        const auto listed = [list](int rows) {
+            return QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == rows; }, 5000);
+        };
+        EXPECT_TRUE(listed(1));
+        // The next folder's files are read before the list enters it, as the
+        // name box's suggestions read them while a folder is typed.
+        const QModelIndex next = files->index(QString::fromStdString(folder.string()));
+        files->fetchMore(next);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(next) == 2; }, 5000));
+        QTest::qWait(50);
+        dialog->setDirectory(QString::fromStdString(folder.string()));
+        EXPECT_TRUE(listed(2));
         const int needed = QFontMetrics(list->font()).horizontalAdvance(longest);
-        EXPECT_TRUE(
-            QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
         (void)QTest::qWaitFor([&] { return list->header()->sectionSize(0) >= needed; }, 2000);
         EXPECT_LT(list->viewport()->width(), 500);
         EXPECT_GE(list->header()->sectionSize(0), needed);
@@ -466,7 +483,7 @@ TEST_F(FileDialogTest, TheNameColumnKeepsTheLongestNameInANarrowList)
     CQN_FileOpenDialog open;
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::InitialFolder;
-    request->initialFolder = CQN_FilePath(folder.string());
+    request->initialFolder = CQN_FilePath(start.string());
     (void)open.Run(std::move(request), nullptr, {});
 }
 

@@ -142,6 +142,11 @@ void FitToContent(QFileDialog& dialog)
                              Qt::QueuedConnection);
             QObject::connect(model, &QAbstractItemModel::dataChanged, list, fitColumns, Qt::QueuedConnection);
         }
+        // A folder whose files the model already holds (the name box's
+        // suggestions read them) inserts no rows as the list enters it.
+        if (auto* files = dialog.findChild<QFileSystemModel*>())
+            QObject::connect(files, &QFileSystemModel::rootPathChanged, list, fitColumns,
+                             Qt::QueuedConnection);
         new ResizeWatcher(*list->viewport(), fitNameColumn); // owned by the viewport
         fitNameColumn();
     }
