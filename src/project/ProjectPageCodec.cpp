@@ -109,6 +109,9 @@ bool CQN_VeskProjectPageCodec::WriteDocumentData(const CQN_VeskDocument& documen
     writer.PutString("<vesk_document>\n");
     format.WriteProjectNotes(document.notes, writer);
     // The writers change nothing; they take the document as the element writers do.
+    // The data sources come before the settings and pages, as in a project
+    // file, so that the pages read back find the sources they link to.
+    format.WriteTemplateDataSourceList(const_cast<CQN_VeskDocument&>(document), writer);
     format.WriteDocumentSettings(const_cast<CQN_VeskDocument&>(document), writer);
     writer.PutString("</vesk_document>\n");
     writer.Close();
@@ -128,6 +131,8 @@ bool CQN_VeskProjectPageCodec::ReadDocumentData(CQN_VeskDocument& document, std:
     CQN_VeskVskfV6 format;
     if (CQN_XmlNode notes = top.FindChild("project_notes"))
         format.ReadProjectNotes(document.notes, notes);
+    if (CQN_XmlNode sources = top.FindChild("template_dsrc_list"))
+        (void)format.ReadTemplateDataSourceList(document, sources);
     ReadDocumentSettings(document, data, kVskfV6.version);
     document.UpdateCuttableArea();
     return true;

@@ -337,7 +337,7 @@ TEST(ModelValuesLtoR, SensorAndCraftMachines)
     auto momo = [](const char* key) {
         return ModelCase{.key = key,
                          .className = "CQN_VeskCutterSettings_MoMo",
-                         .modelFlags = 0x808007,
+                         .modelFlags = 0x808007 | cuttest::kFirmwareGroup,
                          .featuresA = 0x162ebd7f,
                          .featuresB = 0x220,
                          .modelBits = 8,

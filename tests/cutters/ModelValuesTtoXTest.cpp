@@ -157,7 +157,7 @@ TEST(ModelValuesTtoX, BrondelModels)
     cuttest::ExpectModels(rows::CQN_VeskCutter_BrondelGlimtor,
                           {{.key = "Glimtor",
                             .className = "CQN_VeskCutterSettings_BrondelGlimtor",
-                            .modelFlags = 0x24808007,
+                            .modelFlags = 0x24808007 | cuttest::kFirmwareGroup,
                             .featuresA = 0x162ebd7f,
                             .featuresB = 0x220,
                             .modelBits = 0x10008,

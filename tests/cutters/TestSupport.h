@@ -171,13 +171,17 @@ inline ModelCase JinkaModel(const char* key, const char* cls = "CQN_VeskCutterSe
             .handshake = 1};
 }
 
+/// The setup dialog's "Update Firmware" group, which the models of the
+/// firmware-loading SkyCut and Siser drivers show.
+inline constexpr std::uint32_t kFirmwareGroup = 0x1000000;
+
 /// A SkyCut machine with the speeds, pressures and holders its brand gives it.
 inline ModelCase SkyCutModel(const char* key, const char* cls, int speed, int pressure, int penPressure,
                              int holders = 1, std::uint32_t featuresB = 0x220)
 {
     return {.key = key,
             .className = cls,
-            .modelFlags = 0x24808007,
+            .modelFlags = 0x24808007 | kFirmwareGroup,
             .featuresA = 0x162ebd7f,
             .featuresB = featuresB,
             .modelBits = 0x10008,

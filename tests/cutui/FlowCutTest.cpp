@@ -1283,6 +1283,83 @@ TEST_F(CutFlow, UpdateFirmwareOpensItsWindowOverTheCutterSettingsWithTheSessions
     EXPECT_FALSE(flow->IsSessionOpen());
 }
 
+TEST_F(CutFlow, EveryModelWhoseDriverTakesAFirmwareFileOffersUpdateFirmwareAndNoOtherModelShowsIt)
+{
+    // A firmware image as the machines take it: the "PGZINGA" header up to
+    // the first of its two semicolons, then the body from the second one.
+    const std::filesystem::path image = std::filesystem::temp_directory_path() / "firmware-offered.bin";
+    std::ofstream(image, std::ios::binary) << "..PGZINGAv9;;P0123456789";
+    GetDialogTemplates().Register(949, [] { return Window("Update Firmware", Column({OkCancel()})); });
+    GetDeviceDialogs().Register("CQN_VeskHpglFirmwareUpdateDialog", [](const CQN_VeskDeviceDialogRequest&) {
+        return std::make_unique<CQN_Dialog>();
+    });
+    const int firmware = static_cast<int>(CutterSettingsItem::Firmware);
+    std::vector<std::string> offered;
+    std::vector<std::string> problems;
+    for (CQN_VeskCutter* brand : catalogue.Brands()) {
+        const std::string company = brand->GetCompanyName().ToUtf8();
+        const ChoiceTexts names = brand->FillModelNames();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string model = company + " " + names[i].ToUtf8();
+            brand->SetModelIndex(static_cast<int>(i));
+            DevicePtr driver = factory.Create(brand->GetDriverKind(), *brand);
+            const bool takesFirmware = driver && driver->SendFileToMachine(image.string());
+            const int settingsTemplate =
+                ChooseCutterSettingsDialog(static_cast<int>(brand->GetBrandId())).templateNumber;
+            if (settingsTemplate == 0) {
+                if (takesFirmware)
+                    problems.push_back(model + ": no setup dialog to offer the update in");
+                continue;
+            }
+            bool shown = false;
+            bool pressable = false;
+            bool ran = false;
+            // The setup dialog is read and cancelled; any other window the
+            // family opens instead is closed at once.
+            auto flow = std::make_unique<CQN_VeskCutUI>(host);
+            flow->runDialog = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+                const bool setup = templateNumber == settingsTemplate;
+                PostToInterfaceThread([&dialog, &ran, &shown, &pressable, setup, firmware] {
+                    CQN_DialogDriver d(dialog);
+                    if (setup) {
+                        ran = true;
+                        shown = d.IsShown(firmware);
+                        pressable = shown && d.IsEnabled(firmware);
+                    }
+                    dialog.EndModal(kIdCancel);
+                });
+                return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+            };
+            if (!flow->RunCutCommand(*brand, CutFlag::CutterSettingsOnly) || !ran) {
+                if (takesFirmware)
+                    problems.push_back(model + ": its setup dialog does not open");
+                continue;
+            }
+            if (takesFirmware != pressable || shown != pressable)
+                problems.push_back(
+                    model + (takesFirmware ? ": takes a firmware file but offers no update"
+                                           : ": shows Update Firmware without a driver that takes a file"));
+            if (pressable)
+                offered.push_back(model);
+        }
+    }
+    GetDeviceDialogs().Register("CQN_VeskHpglFirmwareUpdateDialog", {});
+    std::filesystem::remove(image);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " models, first "
+                                  << (problems.empty() ? "" : problems.front());
+    // The machines of the SkyCut driver and of the Siser one built on it.
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"ArcSign CX",        "ArcSign D",         "ArcSign V",
+                                        "Glimtor Glimtor",   "MUSE ARTisan",      "MUSE M",
+                                        "MoMo MM-CAH",       "MoMo MM-VAD",       "MoMo MM-VAH",
+                                        "Siser Juliet",      "Siser Romeo",       "SkyCut A3",
+                                        "SkyCut C",          "SkyCut CX",         "SkyCut D",
+                                        "SkyCut EV",         "SkyCut F",          "SkyCut JD",
+                                        "SkyCut V",          "SkyCut VH",         "UKCutter C-series",
+                                        "UKCutter D-series", "UKCutter V-series", "YOW! CraftY"}));
+}
+
 TEST_F(CutSettingsLayout, DeviceDialogButtonsActOnlyOnceTheirDialogIsRegistered)
 {
     // KNK Force: Print+Cut and Replace Tool lead to device dialogs that a

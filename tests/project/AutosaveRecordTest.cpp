@@ -1,12 +1,17 @@
 // Autosave records of project pages read back in a later run of the program:
 // the pictures and patterns the pages hold come back from the record's own
-// copies, once the run that made them and the user's files are gone.
+// copies, once the run that made them and the user's files are gone, and so
+// do the document's data sources with the links the pages hold to them.
 
 #include "project/ProjectPageCodec.h"
 
+#include "document/DataList.h"
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
+#include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
@@ -14,10 +19,15 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "model/pattern/PatternFill.h"
+#include "project/VskfFront.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -130,4 +140,71 @@ TEST(ProjectRecovery, PicturesAndPatternsComeBackFromTheRecordInALaterRun)
     EXPECT_TRUE(shape->side.Get().pattern_fill->stored_file.GetPathUtf8().rfind(
                     (root / "Assets" / "200").string(), 0) == 0)
         << shape->side.Get().pattern_fill->stored_file.GetPathUtf8();
+}
+
+TEST(ProjectRecovery, DataSourcesAddedBeforeALaterStepComeBackLinkedAfterAKill)
+{
+    RegisterProjectPageCodec();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The run that dies: two sources are added (no undo step of their
+        // own), then a rectangle that uses one is drawn as the first step,
+        // which writes the record.
+        CQN_VeskDataList list(true);
+        CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+        CQN_VeskPage* page = doc->AddNewPage();
+        auto labels = std::make_unique<CQN_VeskTemplateDataSourceText>();
+        labels->name.Assign(u"Labels");
+        labels->text = CQN_WideString("Box {Serial}");
+        auto serial = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+        serial->name.Assign(u"Serial");
+        serial->code = CQN_WideString("A-0041");
+        if (!AddTemplateDataSource(*doc->GetDataSources(), std::move(labels), 0) ||
+            !AddTemplateDataSource(*doc->GetDataSources(), std::move(serial), 0))
+            _exit(2);
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->path_list.AddRect(0, 0, 96, 48);
+        (void)shape->SetAttachedRecord(doc->GetDataSources()->FindByName(CQN_WideString("Labels")));
+        auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
+        (void)action->SaveUndoState(0);
+        page->AddObject(std::move(shape), 0, action.get());
+        (void)action->SaveRedoState(0);
+        doc->GetUndoManager().Push(std::move(action));
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child must die, not finish";
+
+    std::vector<CQN_FilePath> records;
+    (void)CQN_VeskAutosave::RemoveStaleFolders(records);
+    const std::string own = "_veskauto_" + std::to_string(child);
+    const auto record = std::find_if(records.begin(), records.end(), [&](const CQN_FilePath& r) {
+        return r.GetPathUtf8().find(own) != std::string::npos;
+    });
+    ASSERT_NE(record, records.end()) << "the killed run left its record";
+
+    const fs::path recovery = Scratch("data-sources");
+    CQN_FilePath file;
+    ASSERT_TRUE(CQN_VeskAutosave::RestoreRecordAsProject(*record, CQN_FilePath(recovery.string()), &file));
+    CQN_VeskDocument back;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(file, back, 0));
+    ASSERT_NE(back.GetDataSources(), nullptr);
+    std::vector<std::string> names;
+    for (const auto& source : back.GetDataSources()->sources)
+        names.push_back(source->name.ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"Labels", "Serial"}));
+    const auto* serial = dynamic_cast<const CQN_VeskTemplateDataSourceCode*>(
+        back.GetDataSources()->FindByName(CQN_WideString("Serial")));
+    ASSERT_NE(serial, nullptr);
+    EXPECT_EQ(serial->code.ToUtf8(), "A-0041");
+
+    ASSERT_EQ(back.PageCount(), 1u);
+    const CQN_VeskObject* root = back.GetPage(0)->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    const CQN_VeskTemplateDataSource* linked = root->GetChild(0)->side.Get().template_dsrc;
+    ASSERT_NE(linked, nullptr) << "the rectangle keeps its link";
+    EXPECT_EQ(linked->name.ToUtf8(), "Labels");
 }

@@ -141,8 +141,13 @@ constexpr MaterialRow kMaterialsSiser[] = {
      .holder = MaterialHolder::DefaultDraw},
 };
 
+/// Every model of this file is driven by the SkyCut driver or the Siser one
+/// built on it, which load and send a firmware image: their setup dialog
+/// offers "Update Firmware".
+constexpr std::uint32_t kFirmwareUpdate = static_cast<std::uint32_t>(ModelFlag::UpdateFirmware);
+
 constexpr ModelValues kSkyCutValues{
-    .modelFlags = 0x24808007,
+    .modelFlags = 0x24808007 | kFirmwareUpdate,
     .featuresA = 0x162ebd7f,
     .featuresB = 0x220,
     .modelBits = 0x10008,
@@ -262,7 +267,7 @@ constexpr ModelRow CQN_VeskCutterSettings_SkyCutSiser = [] {
 constexpr ModelRow CQN_VeskCutterSettings_MoMo{
     .className = "CQN_VeskCutterSettings_MoMo",
     .parent = kHpgl,
-    .values = {.modelFlags = 0x808007,
+    .values = {.modelFlags = 0x808007 | kFirmwareUpdate,
                .featuresA = 0x162ebd7f,
                .featuresB = 0x220,
                .modelBits = 8,
