@@ -249,6 +249,20 @@ TEST(CatalogueS, SagaArmsFitsThroughTheScannedSets)
 // the others, and none overwrites another's file. The ArcSign, first in the
 // catalogue, keeps the files of the key; the others read them until they
 // have their own, so the presets a user kept there stay.
+namespace {
+
+/// A brand's model of the key "D", which three brands share.
+CQN_VeskCutterSettings& ModelD(CQN_VeskCutter& brand)
+{
+    for (CQN_VeskCutterSettings* model : brand.Models())
+        if (model->GetKey().ToUtf8() == "D")
+            return *model;
+    ADD_FAILURE() << brand.GetCompanyName().ToUtf8() << " has no model D";
+    return *brand.Models().front();
+}
+
+} // namespace
+
 TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
 {
     const auto folder = cuttest::ScratchFolder("shared-d");
@@ -261,13 +275,6 @@ TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
         "</cut_material_presets>\n</xml>\n";
     cuttest::WriteText(folder / "Blade_D.xml", bladesD);
     cuttest::WriteText(folder / "Cut_D.xml", materialsD);
-    const auto modelD = [](CQN_VeskCutter& brand) -> CQN_VeskCutterSettings& {
-        for (CQN_VeskCutterSettings* model : brand.Models())
-            if (model->GetKey().ToUtf8() == "D")
-                return *model;
-        ADD_FAILURE() << brand.GetCompanyName().ToUtf8() << " has no model D";
-        return *brand.Models().front();
-    };
     const auto materialNames = [](CQN_VeskCutterSettings& model) {
         std::vector<std::string> names;
         CQN_VeskCutMaterialPresetManager& presets = model.OwnMaterialPresets();
@@ -286,9 +293,9 @@ TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
                 brand->LoadPresetsFrom(presets, true);
         };
         load();
-        CQN_VeskCutterSettings& arc = modelD(*arcsign);
-        CQN_VeskCutterSettings& sky = modelD(*skycut);
-        CQN_VeskCutterSettings& sum = modelD(*summa);
+        CQN_VeskCutterSettings& arc = ModelD(*arcsign);
+        CQN_VeskCutterSettings& sky = ModelD(*skycut);
+        CQN_VeskCutterSettings& sum = ModelD(*summa);
         EXPECT_EQ(arc.GetMaterialPresetFileName().ToUtf8(), "Cut_D.xml");
         EXPECT_EQ(arc.GetBladePresetFileName().ToUtf8(), "Blade_D.xml");
         for (CQN_VeskCutterSettings* model : {&sky, &sum}) {
@@ -308,10 +315,10 @@ TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
         ASSERT_TRUE(sum.SaveMaterialPresets(folder.string()));
         EXPECT_EQ(cuttest::ReadText(folder / "Cut_D.xml"), materialsD);
         load();
-        EXPECT_EQ(materialNames(modelD(*arcsign)), std::vector<std::string>{"Felt"});
-        EXPECT_EQ(materialNames(modelD(*skycut)), std::vector<std::string>{"Felt"});
-        EXPECT_EQ(materialNames(modelD(*summa)), (std::vector<std::string>{"Felt", "Vinyl"}));
-        std::filesystem::remove(folder / modelD(*summa).GetMaterialPresetFileName().ToUtf8());
+        EXPECT_EQ(materialNames(ModelD(*arcsign)), std::vector<std::string>{"Felt"});
+        EXPECT_EQ(materialNames(ModelD(*skycut)), std::vector<std::string>{"Felt"});
+        EXPECT_EQ(materialNames(ModelD(*summa)), (std::vector<std::string>{"Felt", "Vinyl"}));
+        std::filesystem::remove(folder / ModelD(*summa).GetMaterialPresetFileName().ToUtf8());
     }
 }
 
@@ -321,13 +328,6 @@ TEST(CatalogueS, ModelsOfOneKeyReadTheSharedPresetFilesUntilTheyHaveTheirOwn)
 // keeper stay the keeper's.
 TEST(CatalogueS, PresetsAddedByTheKeeperOfSharedFilesStayItsOwn)
 {
-    const auto modelD = [](CQN_VeskCutter& brand) -> CQN_VeskCutterSettings& {
-        for (CQN_VeskCutterSettings* model : brand.Models())
-            if (model->GetKey().ToUtf8() == "D")
-                return *model;
-        ADD_FAILURE() << brand.GetCompanyName().ToUtf8() << " has no model D";
-        return *brand.Models().front();
-    };
     const auto bladeNames = [](CQN_VeskCutterSettings& model) {
         std::vector<std::string> names;
         for (int i = 0; i < model.OwnBladePresets().GetUserPresetCount(); ++i)
@@ -363,7 +363,7 @@ TEST(CatalogueS, PresetsAddedByTheKeeperOfSharedFilesStayItsOwn)
         const CQN_VeskPresetFolder presets(folder.string(), CQN_VeskPresetFolder::Listing::None);
         const auto arcsign = MakeBrand(rows::CQN_VeskCutter_ArcSign);
         arcsign->LoadPresetsFrom(presets, true);
-        CQN_VeskCutterSettings& arc = modelD(*arcsign);
+        CQN_VeskCutterSettings& arc = ModelD(*arcsign);
         ASSERT_TRUE(arc.OwnBladePresets().AddUserPreset(
             std::make_unique<CQN_VeskBladePreset>(CQN_WideString("New"), 30, 5, 0, PresetType::Cut)));
         arc.OwnBladePresets().SetChanged(true);
@@ -376,14 +376,14 @@ TEST(CatalogueS, PresetsAddedByTheKeeperOfSharedFilesStayItsOwn)
         // The SkyCut is built only now, as in the same run or the next one.
         const auto skycut = MakeBrand(rows::CQN_VeskCutter_SkyCut);
         skycut->LoadPresetsFrom(presets, true);
-        EXPECT_EQ(bladeNames(modelD(*skycut)), c.before) << c.name;
-        EXPECT_EQ(materialNames(modelD(*skycut)), c.before) << c.name;
+        EXPECT_EQ(bladeNames(ModelD(*skycut)), c.before) << c.name;
+        EXPECT_EQ(materialNames(ModelD(*skycut)), c.before) << c.name;
         const auto again = MakeBrand(rows::CQN_VeskCutter_ArcSign);
         again->LoadPresetsFrom(presets, true);
         // Blade presets are listed by descending name, materials by ascending.
         using Names = std::vector<std::string>;
-        EXPECT_EQ(bladeNames(modelD(*again)), (c.sharedFiles ? Names{"Old", "New"} : Names{"New"})) << c.name;
-        EXPECT_EQ(materialNames(modelD(*again)), (c.sharedFiles ? Names{"New", "Old"} : Names{"New"}))
+        EXPECT_EQ(bladeNames(ModelD(*again)), (c.sharedFiles ? Names{"Old", "New"} : Names{"New"})) << c.name;
+        EXPECT_EQ(materialNames(ModelD(*again)), (c.sharedFiles ? Names{"New", "Old"} : Names{"New"}))
             << c.name;
     }
 }
