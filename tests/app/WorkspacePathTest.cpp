@@ -25,6 +25,17 @@ class PathTest : public WorkspaceFixture
 {
 protected:
     std::size_t TopLevelCount() { return Page().GetRoot()->children.size(); }
+
+    /// Puts the shape on the page and selects it; null when the page refuses it.
+    CQN_VeskObject* AddSelected(std::unique_ptr<CQN_VeskObjectShape> shape)
+    {
+        shape->UpdateVisualBounds();
+        CQN_VeskObject* object = shape.get();
+        if (!Page().AddObject(std::move(shape), 0, nullptr))
+            return nullptr;
+        Selection().Add(object);
+        return object;
+    }
 };
 
 } // namespace
@@ -231,10 +242,8 @@ TEST_F(PathTest, ConvertingNodesBuildsTheLatticeForTheNewOutline)
     list.LineTo(3 * 96, 3 * 96);
     list.QuadTo(2 * 96, 0, 1 * 96, 3 * 96);
     list.EndPath(PathEndClose);
-    shape->UpdateVisualBounds();
-    CQN_VeskObject* box = shape.get();
-    ASSERT_TRUE(Page().AddObject(std::move(shape), 0, nullptr));
-    Selection().Add(box);
+    CQN_VeskObject* box = AddSelected(std::move(shape));
+    ASSERT_NE(box, nullptr);
     CQN_VeskLatticeSettings lattice;
     ASSERT_TRUE(box->SetLatticeSettings(&lattice, true));
     const auto latticeTop = [&] {
@@ -269,10 +278,8 @@ TEST_F(PathTest, ClosingAPathLaysItsRhinestonesAlongTheClosingSide)
     list.LineTo(3 * 96, 3 * 96);
     list.LineTo(3 * 96, 1 * 96);
     list.EndPath(0);
-    shape->UpdateVisualBounds();
-    CQN_VeskObject* u = shape.get();
-    ASSERT_TRUE(Page().AddObject(std::move(shape), 0, nullptr));
-    Selection().Add(u);
+    CQN_VeskObject* u = AddSelected(std::move(shape));
+    ASSERT_NE(u, nullptr);
     const RhinestoneShapeLibrary* library = RhinestoneShapeLibrary::GetMain();
     ASSERT_NE(library, nullptr);
     RhinestoneSettings stones; // an outline of the default stones

@@ -51,6 +51,17 @@ protected:
         return next;
     }
 
+    /// The next start after two killed runs, its question answered Yes.
+    std::unique_ptr<CQN_VeskWorkspaceUI> NextStartWithTwoKilledRunsRecovered()
+    {
+        LeaveKilledRun("999999_1");
+        LeaveKilledRun("999998_1");
+        auto next = NextStart();
+        boxAnswer = kIdYes;
+        EXPECT_TRUE(next->CheckRecoveryRecords());
+        return next;
+    }
+
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
@@ -87,11 +98,7 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
 
 TEST_F(RecoveryTest, TheRestoredProjectsAreOfferedOnTheFirstWelcomeScreenOnly)
 {
-    LeaveKilledRun("999999_1");
-    LeaveKilledRun("999998_1");
-    auto next = NextStart();
-    boxAnswer = kIdYes;
-    ASSERT_TRUE(next->CheckRecoveryRecords());
+    auto next = NextStartWithTwoKilledRunsRecovered();
     ASSERT_EQ(next->GetRecoveredProjects().size(), 2u);
     ASSERT_TRUE(next->IsWelcomeShown());
     using Item = CQN_VeskWelcomeScreen::Item;
@@ -214,11 +221,7 @@ TEST_F(RecoveryTest, ACopyOlderThanItsSavedFileOpensUntitledAndSaveAsksWhere)
 
 TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)
 {
-    LeaveKilledRun("999999_1");
-    LeaveKilledRun("999998_1");
-    auto next = NextStart();
-    boxAnswer = kIdYes;
-    ASSERT_TRUE(next->CheckRecoveryRecords());
+    auto next = NextStartWithTwoKilledRunsRecovered();
     ASSERT_EQ(next->GetRecoveredProjects().size(), 2u);
     const std::filesystem::path opened(next->GetRecoveredProjects()[0].GetPathUtf8());
     const std::filesystem::path restored(next->GetRecoveredProjects()[1].GetPathUtf8());
