@@ -160,15 +160,43 @@ TEST_F(ImportExportTest, PngBecomesAPrintAndCutGroupWithItsTracedOutline)
     EXPECT_EQ(UndoText(), "Undo (Add shape)");
 }
 
+// An opaque picture is cut along its edge, also when its file names a
+// background colour (bKGD) that many of its pixels have: here the white of a
+// picture whose right half is grey.
 TEST_F(ImportExportTest, PngWithoutAlphaIsCutAlongItsEdge)
 {
-    ASSERT_TRUE(window->ImportFile(CQN_FilePath(WritePng("Opaque.png", false))));
-    CQN_VeskObject* group = Page().GetRoot()->children.front().get();
-    ASSERT_EQ(group->children.size(), 2u);
-    CQN_VeskObject& cut = *group->children[1];
-    EXPECT_NEAR(Size(cut).first, 40.0 / 72, 1e-6);
-    EXPECT_NEAR(Size(cut).second, 20.0 / 72, 1e-6);
-    EXPECT_EQ(cut.GetPathList().GetCount(), 1u);
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        const int width = 40, height = 20;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 3), 255);
+        for (std::size_t i = 0; i < pixels.size(); i += 3)
+            if (i / 3 % width >= width / 2)
+                pixels[i] = pixels[i + 1] = pixels[i + 2] = 128;
+        const std::string path = TempPath(background ? "White background.png" : "Opaque.png");
+        ASSERT_TRUE(PngWriteToFile(width, height, 24, pixels.data(), path));
+        if (background) {
+            std::ifstream in(path, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string body("bKGD\0\xff\0\xff\0\xff", 10); // white, 16 bits a sample
+            std::string chunk("\0\0\0\x06", 4);
+            chunk += body;
+            const unsigned long crc =
+                crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+            for (int shift = 24; shift >= 0; shift -= 8)
+                chunk.push_back(char((crc >> shift) & 0xFF));
+            bytes.insert(33, chunk); // after the signature and the header chunk
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        const std::size_t before = Page().GetRoot()->children.size();
+        ASSERT_TRUE(window->ImportFile(CQN_FilePath(path)));
+        ASSERT_EQ(Page().GetRoot()->children.size(), before + 1);
+        CQN_VeskObject* group = Page().GetRoot()->children.back().get();
+        ASSERT_EQ(group->children.size(), 2u);
+        CQN_VeskObject& cut = *group->children[1];
+        EXPECT_NEAR(Size(cut).first, 40.0 / 72, 1e-6);
+        EXPECT_NEAR(Size(cut).second, 20.0 / 72, 1e-6);
+        EXPECT_EQ(cut.GetPathList().GetCount(), 1u);
+    }
 }
 
 TEST_F(ImportExportTest, ALargePictureImportedOrDroppedEndsAtCancel)

@@ -429,9 +429,9 @@ TEST_F(ScanDialogs, IScanRemoveIsEnabledOnlyWhileThePageHasASheet)
     }
 }
 
-// A PNG whose background chunk names its white reads that white as
-// transparent; the photo box still shows the paper white, as the photo looks.
-TEST_F(ScanDialogs, IScanPhotoShowsAPngsTransparentWhiteAsWhite)
+// A PNG whose background chunk names its white still reads that white as
+// opaque paper, and the photo box shows it white.
+TEST_F(ScanDialogs, IScanPhotoKeepsTheWhiteThatAPngsBackgroundChunkNames)
 {
     // A white 4 x 4 PNG with the chunk bKGD (00FF 00FF 00FF) after its header,
     // the chunk's check value from zlib's crc32.
@@ -451,7 +451,9 @@ TEST_F(ScanDialogs, IScanPhotoShowsAPngsTransparentWhiteAsWhite)
     (void)Run<I>(dialog, I::kTemplate, [&](I& i, CQN_DialogDriver& d) {
         auto* photo = dynamic_cast<CQN_ControlImage*>(i.FindRegisteredControl(I::Photo));
         if (photo != nullptr && i.LoadImage(CQN_FilePath(path))) {
-            alpha = photo->GetSource().GetPixelAlpha(1, 1);
+            const CQN_Image& source = photo->GetSource();
+            if (source.BitsPerPixel() == 32)
+                alpha = source.Pixels()[(1 * source.Width() + 1) * 4 + 3];
             const CQN_IntRect target = photo->GetTargetRect();
             CQN_DrawingContext context;
             if (context.CreateSurface(target.right + 1, target.bottom + 1, DrawingSurfaceKind::Image)) {
@@ -463,7 +465,7 @@ TEST_F(ScanDialogs, IScanPhotoShowsAPngsTransparentWhiteAsWhite)
         }
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(alpha, 0) << "the importer reads the background colour as transparent";
+    EXPECT_EQ(alpha, 255) << "a background colour makes no pixel transparent";
     EXPECT_EQ(shown, (std::array<int, 3>{255, 255, 255}));
     (void)SetMessageBoxResponder(responder);
 }

@@ -615,14 +615,14 @@ TEST_F(TraceDialog, WithTheAlphaChannelTheThresholdReadsOpacityAndFiltersDoNothi
 }
 
 // "Use Alpha Channel" is kept only for a file whose pixels are not all
-// opaque as read, by an alpha channel or a transparent key; the outline then
-// follows opacity. An opaque file, also one with an alpha channel that is
-// opaque throughout or a background key that matches no pixel (a bilevel
-// grey picture whose bKGD names white as 1 at one bit), clears it and is
-// traced by brightness. The pictures are 72 dpi: 60 x 40 pixels, white with a
-// black 20 x 20 block at (10, 10), but transparentred.png, a red block of
-// 201 x 121 at (50, 40) on a transparent 300 x 200. ImageMagick gives the
-// opaque and the dark areas.
+// opaque as read, by an alpha channel or a transparent key (tRNS); the
+// outline then follows opacity. An opaque file, also one with an alpha
+// channel that is opaque throughout or with a background colour (bKGD) of
+// white, clears it and is traced by brightness. The pictures are 72 dpi:
+// 60 x 40 pixels, white with a black 20 x 20 block at (10, 10), but
+// transparentred.png and whitebackground.png, a red block of 201 x 121 at
+// (50, 40) on a transparent or white 300 x 200. ImageMagick gives the opaque
+// and the dark areas.
 TEST_F(TraceDialog, TheAlphaChannelStaysOnOnlyForPicturesThatCarryAlpha)
 {
     struct Case
@@ -632,10 +632,11 @@ TEST_F(TraceDialog, TheAlphaChannelStaysOnOnlyForPicturesThatCarryAlpha)
         double x, y, width, height; // pixels
     };
     for (const auto& [file, kept, x, y, width, height] : std::initializer_list<Case>{
-             {"opaque-rgb.png", false, 10, 10, 20, 20},   // no alpha: the black block by brightness
-             {"opaque-rgba.png", false, 10, 10, 20, 20},  // an alpha channel opaque throughout
-             {"bilevel-bkgd.png", false, 10, 10, 20, 20}, // a key that matches no pixel
-             {"keyed-rgb.png", true, 10, 10, 20, 20},     // white is the transparent key
+             {"opaque-rgb.png", false, 10, 10, 20, 20},        // no alpha: the black block by brightness
+             {"opaque-rgba.png", false, 10, 10, 20, 20},       // an alpha channel opaque throughout
+             {"bilevel-bkgd.png", false, 10, 10, 20, 20},      // bKGD white at one bit
+             {"whitebackground.png", false, 50, 40, 201, 121}, // bKGD white at eight bits
+             {"keyed-rgb.png", true, 10, 10, 20, 20},          // tRNS: white is the transparent key
              {"transparentred.png", true, 50, 40, 201, 121}}) {
         SCOPED_TRACE(file);
         EmptyPage();
@@ -914,11 +915,11 @@ TEST_F(TraceDialog, ASelectedPictureTracesInColourLayers)
     EXPECT_EQ(host.addFlags, std::vector<unsigned>{0}) << "the trace lies over the picture it came from";
 }
 
-// Pixels that a picture leaves transparent, by an alpha channel or by its file's
-// background colour, belong to no layer, and the colours beside them keep
-// their whole size: a red block of 201 x 121 pixels at (50, 40) on a 300 x 200
-// picture (72 dpi), as ImageMagick measures it, traces in colour layers to one
-// red layer of that size.
+// Pixels that a picture leaves transparent, by an alpha channel or by its
+// file's transparent key colour (tRNS), belong to no layer, and the colours
+// beside them keep their whole size: a red block of 201 x 121 pixels at
+// (50, 40) on a 300 x 200 picture (72 dpi), as ImageMagick measures it,
+// traces in colour layers to one red layer of that size.
 TEST_F(TraceDialog, TransparentPixelsBelongToNoLayerAndShrinkNoColour)
 {
     for (const char* file : {"keyedwhite.png", "transparentred.png"}) {

@@ -7,7 +7,9 @@
 #include "imaging/import/MediaImporter.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -63,6 +65,40 @@ std::vector<uint8_t> OrientedJpeg(int orientation, int resolution = 0)
     const auto exif = ExifSegment(orientation, resolution);
     jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
     return jpeg;
+}
+
+/// A PNG stream built chunk by chunk: the header, then the given chunks
+/// before the image data (rows each led by filter byte 0).
+std::vector<uint8_t> PngBytes(int width, int height, int depth, int colourType,
+                              const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks,
+                              const std::vector<uint8_t>& rows)
+{
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&out](const std::string& type, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> body(type.begin(), type.end());
+        body.insert(body.end(), data.begin(), data.end());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(data.size() >> shift));
+        out.insert(out.end(), body.begin(), body.end());
+        const uLong crc = crc32(0, body.data(), static_cast<uInt>(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    std::vector<uint8_t> header;
+    for (const int v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<uint8_t>(v >> shift));
+    header.insert(header.end(), {static_cast<uint8_t>(depth), static_cast<uint8_t>(colourType), 0, 0, 0});
+    chunk("IHDR", header);
+    for (const auto& [type, data] : chunks)
+        chunk(type, data);
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    EXPECT_EQ(compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
 }
 
 class Importers : public ::testing::Test
@@ -273,6 +309,119 @@ TEST_F(Importers, PngBackgroundKeyRectangleAndTag)
     CQN_MediaFormatInfo info;
     ASSERT_TRUE(importer.GetFormatInfo(info));
     EXPECT_EQ(info.formatName, u"PNG");
+}
+
+// bKGD only names a colour to show the picture against: an opaque picture
+// stays opaque whatever its depth, and only tRNS or an alpha channel makes
+// pixels transparent. Two pixels each; the colours are the samples as the
+// PNG format defines them (16-bit samples by their high byte).
+TEST_F(Importers, PngBackgroundColourKeysNothingTransparent)
+{
+    using Bytes = std::vector<uint8_t>;
+    using Chunks = std::vector<std::pair<std::string, Bytes>>;
+    const Bytes whiteGrey{0, 255}, whiteRgb{0, 255, 0, 255, 0, 255};
+    struct Case
+    {
+        const char* name;
+        int depth, colourType;
+        Chunks chunks;
+        Bytes rows;
+        int bits;
+        Bytes pixels; // red, green, blue, alpha as a 32-bit render gives them
+    };
+    const Case cases[] = {
+        {"8-bit grey, bKGD white",
+         8,
+         0,
+         {{"bKGD", whiteGrey}},
+         {0, 255, 0},
+         24,
+         {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"2-bit palette, bKGD white",
+         2,
+         3,
+         {{"PLTE", {255, 255, 255, 0, 0, 0}}, {"bKGD", {0}}},
+         {0, 0x10},
+         24,
+         {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"8-bit RGB, bKGD white",
+         8,
+         2,
+         {{"bKGD", whiteRgb}},
+         {0, 255, 255, 255, 255, 0, 0},
+         24,
+         {255, 255, 255, 255, 255, 0, 0, 255}},
+        {"16-bit grey, bKGD 8040",
+         16,
+         0,
+         {{"bKGD", {0x80, 0x40}}},
+         {0, 0x40, 0x00, 0x80, 0x40},
+         24,
+         {0x40, 0x40, 0x40, 255, 0x80, 0x80, 0x80, 255}},
+        {"1-bit grey, bKGD white",
+         1,
+         0,
+         {{"bKGD", {0, 1}}},
+         {0, 0x80},
+         24,
+         {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"8-bit grey, bKGD and tRNS white",
+         8,
+         0,
+         {{"bKGD", whiteGrey}, {"tRNS", whiteGrey}},
+         {0, 255, 0},
+         32,
+         {255, 255, 255, 0, 0, 0, 0, 255}},
+        {"8-bit RGB, tRNS white",
+         8,
+         2,
+         {{"tRNS", whiteRgb}},
+         {0, 255, 255, 255, 255, 0, 0},
+         32,
+         {255, 255, 255, 0, 255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempFile("background.png");
+        WriteBytes(path, PngBytes(2, 1, c.depth, c.colourType, c.chunks, c.rows));
+        auto importer = manager.CreateImporterForFile(path);
+        ASSERT_NE(importer, nullptr);
+        ASSERT_TRUE(importer->LoadFile(path));
+        CQN_MediaFormatInfo info;
+        ASSERT_TRUE(importer->GetFormatInfo(info));
+        EXPECT_EQ(info.bitsPerPixel, c.bits);
+        CQN_Image image;
+        ASSERT_TRUE(importer->RenderToImage(image, nullptr, 32));
+        EXPECT_EQ(image.GetTag(), c.bits == 32 ? 1 : 0);
+        EXPECT_EQ(Bytes(image.Pixels(), image.Pixels() + 8), c.pixels);
+    }
+}
+
+// pHYs in pixels per metre gives dpi rounded to the nearest; without a unit
+// it states only the pixels' aspect ratio, and the picture keeps 72 dpi.
+TEST_F(Importers, PngResolutionComesFromPhysInMetresOnly)
+{
+    struct Case
+    {
+        uint32_t x, y;
+        uint8_t unit;
+        int dpiX, dpiY;
+    };
+    for (const auto& [x, y, unit, dpiX, dpiY] : std::initializer_list<Case>{
+             {2835, 2835, 1, 72, 72}, {11811, 5906, 1, 300, 150}, {1, 1, 0, 72, 72}, {300, 150, 0, 72, 72}}) {
+        std::vector<uint8_t> phys; // big-endian
+        for (const uint32_t v : {x, y})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                phys.push_back(static_cast<uint8_t>(v >> shift));
+        phys.push_back(unit);
+        const std::string path = TempFile("phys.png");
+        WriteBytes(path, PngBytes(1, 1, 8, 0, {{"pHYs", phys}}, {0, 128}));
+        CQN_MediaImporterPng importer;
+        ASSERT_TRUE(importer.LoadFile(path));
+        int gotX = 0, gotY = 0;
+        EXPECT_TRUE(importer.GetResolution(gotX, gotY));
+        EXPECT_EQ(std::pair(gotX, gotY), std::pair(dpiX, dpiY)) << x << " x " << y << " unit " << int{unit};
+    }
 }
 
 TEST_F(Importers, DamagedPicturesFailCleanly)

@@ -237,22 +237,9 @@ bool CQN_MediaImporterPng::LoadFromMemory(std::vector<uint8_t> bytes)
         }
         pixels_ = std::move(decoded.rows);
         bitsPerPixel_ = 32;
-    } else if (decoded.background) {
-        // The background colour of an opaque picture acts as a transparent key.
-        const auto& key = *decoded.background;
-        pixels_.resize(count * 4);
-        alpha_.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* s = &decoded.rows[i * 3];
-            uint8_t* d = &pixels_[i * 4];
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            d[3] = (s[0] == key[0] && s[1] == key[1] && s[2] == key[2]) ? 0 : 255;
-            alpha_[i] = d[3];
-        }
-        bitsPerPixel_ = 32;
     } else {
+        // A bKGD colour only suggests what to show the picture against; it
+        // makes no pixel transparent, so an opaque picture stays opaque.
         pixels_ = std::move(decoded.rows);
         bitsPerPixel_ = 24;
     }
