@@ -112,6 +112,9 @@ bool CQN_VeskProjectPageCodec::WriteDocumentData(const CQN_VeskDocument& documen
     // The data sources come before the settings and pages, as in a project
     // file, so that the pages read back find the sources they link to.
     format.WriteTemplateDataSourceList(const_cast<CQN_VeskDocument&>(document), writer);
+    // The help page travels whole, its attached files inline, as in a project
+    // file: the folder they live in goes with the run that made the record.
+    format.WriteProjectHelp(document.notes, writer);
     format.WriteDocumentSettings(const_cast<CQN_VeskDocument&>(document), writer);
     writer.PutString("</vesk_document>\n");
     writer.Close();
@@ -133,6 +136,8 @@ bool CQN_VeskProjectPageCodec::ReadDocumentData(CQN_VeskDocument& document, std:
         format.ReadProjectNotes(document.notes, notes);
     if (CQN_XmlNode sources = top.FindChild("template_dsrc_list"))
         (void)format.ReadTemplateDataSourceList(document, sources);
+    if (CQN_XmlNode help = top.FindChild("project_help"))
+        (void)format.ReadProjectHelp(document.notes, help, HelpFolderFor(document));
     ReadDocumentSettings(document, data, kVskfV6.version);
     document.UpdateCuttableArea();
     return true;

@@ -1,7 +1,8 @@
 // Autosave records of project pages read back in a later run of the program:
 // the pictures and patterns the pages hold come back from the record's own
 // copies, once the run that made them and the user's files are gone, and so
-// do the document's data sources with the links the pages hold to them.
+// do the document's data sources with the links the pages hold to them and
+// the project's help page.
 
 #include "project/ProjectPageCodec.h"
 
@@ -68,6 +69,36 @@ CQN_Image Picture(int width, int height, std::uint8_t red)
         picture.Pixels()[i * 3 + 2] = 20;
     }
     return picture;
+}
+
+/// The record that the killed run `child` left behind, or empty.
+CQN_FilePath RecordOfKilledRun(pid_t child)
+{
+    std::vector<CQN_FilePath> records;
+    (void)CQN_VeskAutosave::RemoveStaleFolders(records);
+    const std::string own = "_veskauto_" + std::to_string(child);
+    for (const CQN_FilePath& r : records)
+        if (r.GetPathUtf8().find(own) != std::string::npos)
+            return r;
+    return CQN_FilePath();
+}
+
+/// Draws a rectangle as the document's first undo step, which writes its record.
+void DrawFirstStep(CQN_VeskDocument& doc, CQN_VeskPage& page)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->path_list.AddRect(0, 0, 96, 48);
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+    (void)action->SaveUndoState(0);
+    page.AddObject(std::move(shape), 0, action.get());
+    (void)action->SaveRedoState(0);
+    doc.GetUndoManager().Push(std::move(action));
+}
+
+std::string Slurp(const CQN_FilePath& file)
+{
+    const auto data = file.ReadData();
+    return data ? std::string(data->begin(), data->end()) : std::string("(unreadable)");
 }
 
 } // namespace
@@ -178,17 +209,12 @@ TEST(ProjectRecovery, DataSourcesAddedBeforeALaterStepComeBackLinkedAfterAKill)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child must die, not finish";
 
-    std::vector<CQN_FilePath> records;
-    (void)CQN_VeskAutosave::RemoveStaleFolders(records);
-    const std::string own = "_veskauto_" + std::to_string(child);
-    const auto record = std::find_if(records.begin(), records.end(), [&](const CQN_FilePath& r) {
-        return r.GetPathUtf8().find(own) != std::string::npos;
-    });
-    ASSERT_NE(record, records.end()) << "the killed run left its record";
+    const CQN_FilePath record = RecordOfKilledRun(child);
+    ASSERT_FALSE(record.IsEmpty()) << "the killed run left its record";
 
     const fs::path recovery = Scratch("data-sources");
     CQN_FilePath file;
-    ASSERT_TRUE(CQN_VeskAutosave::RestoreRecordAsProject(*record, CQN_FilePath(recovery.string()), &file));
+    ASSERT_TRUE(CQN_VeskAutosave::RestoreRecordAsProject(record, CQN_FilePath(recovery.string()), &file));
     CQN_VeskDocument back;
     ASSERT_TRUE(CQN_VeskVskfReader().Read(file, back, 0));
     ASSERT_NE(back.GetDataSources(), nullptr);
@@ -207,4 +233,69 @@ TEST(ProjectRecovery, DataSourcesAddedBeforeALaterStepComeBackLinkedAfterAKill)
     const CQN_VeskTemplateDataSource* linked = root->GetChild(0)->side.Get().template_dsrc;
     ASSERT_NE(linked, nullptr) << "the rectangle keeps its link";
     EXPECT_EQ(linked->name.ToUtf8(), "Labels");
+}
+
+TEST(ProjectRecovery, TheHelpPageComesBackAfterAKill)
+{
+    RegisterProjectPageCodec();
+    struct Case
+    {
+        const char* name;
+        std::int32_t kind; // 1 text, 2 attached pages
+    };
+    for (const auto& [name, kind] : std::initializer_list<Case>{{"text", 1}, {"pages", 2}}) {
+        const fs::path root = Scratch(std::string("help-") + name);
+        const fs::path dying = root / "Assets" / "dying";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The run that dies keeps its attached pages in its own asset folder.
+            RunAssets assets(dying);
+            CQN_VeskDataList list(true);
+            CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+            CQN_VeskPage* page = doc->AddNewPage();
+            doc->notes.title.Assign(u"Gift box");
+            doc->notes.help_kind = kind;
+            if (kind == 1) {
+                doc->notes.help_text = CQN_WideString("Fold on the dashed lines.\r\nGlue tab A.");
+            } else {
+                for (const auto& [file, bytes] : {std::pair{"index.html", "<p>Fold & glue</p>"},
+                                                  std::pair{"step1.png", "\x89PNG\x01\x02"}}) {
+                    CQN_FilePath attached;
+                    attached.SetInFolder(file, CQN_FilePath(dying.string()));
+                    if (!attached.WriteData(std::string(bytes), true))
+                        _exit(2);
+                    doc->notes.help_files.push_back(attached);
+                }
+            }
+            DrawFirstStep(*doc, *page);
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << name << ": the child must die, not finish";
+        fs::remove_all(dying); // the next start removes the dead run's folder
+
+        const CQN_FilePath record = RecordOfKilledRun(child);
+        ASSERT_FALSE(record.IsEmpty()) << name << ": the killed run left its record";
+        RunAssets next(root / "Assets" / "next");
+        CQN_FilePath file;
+        ASSERT_TRUE(
+            CQN_VeskAutosave::RestoreRecordAsProject(record, CQN_FilePath((root / "out").string()), &file))
+            << name;
+        CQN_VeskDocument back;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(file, back, 0)) << name;
+        EXPECT_EQ(back.notes.title.ToUtf8(), "Gift box") << name;
+        EXPECT_EQ(back.notes.help_kind, kind) << name;
+        if (kind == 1) {
+            EXPECT_EQ(back.notes.help_text.ToUtf8(), "Fold on the dashed lines.\r\nGlue tab A.");
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> pages;
+        for (const CQN_FilePath& attached : back.notes.help_files)
+            pages.emplace_back(attached.GetFileName(), Slurp(attached));
+        EXPECT_EQ(pages, (std::vector<std::pair<std::string, std::string>>{
+                             {"index.html", "<p>Fold & glue</p>"}, {"step1.png", "\x89PNG\x01\x02"}}));
+    }
 }
