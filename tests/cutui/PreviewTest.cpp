@@ -741,3 +741,84 @@ TEST(CutPreview, AnotherModelShowsItsOwnMachine)
     }
     EXPECT_EQ(seen, 2);
 }
+
+namespace {
+
+/// The first and last pixel of a colour along one line of the surface; -1
+/// when there is none. Along x in a row at `at`, or along y in a column.
+std::pair<int, int> RunOf(CQN_DrawingContext& surface, bool alongX, int at, auto isColour)
+{
+    const int length = alongX ? surface.GetWidth() : surface.GetHeight();
+    int first = -1, last = -1;
+    for (int i = 0; i < length; ++i) {
+        const int x = alongX ? i : at, y = alongX ? at : i;
+        const std::uint8_t* p = surface.GetData() + y * surface.GetStride() + x * 4;
+        if (isColour(p[2], p[1], p[0])) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+// The arrows keep their screen size at any zoom and run from the mat's
+// first corner to within one pitch (18 pixels) of its far corner, 12 x 96 x
+// zoom pixels along a 12 inch edge.
+TEST(CutPreview, EdgeArrowsReachTheFarCornerAtEveryZoom)
+{
+    const auto blue = [](int r, int g, int b) { return r == 30 && g == 85 && b == 152; };
+    struct Case
+    {
+        std::uint32_t type; // 54 arrows beyond the far edge, no machine; 104 beyond the near edge
+        MatOrientation orientation;
+    };
+    for (const auto& [type, orientation] : std::initializer_list<Case>{{54, MatOrientation::Vertical},
+                                                                       {54, MatOrientation::Horizontal},
+                                                                       {104, MatOrientation::Vertical},
+                                                                       {104, MatOrientation::Horizontal}})
+        for (const double zoom : {0.5, 0.906, 0.92, 1.25}) {
+            PreviewBrand brand(type, 0);
+            PreviewFixture f(12, 12, orientation, &brand);
+            f.preview.SetSurfaceSize(2000, 2000);
+            f.preview.SetZoom(zoom);
+            f.preview.Paint(kPreviewKeepZoom);
+            CQN_DrawingContext& surface = f.preview.Surface();
+            const bool portrait = orientation == MatOrientation::Vertical;
+            const bool far = type == 54;
+            const std::string where = std::to_string(type) + (portrait ? " portrait" : " landscape") +
+                                      " zoom " + std::to_string(zoom);
+            // Surface pixels: the edge the arrows sit beyond, and the mat's
+            // first corner along it.
+            int sx = 0, sy = 0;
+            f.preview.GetScroll(sx, sy);
+            const std::int32_t* mat = f.preview.GetMatRect();
+            const int across = portrait ? f.preview.GetViewOriginY() - sy : f.preview.GetViewOriginX() - sx;
+            const int along = portrait ? f.preview.GetViewOriginX() - sx : f.preview.GetViewOriginY() - sy;
+            const int edge =
+                across + static_cast<int>(zoom * (portrait ? mat[far ? 3 : 1] : mat[far ? 2 : 0]));
+            const double corner = along + zoom * (portrait ? mat[0] : mat[1]);
+            const double farCorner = corner + 12 * 96 * zoom;
+            // The line through the arrows is the one beyond the edge with the most blue.
+            int line = -1, most = 0;
+            for (int k = 1; k <= 16; ++k) {
+                const int at = far ? edge + k : edge - k;
+                int count = 0;
+                for (int i = 0; i < 2000; ++i) {
+                    const int x = portrait ? i : at, y = portrait ? at : i;
+                    const std::uint8_t* p = surface.GetData() + y * surface.GetStride() + x * 4;
+                    count += blue(p[2], p[1], p[0]);
+                }
+                if (count > most)
+                    most = count, line = at;
+            }
+            ASSERT_GE(line, 0) << where;
+            const auto [firstArrow, lastArrow] = RunOf(surface, portrait, line, blue);
+            EXPECT_GE(firstArrow, corner - 1) << where;
+            EXPECT_LE(firstArrow, corner + 3) << where;
+            EXPECT_LT(lastArrow, farCorner) << where << ": no arrow runs past the corner";
+            // The last blue pixel lies inside the arrow's white outline.
+            EXPECT_LT(farCorner - (lastArrow + 1), 18) << where;
+        }
+}

@@ -722,17 +722,35 @@ void Triangle(cairo_t* cr, double ax, double ay, double bx, double by, double cx
     cairo_stroke(cr);
 }
 
+/// The row of arrows along an edge of `extent` content units: the arrow size
+/// and pitch in content units keep about 10 and 18 pixels at any zoom.
+struct ArrowRow
+{
+    int size;
+    int pitch;
+    int count;
+};
+
+ArrowRow ArrowRowFor(int extent, double zoom)
+{
+    const int size = static_cast<int>(10 / zoom);
+    const int pitch = size + static_cast<int>(8 / zoom);
+    // As many arrows as fit, counted with the pitch they are drawn at: the
+    // pitch is cut to whole units, and a count of 18 pixel steps would end
+    // the row short of the far corner when zoomed in.
+    const int count = extent >= size && pitch > 0 ? (extent - size) / pitch + 1 : 0;
+    return {size, pitch, count};
+}
+
 } // namespace
 
 void CQN_VeskControlCutPreview::DrawArrowsBeyondFarEdge(CQN_DrawingContext& context)
 {
     cairo_t* cr = context.GetCairo();
-    const int e = static_cast<int>(10 / zoom_);
-    const int pitch = e + static_cast<int>(8 / zoom_);
     const double gap = 4 / zoom_;
     cairo_set_line_width(cr, 1 / zoom_);
     if (IsPortrait()) {
-        const int count = static_cast<int>((matRect_[2] - matRect_[0]) * zoom_) / 18;
+        const auto [e, pitch, count] = ArrowRowFor(matRect_[2] - matRect_[0], zoom_);
         const double y = static_cast<int>(matRect_[3] + gap);
         for (int i = 0; i < count; ++i) {
             const double d = matRect_[0] + static_cast<double>(i) * pitch;
@@ -740,7 +758,7 @@ void CQN_VeskControlCutPreview::DrawArrowsBeyondFarEdge(CQN_DrawingContext& cont
         }
         return;
     }
-    const int count = static_cast<int>((matRect_[3] - matRect_[1]) * zoom_) / 18;
+    const auto [e, pitch, count] = ArrowRowFor(matRect_[3] - matRect_[1], zoom_);
     const double x = static_cast<int>(matRect_[2] + gap);
     for (int i = 0; i < count; ++i) {
         const double d = matRect_[1] + static_cast<double>(i) * pitch;
@@ -751,12 +769,10 @@ void CQN_VeskControlCutPreview::DrawArrowsBeyondFarEdge(CQN_DrawingContext& cont
 void CQN_VeskControlCutPreview::DrawArrowsBeyondNearEdge(CQN_DrawingContext& context)
 {
     cairo_t* cr = context.GetCairo();
-    const int e = static_cast<int>(10 / zoom_);
-    const int pitch = e + static_cast<int>(8 / zoom_);
     const double gap = 4 / zoom_;
     cairo_set_line_width(cr, 1 / zoom_);
     if (IsPortrait()) {
-        const int count = static_cast<int>((matRect_[2] - matRect_[0]) * zoom_) / 18;
+        const auto [e, pitch, count] = ArrowRowFor(matRect_[2] - matRect_[0], zoom_);
         const double y = static_cast<int>(matRect_[1] - gap);
         for (int i = 0; i < count; ++i) {
             const double d = matRect_[0] + static_cast<double>(i) * pitch;
@@ -764,7 +780,7 @@ void CQN_VeskControlCutPreview::DrawArrowsBeyondNearEdge(CQN_DrawingContext& con
         }
         return;
     }
-    const int count = static_cast<int>((matRect_[3] - matRect_[1]) * zoom_) / 18;
+    const auto [e, pitch, count] = ArrowRowFor(matRect_[3] - matRect_[1], zoom_);
     const double x = static_cast<int>(matRect_[0] - gap);
     for (int i = 0; i < count; ++i) {
         const double d = matRect_[1] + static_cast<double>(i) * pitch;
