@@ -54,6 +54,30 @@ CQN_Color Unpack(uint32_t packed)
                               ((packed >> 16) & 0xFF) / 255.0);
 }
 
+/// The dash cycle as a stroke with the given cap draws it: with butt caps a
+/// dash of zero draws nothing, and the gaps on either side of it run on as
+/// one. Empty when no dash is left to draw.
+std::vector<double> DrawnDashes(const std::vector<double>& cycle, StrokeCap cap)
+{
+    if (cap != StrokeCap::Butt)
+        return cycle;
+    std::vector<double> drawn;
+    double leading = 0; // the gap after a zero dash at the start joins the last gap
+    for (size_t k = 0; k + 1 < cycle.size(); k += 2) {
+        if (cycle[k] > 0) {
+            drawn.push_back(cycle[k]);
+            drawn.push_back(cycle[k + 1]);
+        } else if (drawn.empty()) {
+            leading += cycle[k + 1];
+        } else {
+            drawn.back() += cycle[k + 1];
+        }
+    }
+    if (!drawn.empty())
+        drawn.back() += leading;
+    return drawn;
+}
+
 CQN_Color White()
 {
     return CQN_Color::FromRgb(1, 1, 1);
@@ -604,12 +628,12 @@ void CQN_VeskObjectImporterPdf::Fill(int evenOdd)
     PlaceCurrentShape();
 }
 
-void CQN_VeskObjectImporterPdf::ApplyStroke()
+bool CQN_VeskObjectImporterPdf::ApplyStroke()
 {
     const PdfImportGraphicsState& state = *states_.back();
     if (state.strokeKind == 0) {
         shape_->SetStrokeType(StrokeType::None);
-        return;
+        return true;
     }
     shape_->SetStrokeType(StrokeType::Color);
     shape_->SetStrokeColor(Unpack(state.strokeColor));
@@ -619,7 +643,13 @@ void CQN_VeskObjectImporterPdf::ApplyStroke()
     shape_->SetLineCap(static_cast<StrokeCap>(state.lineCap));
     shape_->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
     if (state.dashes.empty())
-        return;
+        return true;
+    const std::vector<double> drawn = DrawnDashes(state.dashes, static_cast<StrokeCap>(state.lineCap));
+    if (drawn.empty()) {
+        // Only dashes of zero with butt caps: the stroke paints nothing.
+        shape_->SetStrokeType(StrokeType::None);
+        return false;
+    }
     auto dash = std::make_unique<StrokeDash>();
     dash->custom = true;
     // Like the width, the lengths are in user space when the path is
@@ -627,9 +657,9 @@ void CQN_VeskObjectImporterPdf::ApplyStroke()
     const double scale = MatrixScale() * unitScale * 4.0 / 3.0;
     // The lengths keep their exact size, so that the dashes stay in step with
     // the file along the whole line.
-    const size_t count = std::min<size_t>(state.dashes.size(), StrokeDash::Capacity);
+    const size_t count = std::min<size_t>(drawn.size(), StrokeDash::Capacity);
     for (size_t k = 0; k < count; ++k)
-        dash->lengths[k] = std::clamp(state.dashes[k] * scale, 0.0, 1e6);
+        dash->lengths[k] = std::clamp(drawn[k] * scale, 0.0, 1e6);
     // A length is at least one unit (a dash of zero is a dot with round or
     // square caps). What a length gains comes off the other length of its
     // dash and gap where that stays a unit or more, so the period stays.
@@ -645,6 +675,18 @@ void CQN_VeskObjectImporterPdf::ApplyStroke()
     dash->count = static_cast<int32_t>(count);
     if (StrokeDashSet* set = GetUserStrokeDashSet())
         shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
+    return true;
+}
+
+void CQN_VeskObjectImporterPdf::PlacePaintedShape(bool painted)
+{
+    // A path that its painting leaves unseen leaves nothing to cut, unless
+    // it is the clip path that a clip waits for.
+    if (!painted && states_.back()->pendingClipFolder == nullptr) {
+        shape_.reset();
+        return;
+    }
+    PlaceCurrentShape();
 }
 
 void CQN_VeskObjectImporterPdf::Stroke()
@@ -653,8 +695,7 @@ void CQN_VeskObjectImporterPdf::Stroke()
         return;
     FinishCurrentPath();
     shape_->SetFillType(FillType::None);
-    ApplyStroke();
-    PlaceCurrentShape();
+    PlacePaintedShape(ApplyStroke());
 }
 
 void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
@@ -662,14 +703,18 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
     if (!shape_)
         return;
     // The fill closes an open subpath, the stroke does not: the stroke, and
-    // what is cut along it, then follows a shape of its own over the fill.
+    // what is cut along it, then follows a shape of its own over the fill. A
+    // dashed stroke goes to a shape of its own too, since a dashed shape
+    // shows its dashes alone and the fill would be lost.
     FinishCurrentPath();
     std::unique_ptr<CQN_VeskObjectShape> outline;
     const PdfImportGraphicsState& state = *states_.back();
     const auto& paths = shape_->GetPathList().Paths();
     const bool open = std::any_of(paths.begin(), paths.end(),
                                   [](const auto& path) { return !path->closed && path->GetNodeCount() > 1; });
-    if (open && state.strokeKind != 0 && state.fillKind != 0) {
+    const bool dashed = !DrawnDashes(state.dashes, static_cast<StrokeCap>(state.lineCap)).empty();
+    const bool strokePaints = state.strokeKind != 0 && (state.dashes.empty() || dashed);
+    if ((open || dashed) && strokePaints && state.fillKind != 0) {
         outline = std::make_unique<CQN_VeskObjectShape>();
         (void)outline->GetPathList().AppendCopiesOf(&shape_->GetPathList());
     }
@@ -677,8 +722,8 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
     if (!ApplyFill(evenOdd))
         return;
     if (!outline) {
-        ApplyStroke();
-        PlaceCurrentShape();
+        const bool stroked = ApplyStroke();
+        PlacePaintedShape(stroked || state.fillKind != 0);
         return;
     }
     const int32_t blendMode = shape_->GetBlendMode();
@@ -1071,12 +1116,14 @@ void CQN_VeskObjectImporterPdf::SetDash(const double* lengths, int count)
         state.dashes.clear();
         return;
     }
+    // An odd array repeats, each length once a dash and once a gap: the
+    // pattern keeps the whole cycle, so that it has as many dashes as gaps.
+    if (state.dashes.size() % 2 != 0)
+        state.dashes.insert(state.dashes.end(), lengths, lengths + count);
     // A gap of zero leaves nothing between two dashes, which then run on as
     // one; with no gap left the line is solid. A dash of zero stays: with
     // round or square caps it draws a dot.
-    std::vector<double> cycle = state.dashes;
-    if (cycle.size() % 2 != 0) // an odd array repeats, each length once a dash and once a gap
-        cycle.insert(cycle.end(), state.dashes.begin(), state.dashes.end());
+    const std::vector<double> cycle = state.dashes;
     bool zeroGap = false;
     for (size_t k = 1; k < cycle.size(); k += 2)
         zeroGap = zeroGap || cycle[k] == 0;
@@ -1925,6 +1972,104 @@ void CropToDrawing(CQN_DrawingPixels& pixels, double across, double down)
     pixels.height = h;
 }
 
+/// Widens the box to hold what a stroked path paints: each piece of its
+/// outline widened by half the stroke on both sides, the caps at open ends
+/// and the miters at corners (internal units).
+void IncludeStroke(const CQN_VeskPath& path, double half, StrokeCap cap, StrokeJoin join, double miterLimit,
+                   CQN_VeskBounds& box)
+{
+    std::vector<CQN_Point> points;
+    (void)path.SamplePoints(points, 2.0);
+    const bool closed = path.closed;
+    if (closed && points.size() > 1 && points.front().x == points.back().x &&
+        points.front().y == points.back().y)
+        points.pop_back();
+    const size_t n = points.size();
+    const auto around = [&](const CQN_Point& p, double r) {
+        box.Include(p.x - r, p.y - r);
+        box.Include(p.x + r, p.y + r);
+    };
+    if (n == 1) {
+        // A lone point is a dot with round or square caps.
+        if (cap != StrokeCap::Butt)
+            around(points[0], half);
+        return;
+    }
+    // The unit direction of the piece from point k to the next.
+    const auto direction = [&](size_t k) {
+        const CQN_Point& p = points[k];
+        const CQN_Point& q = points[(k + 1) % n];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        return length > 0 ? CQN_Point{(q.x - p.x) / length, (q.y - p.y) / length} : CQN_Point{};
+    };
+    const size_t pieces = closed ? n : n - 1;
+    for (size_t k = 0; k < pieces; ++k) {
+        const CQN_Point d = direction(k);
+        for (const CQN_Point& p : {points[k], points[(k + 1) % n]}) {
+            box.Include(p.x - d.y * half, p.y + d.x * half);
+            box.Include(p.x + d.y * half, p.y - d.x * half);
+        }
+    }
+    // Joins between pieces.
+    for (size_t k = closed ? 0 : 1; k < (closed ? n : n - 1); ++k) {
+        if (join == StrokeJoin::Round) {
+            around(points[k], half);
+            continue;
+        }
+        if (join != StrokeJoin::Miter)
+            continue; // a bevel lies within the pieces
+        const CQN_Point in = direction((k + n - 1) % n);
+        const CQN_Point out = direction(k);
+        const double sine = std::sqrt(std::max(0.0, (1 + in.x * out.x + in.y * out.y) / 2));
+        const CQN_Point outward{in.x - out.x, in.y - out.y};
+        const double length = std::hypot(outward.x, outward.y);
+        if (sine <= 0 || length < 1e-9 || 1 / sine > miterLimit)
+            continue;
+        const double reach = half / sine / length;
+        box.Include(points[k].x + outward.x * reach, points[k].y + outward.y * reach);
+    }
+    if (closed || cap == StrokeCap::Butt)
+        return;
+    if (cap == StrokeCap::Round) {
+        around(points.front(), half);
+        around(points.back(), half);
+        return;
+    }
+    // Square caps reach half the stroke beyond either end.
+    const CQN_Point first = direction(0);
+    const CQN_Point last = direction(n - 2);
+    for (const auto& [p, d] :
+         {std::pair{points.front(), CQN_Point{-first.x, -first.y}}, std::pair{points.back(), last}}) {
+        const CQN_Point end{p.x + d.x * half, p.y + d.y * half};
+        box.Include(end.x - d.y * half, end.y + d.x * half);
+        box.Include(end.x + d.y * half, end.y - d.x * half);
+    }
+}
+
+/// The box of what the object paints: its outline and the strokes of its
+/// shapes. Within a clip the clip's own outline bounds what shows.
+void IncludeStrokes(CQN_VeskObject& object, CQN_VeskBounds& box)
+{
+    if (object.GetClip() != ClipMode::None)
+        return;
+    if (auto* shape = dynamic_cast<CQN_VeskObjectShape*>(&object)) {
+        StrokeType type = StrokeType::None;
+        double width = 0, miterLimit = 10;
+        StrokeCap cap = StrokeCap::Butt;
+        StrokeJoin join = StrokeJoin::Miter;
+        (void)shape->GetStrokeType(type);
+        (void)shape->GetStrokeWidth(width);
+        (void)shape->GetLineCap(cap);
+        (void)shape->GetLineJoin(join);
+        (void)shape->GetMiterLimit(miterLimit);
+        if (type != StrokeType::None && width > 0)
+            for (const auto& path : shape->GetPathList().Paths())
+                IncludeStroke(*path, width / 2, cap, join, miterLimit, box);
+    }
+    for (const auto& child : object.Children())
+        IncludeStrokes(*child, box);
+}
+
 } // namespace
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_ptr<CQN_VeskObject> group)
@@ -1932,7 +2077,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     // A document of its own holds the page while it is rendered at 300 dpi.
     const CQN_WideString name = group->name;
     const CQN_FilePath source = group->quorvi_file;
-    const CQN_VeskBounds b = group->GetBounds();
+    CQN_VeskBounds b = group->GetBounds();
+    // The picture holds the strokes whole, a line's width and caps with it.
+    IncludeStrokes(*group, b);
     // A page that draws nothing has no picture.
     if (!(b.Width() > 0 && b.Height() > 0))
         return nullptr;

@@ -164,8 +164,11 @@ private:
     /// Colour, pattern or no fill; false when a pattern replaced the shape.
     bool ApplyFill(int evenOdd);
     /// The stroke colour, width, opacity, miter limit, cap, join and dash:
-    /// a path filled and stroked is stroked as one only stroked.
-    void ApplyStroke();
+    /// a path filled and stroked is stroked as one only stroked. False when
+    /// the stroke paints nothing: its dashes are all of zero, with butt caps.
+    bool ApplyStroke();
+    /// Places the current shape, or drops it when nothing of it is painted.
+    void PlacePaintedShape(bool painted);
     void PaintPattern(int evenOdd);
     /// The outline of what a shading paints within the bounds (internal
     /// units) added to the shape: only between its ends unless it is

@@ -13,6 +13,7 @@
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svgimport/OutsideRenderer.h"
 #include "model/object/Object.h"
+#include "model/stroke/StrokeDash.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,12 @@ TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
 {
     if (!HaveTools())
         GTEST_SKIP() << "pdftoppm or rsvg-convert is missing";
+    // Dashed lines take their patterns from the user's dash set, as in the program.
+    (void)CreateUserStrokeDashSet();
+    struct DashSets
+    {
+        ~DashSets() { DeleteStrokeDashSets(); }
+    } const dashSets;
     const std::vector<PaintCase> cases = {
         // A picture at ca 0.5 over a red square: where they overlap, and where it lies alone.
         {"picture-opacity",
@@ -205,6 +212,12 @@ TEST(ImporterPdfPaint, ColoursMatchPdftoppm)
           "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 280 0] /Extend [true true] "
           "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> >>"},
          {{25, 70}, {275, 70}, {150, 200}}},
+        // A filled rectangle with a dashed stroke keeps its fill.
+        {"dashed-fill-stroke",
+         "1 0 0 rg 0 0 1 RG 4 w [6 3] 0 d 20 20 200 60 re B",
+         "<< >>",
+         {},
+         {{120, 50}, {40, 40}, {200, 70}, {250, 50}}},
     };
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -167,6 +167,34 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
     }
 }
 
+// An odd dash array repeats, each length once a dash and once a gap (the PDF
+// reference, line dash pattern): [5] is [5 5], [1 2 3] is [1 2 3 1 2 3]. The
+// pattern keeps the whole cycle, at most its first ten lengths, so that it
+// has as many dashes as gaps and stays the same when it is stored and read.
+TEST(ImporterPdf, AnOddDashArrayKeepsItsWholeCycle)
+{
+    const DashSet dashes;
+    for (const auto& [array, points] : std::initializer_list<std::pair<const char*, std::vector<double>>>{
+             {"[5]", {5, 5}},
+             {"[1 2 3]", {1, 2, 3, 1, 2, 3}},
+             {"[1 2 3 4 5]", {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}},
+             {"[1 2 3 4 5 6 7]", {1, 2, 3, 4, 5, 6, 7, 1, 2, 3}},
+         }) {
+        auto group = Import(OnePage(std::string(array) + " 0 d 4 w 10 50 m 590 50 l S"));
+        ASSERT_NE(group, nullptr) << array;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << array;
+        const StrokeDash* dash = shapes[0]->GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << array;
+        ASSERT_EQ(dash->count, static_cast<int>(points.size())) << array;
+        for (size_t k = 0; k < points.size(); ++k)
+            EXPECT_NEAR(dash->lengths[k], points[k] * 4 / 3, 1e-9) << array << " length " << k;
+        StrokeDash stored = *dash;
+        stored.Normalize();
+        EXPECT_TRUE(stored.Equals(*dash)) << array;
+    }
+}
+
 // A dash array with a negative length, or with no length above zero, is no
 // dash pattern: gs and pdftoppm draw [3 -1] as a solid line, and gs [0 0] too.
 TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
@@ -186,7 +214,10 @@ TEST(ImporterPdf, AnInvalidDashArrayLeavesTheLineSolid)
 // the line is solid, as pdftoppm draws them at 96 dpi: [3 0] solid, [6 0 3 3]
 // dashes of 12 pixels 4 apart. A dash of zero with round caps is a dot and
 // keeps its place: the shortest length, 1, taken from its gap so that the
-// dots keep their spacing of 4 points, 16/3 units.
+// dots keep their spacing of 4 points, 16/3 units. With butt caps a dash of
+// zero draws nothing and the gaps beside it join: [4 2 0] (that is
+// [4 2 0 4 2 0]) is drawn as 6 points on and 6 off, [0 2 4 2] as 4 on and 4
+// off, and [0 6] not at all.
 TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
 {
     const DashSet dashes;
@@ -194,16 +225,26 @@ TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
     {
         const char* dash;
         std::vector<double> lengths; ///< internal units; none for a solid line
+        bool drawn = true;
     };
     for (const Case& c : std::initializer_list<Case>{
              {"[3 0] 0 d", {}},
              {"[6 0 3 3] 0 d", {12, 4}},
              {"1 J [0 4] 0 d", {1, 13.0 / 3}},
              {"1 J [0 8] 0 d", {1, 29.0 / 3}},
+             {"0 J [4 2 0] 0 d", {8, 8}},
+             {"0 J [3 0 2] 0 d", {20.0 / 3, 20.0 / 3}},
+             {"0 J [0 2 4 2] 0 d", {16.0 / 3, 16.0 / 3}},
+             {"0 J [0 6] 0 d", {}, false},
+             {"2 J [0 6] 0 d", {1, 7}},
          }) {
         auto group = Import(OnePage(std::string(c.dash) + " 2 w 10 10 m 190 10 l S"));
         ASSERT_NE(group, nullptr) << c.dash;
         const auto shapes = ShapesOf(*group);
+        if (!c.drawn) {
+            EXPECT_TRUE(shapes.empty()) << c.dash;
+            continue;
+        }
         ASSERT_EQ(shapes.size(), 1u) << c.dash;
         const StrokeDash* dash = shapes[0]->GetStrokeDash();
         if (c.lengths.empty()) {
@@ -217,14 +258,15 @@ TEST(ImporterPdf, AZeroGapJoinsTheDashesBesideIt)
     }
 }
 
-// Along a 580-point line pdftoppm at 96 dpi draws 58 dashes of [5 5] and 73
-// dots of [0 8] with round caps; a cut of the imported line makes as many
-// cuts, the last one ending at the line's far end.
+// Along a 580-point line pdftoppm at 96 dpi draws 58 dashes of [5 5], 73
+// dots of [0 8] with round caps, 49 dashes of [4 2 0] and none of [0 6] with
+// butt caps; a cut of the imported line makes as many cuts, the last one
+// ending at the line's far end.
 TEST(ImporterPdf, ADashedLineIsCutInStepWithTheFile)
 {
     const DashSet dashes;
-    for (const auto& [dash, cuts] :
-         std::initializer_list<std::pair<const char*, size_t>>{{"[5 5] 0 d", 58}, {"1 J [0 8] 0 d", 73}}) {
+    for (const auto& [dash, cuts] : std::initializer_list<std::pair<const char*, size_t>>{
+             {"[5 5] 0 d", 58}, {"1 J [0 8] 0 d", 73}, {"0 J [4 2 0] 0 d", 49}, {"0 J [0 6] 0 d", 0}}) {
         auto group = Import(OnePage(std::string(dash) + " 4 w 10 50 m 590 50 l S"));
         ASSERT_NE(group, nullptr) << dash;
         const std::vector<fixture::CutRun> runs = fixture::CutRunsOf(std::move(group));
@@ -455,9 +497,13 @@ TEST(ImporterPdf, EveryStrokingPaintTakesTheWholeLineStyle)
          }) {
         auto group = Import(OnePage(content, style));
         ASSERT_NE(group, nullptr) << content;
-        const auto shapes = ShapesOf(*group);
-        ASSERT_EQ(shapes.size(), 1u) << content;
-        CQN_VeskObject& shape = *shapes[0];
+        // A filled path's dashed stroke is an outline of its own over the fill.
+        std::vector<CQN_VeskObject*> stroked;
+        for (CQN_VeskObject* shape : ShapesOf(*group))
+            if (StrokeType type = StrokeType::None; shape->GetStrokeType(type), type != StrokeType::None)
+                stroked.push_back(shape);
+        ASSERT_EQ(stroked.size(), 1u) << content;
+        CQN_VeskObject& shape = *stroked[0];
         EXPECT_NEAR(StrokeWidthOf(shape), 16.0 / 3, 1e-9) << content;
         StrokeCap cap = StrokeCap::Butt;
         StrokeJoin join = StrokeJoin::Miter;
@@ -534,7 +580,15 @@ TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
              {"0 0 72 144 re f", 1, 2, 300, 600},
              {"1 0 0 rg 0 0 216 36 re f", 3, 0.5, 900, 150},
              {"0 0 180 72 re f", 2.5, 1, 750, 300},
-             {"0 0 600 100 re f", 600.0 / 72, 100.0 / 72, 2500, 417}}) {
+             {"0 0 600 100 re f", 600.0 / 72, 100.0 / 72, 2500, 417},
+             // A stroke is drawn whole, its width, caps and miters with it, as pdftoppm draws it: a
+             // 180-point line 4 wide with square caps is 184 by 4 points, one with butt caps 4 by 80,
+             // a square corner with square caps 184 by 84, and the miter of a corner of 76 degrees
+             // reaches 2 / sin 38 degrees beyond it, 182.56 by 82.49 points.
+             {"4 w 2 J 10 50 m 190 50 l S", 184.0 / 72, 4.0 / 72, 767, 17},
+             {"4 w 0 J 10 10 m 10 90 l S", 4.0 / 72, 80.0 / 72, 17, 334},
+             {"4 w 2 J 10 10 m 190 10 l 190 90 l S", 184.0 / 72, 84.0 / 72, 767, 350},
+             {"4 w 0 J 10 10 m 190 10 l 170 90 l S", 182.56 / 72, 82.49 / 72, 761, 344}}) {
         auto picture = Import(OnePage(content), "flat.pdf", ImportFlattenPage);
         ASSERT_NE(picture, nullptr) << content;
         EXPECT_EQ(picture->kind, ObjectKind::Image);
@@ -1302,6 +1356,49 @@ TEST(ImporterPdf, FillAndStrokeOfAnOpenSubpathStrokeAndCutOnlyItsDrawnSides)
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].to.size(), 2u);
     EXPECT_NE(runs[0].to.back(), runs[0].from);
+}
+
+TEST(ImporterPdf, AFilledShapeWithADashedStrokeKeepsItsFill)
+{
+    // A dashed shape shows its dashes alone, so the dashed stroke of a filled closed path goes to an
+    // outline of its own over the fill, which keeps its colour and is not cut: the dashes are what
+    // is cut. The same for b, which closes the path itself.
+    const DashSet dashes;
+    for (const char* paint : {"20 20 200 60 re B", "20 20 m 220 20 l 220 80 l 20 80 l b"}) {
+        auto group = Import(OnePage(std::string("4 w 1 J 1 0 0 rg 0 0 1 RG [6 3] 0 d ") + paint));
+        ASSERT_NE(group, nullptr) << paint;
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 2u) << paint;
+        CQN_VeskObject& fill = *shapes[0];
+        CQN_VeskObject& outline = *shapes[1];
+        FillType fillType = FillType::None;
+        StrokeType strokeType = StrokeType::Color;
+        CQN_Color colour;
+        (void)fill.GetFillType(fillType);
+        (void)fill.GetStrokeType(strokeType);
+        (void)fill.GetFillColor(colour);
+        EXPECT_EQ(fillType, FillType::Color) << paint;
+        EXPECT_EQ(strokeType, StrokeType::None) << paint;
+        EXPECT_NEAR(colour.red, 1, 1e-9) << paint;
+        EXPECT_NEAR(colour.green, 0, 1e-9) << paint;
+        EXPECT_EQ(fill.GetStrokeDash(), nullptr) << paint;
+        CutStyle cut = CutStyle::Cut;
+        (void)fill.GetCutStyle(cut);
+        EXPECT_NE(cut, CutStyle::Cut) << paint;
+
+        (void)outline.GetFillType(fillType);
+        (void)outline.GetStrokeType(strokeType);
+        EXPECT_EQ(fillType, FillType::None) << paint;
+        EXPECT_EQ(strokeType, StrokeType::Color) << paint;
+        const StrokeDash* dash = outline.GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << paint;
+        ASSERT_EQ(dash->count, 2) << paint;
+        EXPECT_NEAR(dash->lengths[0], 8, 1e-9) << paint;
+        EXPECT_NEAR(dash->lengths[1], 4, 1e-9) << paint;
+        const CQN_VeskPathList& list = static_cast<CQN_VeskObjectShape&>(outline).GetPathList();
+        ASSERT_EQ(list.GetCount(), 1u) << paint;
+        EXPECT_TRUE(list.Paths()[0]->closed) << paint;
+    }
 }
 
 TEST(ImporterPdf, OutlinedTextTakesTheLineWidth)
