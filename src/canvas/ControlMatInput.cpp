@@ -256,6 +256,23 @@ void CQN_VeskControlMatUI::GuidelineDragStep(int x, int y)
     Drag().currentY = yi;
 }
 
+namespace {
+
+/// The modifier word a tool sees for the keys of an event's flags.
+unsigned ToolModifiersOf(unsigned flags)
+{
+    unsigned mask = 0;
+    if ((flags & static_cast<unsigned>(KeyFlags::Shift)) != 0)
+        mask |= ToolKeyShift;
+    if ((flags & static_cast<unsigned>(KeyFlags::Control)) != 0)
+        mask |= ToolKeyControl;
+    if ((flags & static_cast<unsigned>(KeyFlags::Alt)) != 0)
+        mask |= ToolModifierAlt;
+    return mask;
+}
+
+} // namespace
+
 bool CQN_VeskControlMatUI::OnButtonUp(int x, int y, unsigned flags)
 {
     cursorX_ = x;
@@ -269,7 +286,12 @@ bool CQN_VeskControlMatUI::OnButtonUp(int x, int y, unsigned flags)
             return false;
         const bool dragged = Drag().kind != DragNone;
         const bool handled = ToolCall::MouseUp(tool_, x, y, flags);
+        // The release gives the base tool back; keys still held call their
+        // tool up again, since the key sends no second press.
+        const unsigned held = temporaryKeys_;
         RestoreBaseTool();
+        if (held != 0 && (flags & held) == held)
+            (void)OnModifiersChanged(ToolModifiersOf(flags));
         ComposeRulers(true); // the drag's extent leaves the rulers
         if (dragged)
             RequestOverlayRepaint(); // a rubber band or other drag feedback goes with the release

@@ -148,8 +148,9 @@ public:
     /// The status bar's position field: the mat point under the pointer.
     void ShowPointerStatus();
     /// Fits the rectangle (internal units) into the window, centred; a
-    /// rectangle empty on one axis is fitted by the other. The zoom stays
-    /// within 0.01 to 100 and is stored in the document. Answers it.
+    /// rectangle empty on one axis is fitted by the other. A fit strictly
+    /// between 0.01 and 100 is stored in the document; any other leaves the
+    /// view as it is. Answers the view's zoom.
     double ZoomToRect(const CQN_VeskBounds& rect);
     double ZoomToRect(double x0, double y0, double x1, double y1) override { return ZoomToRect({x0, y0, x1, y1}); }
     void GetScrollPosition(int& x, int& y) const override;

@@ -375,8 +375,9 @@ void CQN_VeskControlMatUI::SetScrollPosition(int x, int y) { host_.ScrollCanvasT
 double CQN_VeskControlMatUI::ZoomToRect(const CQN_VeskBounds& rect)
 {
     // A band of no height or no width is fitted by its other side; a point
-    // keeps the zoom. The result stays in the range the main window accepts
-    // and is stored with the document, so that the next zoom step starts here.
+    // keeps the zoom. A fit outside the range the main window accepts keeps
+    // the zoom too; one inside it is stored with the document, so that the
+    // next zoom step starts here.
     const double width = std::abs(rect.Width());
     const double height = std::abs(rect.Height());
     double z = zoom_;
@@ -386,7 +387,8 @@ double CQN_VeskControlMatUI::ZoomToRect(const CQN_VeskBounds& rect)
         z = clientWidth_ / width;
     else if (height > 0)
         z = clientHeight_ / height;
-    z = std::clamp(z, kMinZoom, kMaxZoom);
+    if (!(z > kMinZoom && z < kMaxZoom))
+        return zoom_;
     if (CQN_VeskDocument* document = GetDocument())
         document->zoom = z;
     ZoomAt(z, rect.CenterX() / UnitsPerInch, rect.CenterY() / UnitsPerInch);

@@ -84,6 +84,36 @@ TEST_F(InputTest, EscapeDuringAZoomBandLeavesTheCanvasWithoutTheBand)
     EXPECT_EQ(canvas.GetZoom(), zoom);
 }
 
+// A zoom band fits the 800 x 600 client by the smaller ratio, a flat band by
+// its width alone; a fit that would reach 100 (or 0.01) keeps the view and
+// the document at their zoom, as a click at the limit does.
+TEST_F(InputTest, AZoomBandFitsByItsWidthWhenFlatAndStaysWithinTheZoomLimits)
+{
+    struct Case
+    {
+        double zoom;
+        int width, height; // the band, device pixels
+        double expected;
+    };
+    for (const auto& [zoom, width, height, expected] : std::initializer_list<Case>{
+             {1, 80, 0, 800.0 / 80},     // flat: the width decides
+             {1, 0, 60, 600.0 / 60},     // upright: the height decides
+             {1, 200, 100, 800.0 / 200}, // the smaller of 4 and 6
+             {50, 20, 20, 50},           // 600 / 0.4 lies beyond 100
+         }) {
+        document.tool_id = 6;
+        canvas.SelectTool(6, true);
+        canvas.SetZoom(zoom, 2.0, 2.0);
+        ASSERT_EQ(document.zoom, zoom);
+        canvas.OnMouseDown(300, 300, 1);
+        canvas.OnMouseMove(300 + width / 2, 300 + height / 2, 1);
+        canvas.OnMouseMove(300 + width, 300 + height, 1);
+        canvas.OnMouseUp(300 + width, 300 + height, 1);
+        EXPECT_NEAR(document.zoom, expected, 1e-9) << width << " x " << height << " at " << zoom;
+        EXPECT_NEAR(canvas.GetZoom(), expected, 1e-9) << width << " x " << height << " at " << zoom;
+    }
+}
+
 TEST_F(InputTest, PushingTheToolOnTopChangesNothingAndClearingDeactivatesEveryTool)
 {
     CQN_VeskToolUI* arrow = canvas.GetCanvasTool(0);

@@ -134,4 +134,25 @@ TEST_F(KeysTest, ShiftAndCtrlClicksFollowTheKeyHeldNowWithoutAMoveBetween)
     }
 }
 
+// A held Shift keeps the zoom-out tool through any number of clicks: the
+// key is pressed once (its repeats call nothing up), and each click's
+// release gives the tool back only for as long as the key is let go
+// (1.0 x 0.8 x 0.8 x 0.8).
+TEST_F(KeysTest, ShiftHeldOverSeveralClicksZoomsOutAtEachOne)
+{
+    Choose(ToolId::Zoom);
+    ASSERT_EQ(document.zoom, 1.0);
+    const QPoint spot = At(2, 2);
+    QTest::simulateEvent(widget, true, Qt::Key_Shift, Qt::ShiftModifier, QString(), false);
+    for (const double zoom : {0.8, 0.64, 0.512}) {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::ShiftModifier, spot);
+        EXPECT_DOUBLE_EQ(document.zoom, zoom);
+        EXPECT_EQ(canvas.GetCurrentToolId(), static_cast<int>(ToolId::ZoomOut));
+    }
+    QTest::simulateEvent(widget, false, Qt::Key_Shift, Qt::NoModifier, QString(), false);
+    EXPECT_EQ(canvas.GetCurrentToolId(), static_cast<int>(ToolId::Zoom));
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, spot);
+    EXPECT_DOUBLE_EQ(document.zoom, 0.512 * 1.2);
+}
+
 } // namespace

@@ -119,10 +119,13 @@ TEST_F(ViewFixture, ZoomToRectStaysInRangeIsStoredAndFitsBandsByTheirOtherSide)
     // A band without height is fitted by its width, one without width by its height.
     EXPECT_DOUBLE_EQ(canvas.ZoomToRect({96, 96, 96 + 400, 96}), 2.0);
     EXPECT_DOUBLE_EQ(canvas.ZoomToRect({96, 96, 96, 96 + 600}), 1.0);
-    // Tiny and huge rectangles stay within 0.01 to 100.
-    EXPECT_DOUBLE_EQ(canvas.ZoomToRect({0, 0, 1, 1}), 100.0);
-    EXPECT_DOUBLE_EQ(canvas.ZoomToRect({0, 0, 1e7, 1e7}), 0.01);
-    EXPECT_DOUBLE_EQ(document.zoom, 0.01);
+    // Rectangles that would take the zoom to 100 or 0.01 and beyond keep it.
+    EXPECT_DOUBLE_EQ(canvas.ZoomToRect({0, 0, 6, 6}), 1.0);
+    EXPECT_DOUBLE_EQ(canvas.ZoomToRect({0, 0, 1, 1}), 1.0);
+    EXPECT_DOUBLE_EQ(canvas.ZoomToRect({0, 0, 1e7, 1e7}), 1.0);
+    EXPECT_DOUBLE_EQ(canvas.ZoomToRect({0, 0, 6e4, 6e4}), 1.0);
+    EXPECT_DOUBLE_EQ(canvas.GetZoom(), 1.0);
+    EXPECT_DOUBLE_EQ(document.zoom, 1.0);
 }
 
 TEST_F(ViewFixture, SurfacesFollowTheClientSizeAtTheDisplayScale)

@@ -126,15 +126,9 @@ void CQN_VeskToolUI_Zoom::DragFinish(unsigned keys)
     const double y0 = std::min(drag.startY, drag.currentY), y1 = std::max(drag.startY, drag.currentY);
     CQN_VeskDocument* document = host.GetDocument();
     if (drag.rubberBandShown) {
-        // A band of no height or no width fits by its other side.
-        double w = x1 - x0, h = y1 - y0;
-        const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-        if (w <= 0 && h > 0)
-            w = h;
-        if (h <= 0 && w > 0)
-            h = w;
-        const double z = host.ZoomToRect((cx - w / 2) * UnitsPerInch, (cy - h / 2) * UnitsPerInch,
-                                         (cx + w / 2) * UnitsPerInch, (cy + h / 2) * UnitsPerInch);
+        // The canvas fits a band of no height or no width by its other side.
+        const double z =
+            host.ZoomToRect(x0 * UnitsPerInch, y0 * UnitsPerInch, x1 * UnitsPerInch, y1 * UnitsPerInch);
         if (z > 0.01 && z < 100 && document != nullptr)
             document->zoom = z;
         host.ShowZoom(DocumentZoom(host));

@@ -131,9 +131,11 @@ void FakeToolHost::SetZoom(double zoom, double, double)
 
 double FakeToolHost::ZoomToRect(double x0, double y0, double x1, double y1)
 {
-    if (x1 <= x0 || y1 <= y0)
+    // A square client of 658 pixels; a flat band fits by its other side.
+    const double w = x1 - x0, h = y1 - y0;
+    if (w <= 0 && h <= 0)
         return GetZoom();
-    const double zoom = std::min(658 / (x1 - x0), 658 / (y1 - y0));
+    const double zoom = w <= 0 ? 658 / h : h <= 0 ? 658 / w : std::min(658 / w, 658 / h);
     if (zoom > 0.01 && zoom < 100)
         document_->zoom = zoom;
     return zoom;
