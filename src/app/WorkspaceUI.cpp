@@ -1423,9 +1423,17 @@ void CQN_VeskWorkspaceUI::OnSelectionChanged()
     // With automatic tabs the side bar turns to the section that fits the selection.
     if (GetAppOptions().auto_prop_tabs && sideBar_ != nullptr) {
         const CQN_VeskPage* page = GetCurrentPage();
-        if (GetSelectionCount() == 0)
+        if (GetSelectionCount() == 0) {
             sideBar_->ShowDocumentOrPosition(true);
-        else if (page != nullptr && page->GetSelection().AllTexts())
+            // The type tools turn even a group that holds the layers to Text;
+            // with nothing selected the group comes back to Document.
+            CQN_VeskPropSideBarUI_Entry& document = sideBar_->Entry(SideBarKind::Document);
+            if (document.dockedGroup != nullptr &&
+                document.dockedGroup->current == &sideBar_->Entry(SideBarKind::Text)) {
+                sideBar_->SelectEntryByKind(SideBarKind::Document);
+                sideBar_->Repaint();
+            }
+        } else if (page != nullptr && page->GetSelection().AllTexts())
             sideBar_->ShowTextEntry(true);
         else
             sideBar_->ShowDocumentOrPosition(false);

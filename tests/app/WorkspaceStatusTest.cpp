@@ -134,7 +134,8 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsATypeToolShowsTheTextSectionUnderItsOw
 }
 
 // The selection tool takes the selection as it finds it: with nothing
-// selected, automatic tabs turn the side bar from Text back to Document.
+// selected, automatic tabs turn the side bar from Text back to Document, also
+// in the Basic layout, whose one group holds the Layers entry too.
 TEST_F(WorkspaceFixture, WithAutomaticTabsTheSelectionToolShowsTheDocumentForAnEmptySelection)
 {
     GetAppOptions().auto_prop_tabs = true;
@@ -143,12 +144,21 @@ TEST_F(WorkspaceFixture, WithAutomaticTabsTheSelectionToolShowsTheDocumentForAnE
         const CQN_VeskPropSideBarUI_Entry& entry = bar.Entry(kind);
         return entry.dockedGroup != nullptr && entry.dockedGroup->current == &entry;
     };
-    window->SetTool(2, 0);
-    ASSERT_TRUE(current(SideBarKind::Text));
-    ASSERT_TRUE(Selection().IsEmpty());
-    window->SetTool(0, 0);
-    EXPECT_TRUE(current(SideBarKind::Document));
-    EXPECT_EQ(window->StatusToolName().ToUtf8String(), "Selection Tool");
+    for (const Command layout : {Command::WorkspaceAdvanced, Command::WorkspaceBasic}) {
+        Run(layout);
+        window->SetTool(2, 0);
+        ASSERT_TRUE(current(SideBarKind::Text));
+        ASSERT_TRUE(Selection().IsEmpty());
+        window->SetTool(0, 0);
+        EXPECT_TRUE(current(SideBarKind::Document))
+            << (layout == Command::WorkspaceBasic ? "Basic" : "Advanced");
+        EXPECT_EQ(window->StatusToolName().ToUtf8String(), "Selection Tool");
+        // Deselecting all finds the side bar where the type tool left it.
+        window->SetTool(2, 0);
+        Run(Command::DeselectAll);
+        EXPECT_TRUE(current(SideBarKind::Document))
+            << (layout == Command::WorkspaceBasic ? "Basic" : "Advanced");
+    }
 }
 
 TEST_F(WorkspaceFixture, FileImportShowsTheImportHintBeforeItsDialog)
