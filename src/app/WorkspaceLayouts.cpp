@@ -64,6 +64,9 @@ bool CQN_VeskSaveWorkspaceDialog::OnInitDialog()
 {
     Bind(nameBox, Name);
     nameBox.SetText(name, false);
+    // The offered name comes selected, so that a name typed replaces it.
+    nameBox.SelectAll();
+    nameBox.SetFocus();
     return true;
 }
 

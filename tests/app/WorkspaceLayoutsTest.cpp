@@ -302,6 +302,21 @@ TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)
     EXPECT_EQ(options.workspaces.size(), 2u);
 }
 
+// The offered name comes selected: a name typed at once replaces it.
+TEST_F(OnMonitor, ANameTypedIntoTheSaveWorkspaceBoxReplacesTheOfferedOne)
+{
+    PostToInterfaceThread([] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        ASSERT_TRUE(driver.Type(CQN_VeskSaveWorkspaceDialog::Name, "Mine"));
+        ASSERT_TRUE(driver.PressKeyWhereFocused(kKeyReturn));
+    });
+    Run(Command::SaveWorkspace);
+    ASSERT_EQ(GetAppOptions().workspaces.size(), 1u);
+    EXPECT_EQ(GetAppOptions().workspaces[0].name.ToUtf8String(), "Mine");
+}
+
 TEST_F(OnMonitor, LayoutsPlaceAndShowTheLibraryWindowAndLeaveTheMatUpright)
 {
     CQN_Dialog* library = window->GetLibraryBrowser();
