@@ -85,7 +85,10 @@ bool CQN_VeskAppPicture::OnMouseDown(int /*x*/, int /*y*/, unsigned /*keys*/)
 
 Layout CQN_XAppAboutBox::Template()
 {
-    return Window("About", Column({Canvas(Picture, "apppicture").MinSize(450, 300).Fixed().Name("Vardeno 6")}));
+    // The picture is the whole client area.
+    return Window("About",
+                  Column({Canvas(Picture, "apppicture").MinSize(450, 300).Fixed().Name("Vardeno 6")}))
+        .Borderless();
 }
 
 CQN_XAppAboutBox::CQN_XAppAboutBox(const CQN_XAppInfo& info) { picture.info = info; }
@@ -116,6 +119,12 @@ bool CQN_XAppAboutBox::OnShowWindow(bool shown)
     if (shown)
         CenterInWindow(nullptr);
     return false;
+}
+
+bool CQN_XAppAboutBox::OnLButtonDown(int /*x*/, int /*y*/, unsigned /*keys*/)
+{
+    EndModal(kIdOk);
+    return true;
 }
 
 bool CQN_XAppAboutBox::OnClose()

@@ -57,6 +57,8 @@ public:
     bool OnShowWindow(bool shown) override;
     /// The close box ends the box with OK.
     bool OnClose() override;
+    /// A click anywhere in the box ends it with OK.
+    bool OnLButtonDown(int x, int y, unsigned keys) override;
     bool Redraw() override;
     /// The picture's size in the box: the client width, the height scaled
     /// alike; false without a picture.

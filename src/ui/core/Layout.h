@@ -153,6 +153,9 @@ public:
     /// A pane docked along a window's edge (a tool or status bar): its
     /// contents keep only a thin margin to the pane's edges.
     Layout Flush() && { flags |= kFlush; return std::move(*this); }
+    /// Window: its contents reach its edges, with no margin around them
+    /// (a picture that is the whole window).
+    Layout Borderless() && { flags |= kBorderless; return std::move(*this); }
     /// Column headers of a list view.
     Layout Columns(std::initializer_list<UiText> headers) && { columns.assign(headers); return std::move(*this); }
     /// Which drawn control a Canvas item is ("stones", "preview", ...).
@@ -163,7 +166,7 @@ public:
         kDefault = 1u << 0, kDisabled = 1u << 1, kHidden = 1u << 2, kChecked = 1u << 3,
         kReadOnly = 1u << 4, kPassword = 1u << 5, kVertical = 1u << 6, kWrap = 1u << 7,
         kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10, kFixedWidth = 1u << 11,
-        kFlush = 1u << 12, kThreeState = 1u << 13, kSizeInPixels = 1u << 14,
+        kFlush = 1u << 12, kThreeState = 1u << 13, kSizeInPixels = 1u << 14, kBorderless = 1u << 15,
     };
     [[nodiscard]] bool Has(Flag flag) const { return (flags & flag) != 0; }
 

@@ -774,6 +774,8 @@ void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layo
     QLayout* built = builder.BuildLayout(*body, &target);
     if (layout.Has(Layout::kFlush) || body->Has(Layout::kFlush))
         built->setContentsMargins(kFlushEnds, kFlushEdges, kFlushEnds, kFlushEdges);
+    else if (layout.Has(Layout::kBorderless))
+        built->setContentsMargins(0, 0, 0, 0);
     if (target.layout() != nullptr) {
         auto* outer = qobject_cast<QBoxLayout*>(target.layout());
         if (outer != nullptr)

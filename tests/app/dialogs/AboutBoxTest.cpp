@@ -34,21 +34,35 @@ TEST(AboutBoxTest, VersionPictureAndStatusStripFollowTheirRules)
     EXPECT_EQ(inside.bottom, 30);
 }
 
+// The picture fills the client area, and a click anywhere in it, on the
+// picture or at the box's very edge, closes the box with OK.
 TEST_F(WorkspaceFixture, AboutShowsThePictureUnderItsCaptionAndAClickClosesIt)
 {
-    bool shown = false;
-    PostToInterfaceThread([&shown] {
-        auto* box = dynamic_cast<CQN_XAppAboutBox*>(GetActiveModalDialog());
-        ASSERT_NE(box, nullptr);
-        shown = box->HasPicture();
-        EXPECT_EQ(box->picture.info.major, 6);
-        EXPECT_EQ(box->picture.info.minor, 23);
-        EXPECT_EQ(box->picture.info.caption.ToUtf8String(), "About Vardeno 6");
-        EXPECT_TRUE(CQN_DialogDriver(*box).CheckLayout().empty());
-        EXPECT_TRUE(box->picture.OnMouseDown(5, 5, 0));
-    });
-    EXPECT_TRUE(window->ShowAbout());
-    EXPECT_TRUE(shown);
+    for (const bool onThePicture : {true, false}) {
+        bool shown = false;
+        PostToInterfaceThread([&shown, onThePicture] {
+            auto* box = dynamic_cast<CQN_XAppAboutBox*>(GetActiveModalDialog());
+            ASSERT_NE(box, nullptr);
+            shown = box->HasPicture();
+            EXPECT_EQ(box->picture.info.major, 6);
+            EXPECT_EQ(box->picture.info.minor, 23);
+            EXPECT_EQ(box->picture.info.caption.ToUtf8String(), "About Vardeno 6");
+            EXPECT_TRUE(CQN_DialogDriver(*box).CheckLayout().empty());
+            int width = 0, height = 0;
+            CQN_Image picture;
+            ASSERT_TRUE(box->GetClientSize(width, height));
+            ASSERT_TRUE(box->CapturePicture(picture, CQN_XAppAboutBox::Picture));
+            EXPECT_EQ(picture.Width(), width);
+            EXPECT_EQ(picture.Height(), height);
+            if (onThePicture)
+                EXPECT_TRUE(box->picture.OnMouseDown(5, 5, 0));
+            else
+                EXPECT_TRUE(box->OnLButtonDown(0, 0, 0));
+            EXPECT_TRUE(box->HasEnded());
+        });
+        EXPECT_TRUE(window->ShowAbout()) << onThePicture;
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST(SplashTest, StatusTextsReplaceEachOtherAndARedrawClearsThem)
