@@ -251,10 +251,17 @@ CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI()
 
 std::vector<std::unique_ptr<StrokeDash>>& CQN_VeskWorkspaceUI::LineStyleList()
 {
-    if (lineStyles_.empty()) {
-        const StrokeDashSet& set = UserStrokeDashSet();
-        for (std::size_t i = 0; i < set.GetCount(); ++i)
-            lineStyles_.push_back(std::make_unique<StrokeDash>(*set.GetDash(i)));
+    // The list starts as a copy of the user's dash set. An import or an
+    // opened project adds its patterns to the set alone, so the list takes
+    // each entry the set gained since unless it holds an equal one already
+    // (the Line Style dialog's Add puts its pattern into both).
+    const StrokeDashSet& set = UserStrokeDashSet();
+    const bool first = lineStyles_.empty();
+    for (; lineStylesSeen_ < set.GetCount(); ++lineStylesSeen_) {
+        const StrokeDash& dash = *set.GetDash(lineStylesSeen_);
+        if (first || std::none_of(lineStyles_.begin(), lineStyles_.end(),
+                                  [&](const auto& listed) { return listed->Equals(dash); }))
+            lineStyles_.push_back(std::make_unique<StrokeDash>(dash));
     }
     return lineStyles_;
 }

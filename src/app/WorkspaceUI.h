@@ -939,8 +939,10 @@ public:
     bool GetPropertiesSplitRange(int& minimum, int& maximum) const;
     [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }
     /// The line styles the panels offer, user styles included: a copy of the
-    /// user's dash set made on first use. Every panel host hands out this one
-    /// list, so a style added from one panel is offered by all.
+    /// user's dash set made on first use, which takes the patterns that
+    /// imports and opened projects add to the set later. Every panel host
+    /// hands out this one list, so a style added from one panel is offered
+    /// by all.
     [[nodiscard]] std::vector<std::unique_ptr<StrokeDash>>& LineStyleList();
     /// The Trace Image dialog's settings: the ones in use, which last from
     /// one use of the dialog to the next, and those of its last opening.
@@ -1363,6 +1365,7 @@ private:
     ExportOptionsDialog exportOptionsDialog_;
     /// Before the documents: their objects may borrow a style of it.
     std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
+    std::size_t lineStylesSeen_ = 0; ///< entries of the user's dash set the list has taken
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;
     CQN_FilePath pendingPath_;

@@ -11,10 +11,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <tuple>
 #include <utility>
 
+#include "document/TreeUtil.h"
 #include "document/page/Page.h"
 #include "model/TextFixtures.h"
 #include "model/font/FontRecord.h"
@@ -340,6 +345,113 @@ TEST_F(WorkspaceFixture, TheLineStyleBoxShowsTheDashOfTheUsersSet)
     EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
     sideBar.Dialogs().editLineStyle = kept;
     EXPECT_EQ(opened, styles[1].get());
+}
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// Runs the real Line Style dialog from the side bar's Edit button; the
+/// script drives it once it shows.
+void ScriptLineStyleDialog(CQN_VeskPanelHost& host, std::function<void(CQN_DialogDriver&)> script)
+{
+    host.Dialogs().editLineStyle = [&host, script](CQN_Dialog& owner, StrokeDash* style,
+                                                   StrokeDash*& result) {
+        CQN_VeskEditLineStyleDialog dialog(host, style);
+        PostToInterfaceThread([&dialog, script] {
+            CQN_DialogDriver driver(dialog);
+            script(driver);
+            if (!dialog.HasEnded())
+                driver.Click(CQN_VeskEditLineStyleDialog::Cancel);
+        });
+        if (dialog.DoModal(CQN_VeskEditLineStyleDialog::kTemplate, &owner, 0) != kIdOk)
+            return false;
+        result = dialog.GetEditedPattern();
+        return true;
+    };
+}
+
+} // namespace
+
+// An imported dashed line brings its pattern into the user's dash set; the
+// Line Style box then shows that pattern for the line, and Edit opens it.
+TEST_F(WorkspaceFixture, AnImportedPatternIsOfferedAsALineStyle)
+{
+    CQN_VeskPanelHost& sideBar = *window->GetPanelHost();
+    const std::size_t before = sideBar.GetLineStyles().size(); // the list is made before the import
+    const std::string svg = std::string(std::getenv("TMPDIR")) + "/dashed.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="20">)"
+                          R"(<path d="M 10 10 L 290 10" stroke="#000" stroke-dasharray="7 3"/></svg>)";
+    ASSERT_TRUE(window->ImportFile(CQN_FilePath(svg)));
+    CQN_VeskObject* line = nullptr;
+    vd::document::Walk(*Page().GetRoot(), [&](CQN_VeskObject& o) {
+        if (o.HasStrokeDash())
+            line = &o;
+    });
+    ASSERT_NE(line, nullptr);
+    Selection().Clear();
+    Selection().Add(line);
+
+    StrokeDash* opened = nullptr;
+    const auto kept = sideBar.Dialogs().editLineStyle;
+    sideBar.Dialogs().editLineStyle = [&opened](CQN_Dialog&, StrokeDash* style, StrokeDash*&) {
+        opened = style;
+        return false;
+    };
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    appearance.UpdateControls();
+    using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
+    EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
+    sideBar.Dialogs().editLineStyle = kept;
+    EXPECT_EQ(sideBar.GetLineStyles().size(), before + 1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->custom);
+    EXPECT_EQ(opened->count, 2);
+    // 7 and 3 user units, in the ratio the file gives.
+    EXPECT_NEAR(opened->lengths[0] / opened->lengths[1], 7.0 / 3, 1e-9);
+    EXPECT_TRUE(opened->Equals(*line->stroke_dash));
+}
+
+// Replace changes a user's style in place. It is one step: Undo gives the
+// line its old lengths back, in the saved project too, and Redo the new ones.
+TEST_F(WorkspaceFixture, ReplacingALineStyleIsOneUndoStep)
+{
+    CQN_VeskPanelHost& sideBar = *window->GetPanelHost();
+    (void)sideBar.GetLineStyles();
+    UserStrokeDashSet().FindOrAdd(std::make_unique<StrokeDash>(std::initializer_list<double>{6, 3}, true));
+    CQN_VeskObject* square = AddSquare(1, 1);
+    square->SetStrokeDash(sideBar.GetLineStyles().back().get(), true);
+    const auto kept = sideBar.Dialogs().editLineStyle;
+    ScriptLineStyleDialog(sideBar, [](CQN_DialogDriver& driver) {
+        for (const auto& [box, typed] : {std::pair{0, "8"}, std::pair{1, "4"}}) {
+            driver.ClearText(CQN_VeskEditLineStyleDialog::FirstLength + box);
+            driver.Type(CQN_VeskEditLineStyleDialog::FirstLength + box, typed);
+        }
+        driver.Click(CQN_VeskEditLineStyleDialog::Replace);
+    });
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    appearance.UpdateControls();
+    using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
+    EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
+    sideBar.Dialogs().editLineStyle = kept;
+    ASSERT_NE(square->stroke_dash, nullptr);
+    EXPECT_DOUBLE_EQ(square->stroke_dash->lengths[0], 8);
+
+    fileAnswer = std::string(std::getenv("TMPDIR")) + "/Replaced.vdn6";
+    for (const auto& [command, dash, gap] :
+         {std::tuple{Command::Undo, "6", "3"}, std::tuple{Command::Redo, "8", "4"}}) {
+        Run(command);
+        Run(Command::SaveProjectAs);
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+        const std::string saved = FileText(fileAnswer);
+        const std::string name = command == Command::Undo ? "undo" : "redo";
+        EXPECT_NE(saved.find(std::string("stroke_d1=\"") + dash + "\""), std::string::npos) << name;
+        EXPECT_NE(saved.find(std::string("stroke_g1=\"") + gap + "\""), std::string::npos) << name;
+    }
 }
 
 TEST_F(WorkspaceFixture, TheZoomSectionZoomsAboutTheMiddleOfTheView)

@@ -371,6 +371,34 @@ TEST_F(LineStyleDialogTest, ReplaceWritesTheCustomStrokesFile)
     EXPECT_NE(reread.FindDash(expected), nullptr);
 }
 
+// An imported 5 pt dash is 20/3 units long. Boxes the user leaves alone give
+// that length back exactly; a box the user types into gives what was typed.
+TEST_F(LineStyleDialogTest, UntouchedBoxesKeepTheirExactLengths)
+{
+    const double fivePoints = 5.0 * 96 / 72;
+    for (const auto& [typed, first, second] : std::initializer_list<std::tuple<const char*, double, double>>{
+             {nullptr, fivePoints, fivePoints}, {"2.5", fivePoints, 2.5}}) {
+        StrokeDash* imported = set->AddDash(
+            std::make_unique<StrokeDash>(std::initializer_list<double>{fivePoints, fivePoints}, true));
+        CQN_VeskEditLineStyleDialog dialog(host, imported);
+        std::string shown;
+        RunModal(dialog, CQN_VeskEditLineStyleDialog::Template(),
+                 [&, typed = typed](CQN_DialogDriver& driver) {
+                     shown = driver.Text(CQN_VeskEditLineStyleDialog::FirstLength).ToUtf8();
+                     if (typed != nullptr) {
+                         driver.ClearText(CQN_VeskEditLineStyleDialog::FirstLength + 1);
+                         driver.Type(CQN_VeskEditLineStyleDialog::FirstLength + 1, typed);
+                     }
+                     driver.Click(CQN_VeskEditLineStyleDialog::Replace);
+                 });
+        const std::string name = typed != nullptr ? typed : "no edit";
+        EXPECT_EQ(shown, "6.667") << name;
+        EXPECT_EQ(imported->count, 2) << name;
+        EXPECT_DOUBLE_EQ(imported->lengths[0], first) << name;
+        EXPECT_DOUBLE_EQ(imported->lengths[1], second) << name;
+    }
+}
+
 TEST_F(LineStyleDialogTest, BuiltInPatternsAreCopiedNotChanged)
 {
     StrokeDash builtIn({5, 5}, false);
@@ -390,9 +418,9 @@ TEST_F(LineStyleDialogTest, BuiltInPatternsAreCopiedNotChanged)
     EXPECT_EQ(dialog.GetEditedPattern(), host.lineStyles.back().get());
 }
 
-// Each length box holds a whole number of up to four digits, and is as wide
-// as that: eight boxes of a line edit's usual width made the dialog about
-// 1050 pixels wide.
+// Each length box holds a length of four digits, or two with three decimals,
+// and is about as wide as that: eight boxes of a line edit's usual width made the
+// dialog about 1050 pixels wide.
 TEST_F(LineStyleDialogTest, TheLengthBoxesAreAsWideAsTheirDigits)
 {
     StrokeDash dashed({6, 3}, true);

@@ -825,3 +825,30 @@ bool CQN_UndoActionItem_Vesk_EditTextArchProperties::Swap(CQN_UndoContext& conte
     context.Touch(arch);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Line styles
+
+void CQN_UndoActionItem_Vesk_EditLineStyle::KeepStyle(StrokeDash& style, const StrokeDash& before)
+{
+    styles.emplace_back(&style, before);
+}
+
+void CQN_UndoActionItem_Vesk_EditLineStyle::KeepObject(const CQN_VeskObject& object)
+{
+    objects.emplace_back(PageIdOf(object), object.GetId());
+}
+
+bool CQN_UndoActionItem_Vesk_EditLineStyle::Swap(CQN_UndoContext& context)
+{
+    for (auto& [style, kept] : styles)
+        std::swap(*style, kept);
+    for (const auto& [pageId, objectId] : objects)
+        if (CQN_VeskObject* object = context.Object(pageId, objectId)) {
+            object->SetStrokeDash(object->stroke_dash, true);
+            object->MarkModified();
+        }
+    if (changed)
+        changed();
+    return true;
+}

@@ -5,11 +5,13 @@
 /// can put back the very object.
 
 #include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGroupText.h"
 
 #include "foundation/geometry/Matrix.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +36,7 @@ enum class UndoItemKind : std::int32_t {
     DeletePage = 13,
     DrawBezierPath = 16,
     DrawBezierPathEdit = 17,
+    EditLineStyle = 18,
 };
 
 /// Finds pages and objects by id while items replay; it indexes a page's
@@ -312,6 +315,31 @@ private:
     std::int32_t object_id = 0;
     double radius = 0, angle = 0;
     std::int32_t type = 0;
+};
+
+/// Line styles that an edit changed in place, and the objects that draw with
+/// them. Undo and redo exchange the kept lengths with the styles' own and
+/// rebuild those objects' dashed copies. The styles belong to the user's
+/// line style list and dash set, which outlive every document's undo list.
+class CQN_UndoActionItem_Vesk_EditLineStyle : public CQN_UndoActionItem_Vesk
+{
+public:
+    /// The style as it is now, and the lengths it had before the edit.
+    void KeepStyle(StrokeDash& style, const StrokeDash& before);
+    /// An object whose dashed copy follows the style.
+    void KeepObject(const CQN_VeskObject& object);
+    [[nodiscard]] bool IsEmpty() const { return styles.empty(); }
+    [[nodiscard]] UndoItemKind Kind() const override { return UndoItemKind::EditLineStyle; }
+    bool Undo(CQN_UndoContext& context) override { return Swap(context); }
+    bool Redo(CQN_UndoContext& context) override { return Swap(context); }
+
+    /// Runs after each exchange (the user's styles file is written again).
+    std::function<void()> changed;
+
+private:
+    bool Swap(CQN_UndoContext& context);
+    std::vector<std::pair<StrokeDash*, StrokeDash>> styles;
+    std::vector<std::pair<std::int32_t, std::int32_t>> objects; ///< page id, object id
 };
 
 /// The page id of the page that holds the object (0 without one).

@@ -70,7 +70,7 @@ Layout CQN_VeskEditLineStyleDialog::Template()
     for (int k = 0; k < kShownLengths; ++k) {
         const char* kind = k % 2 == 0 ? "dash" : "gap";
         const std::string name = std::string(k % 2 == 0 ? "Dash " : "Gap ") + std::to_string(k / 2 + 1);
-        boxes.children.push_back(Column({Edit(FirstLength + k).Chars(4).Fixed().Name(name), Label(kind)}));
+        boxes.children.push_back(Column({Edit(FirstLength + k).Chars(6).Fixed().Name(name), Label(kind)}));
     }
     return Window(
         "Line Style",
@@ -85,7 +85,7 @@ bool CQN_VeskEditLineStyleDialog::OnInitDialog()
 {
     for (int k = 0; k < kShownLengths; ++k)
         if (Bind(lengths[k], FirstLength + k)) {
-            lengths[k].SetInputMode(EditInputMode::UnsignedInteger);
+            lengths[k].SetInputMode(EditInputMode::UnsignedDecimal);
             lengths[k].enterHandler = true;
         }
     Bind(preview, Preview);
@@ -98,16 +98,40 @@ void CQN_VeskEditLineStyleDialog::UpdateControls()
 {
     if (edited_ != nullptr)
         working_ = *edited_;
-    for (int k = 0; k < kShownLengths; ++k)
-        lengths[k].SetInt(static_cast<int>(working_.lengths[std::size_t(k)]), true);
+    for (int k = 0; k < kShownLengths; ++k) {
+        shown_[std::size_t(k)] = LengthText(working_.lengths[std::size_t(k)]);
+        exact_[std::size_t(k)] = working_.lengths[std::size_t(k)];
+        lengths[k].SetText(shown_[std::size_t(k)], true);
+    }
     replace.Enable(edited_ != nullptr && edited_->custom);
     preview.SetPattern(&working_);
+}
+
+CQN_WideString CQN_VeskEditLineStyleDialog::LengthText(double length)
+{
+    // Three decimals at most, and none for a whole length.
+    CQN_WideString text;
+    text.Format("%.3f", length);
+    std::u16string digits(text.View());
+    while (!digits.empty() && digits.back() == u'0')
+        digits.pop_back();
+    if (!digits.empty() && digits.back() == u'.')
+        digits.pop_back();
+    return CQN_WideString(digits);
+}
+
+double CQN_VeskEditLineStyleDialog::BoxLength(int k) const
+{
+    // A box as it was shown gives back the exact length, not its rounded text.
+    if (lengths[k].GetFullText() == shown_[std::size_t(k)])
+        return exact_[std::size_t(k)];
+    return lengths[k].GetDouble();
 }
 
 bool CQN_VeskEditLineStyleDialog::SaveControls()
 {
     for (int k = 0; k < kShownLengths; ++k)
-        working_.lengths[std::size_t(k)] = lengths[k].GetInt();
+        working_.lengths[std::size_t(k)] = BoxLength(k);
     return true;
 }
 
@@ -115,7 +139,7 @@ bool CQN_VeskEditLineStyleDialog::OnControlNotify(int /*code*/, CQN_Control* sen
 {
     for (int k = 0; k < kShownLengths; ++k)
         if (sender == &lengths[k]) {
-            working_.lengths[std::size_t(k)] = lengths[k].GetInt();
+            working_.lengths[std::size_t(k)] = BoxLength(k);
             working_.Normalize();
             preview.SetPattern(&working_);
             return true;

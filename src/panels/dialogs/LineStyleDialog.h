@@ -71,8 +71,16 @@ private:
     /// Writes the user's patterns to the custom strokes file; tells the user
     /// when that fails.
     void SaveUserStrokes();
+    /// A length as its box shows it.
+    [[nodiscard]] static CQN_WideString LengthText(double length);
+    /// Box k's length: the exact one shown there unless the user changed the
+    /// text, an empty box giving 0.
+    [[nodiscard]] double BoxLength(int k) const;
 
     CQN_VeskPanelHost& workspace_;
     StrokeDash* edited_;
     StrokeDash working_;
+    /// What each box showed last, and the exact length behind it.
+    std::array<CQN_WideString, kShownLengths> shown_;
+    std::array<double, kShownLengths> exact_{};
 };

@@ -10,6 +10,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
+#include "document/undo/UndoItems.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
@@ -782,7 +783,8 @@ StrokeDash* CQN_VeskPropertiesSectionUI4Appearance::ChosenLineStyle()
                : nullptr;
 }
 
-void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen()
+void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen(
+    std::unique_ptr<CQN_UndoActionItem_Vesk_EditLineStyle> replaced)
 {
     if (Host().GetCurrentPage() == nullptr)
         return;
@@ -793,9 +795,18 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen()
     CQN_VeskPanelUndoStep step(Host(), PanelText(793, "Line style"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
     step.Begin();
-    for (CQN_VeskObject* object : selection->Objects())
+    for (CQN_VeskObject* object : selection->Objects()) {
         object->SetStrokeDash(dash, true);
-    step.Commit();
+        if (replaced != nullptr)
+            replaced->KeepObject(*object);
+    }
+    // A style changed in place is a change even when the objects already
+    // drew with it; its item comes last, so that undo puts the lengths back
+    // before anything else.
+    const bool styleChanged = replaced != nullptr && step.Action() != nullptr;
+    if (styleChanged)
+        step.Action()->AddItem(std::move(replaced));
+    step.Commit(styleChanged);
     Host().RefreshCanvas(CanvasRepaint);
 }
 
@@ -806,9 +817,27 @@ void CQN_VeskPropertiesSectionUI4Appearance::EditLineStyle()
     if (!dialog || owner == nullptr)
         return;
     StrokeDash* dash = ChosenLineStyle();
+    // Replace changes the style in place, and the user's dash set's entry
+    // equal to it with it: both are kept, so that the step can put them back.
+    StrokeDashSet* set = GetUserStrokeDashSet();
+    StrokeDash* twin = nullptr;
+    if (dash != nullptr && set != nullptr && set->IndexOf(dash) < 0)
+        twin = set->FindDash(*dash);
+    const StrokeDash before = dash != nullptr ? *dash : StrokeDash();
     StrokeDash* result = dash;
     if (!dialog(*owner, dash, result))
         return;
+    std::unique_ptr<CQN_UndoActionItem_Vesk_EditLineStyle> replaced;
+    if (dash != nullptr && result == dash && !dash->Equals(before)) {
+        replaced = std::make_unique<CQN_UndoActionItem_Vesk_EditLineStyle>();
+        replaced->KeepStyle(*dash, before);
+        if (twin != nullptr && twin != dash)
+            replaced->KeepStyle(*twin, before);
+        replaced->changed = [] {
+            if (const StrokeDashSet* user = GetUserStrokeDashSet())
+                (void)SaveCustomStrokes(*user);
+        };
+    }
     RebuildLineStyleList();
     const auto& styles = Host().GetLineStyles();
     int chosen = 0;
@@ -816,7 +845,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::EditLineStyle()
         if (styles[i].get() == result)
             chosen = static_cast<int>(i);
     lineStyle_.SetCurSel(chosen);
-    OnLineStyleChosen();
+    OnLineStyleChosen(std::move(replaced));
 }
 
 // --- types -------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class CQN_DrawingContext;
 class CQN_VeskSelection;
 class CQN_UndoAction_Vesk;
 class StrokeDash;
+class CQN_UndoActionItem_Vesk_EditLineStyle;
 
 /// The 51 basic colours of the fill and stroke menus, #RRGGBB.
 extern const std::array<std::uint32_t, 51> kBasicColors;
@@ -98,7 +99,9 @@ public:
     void RebuildLineStyleList();
     /// One row of the line-style list: the style's line on the row's colours.
     void DrawLineStyleItem(CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected);
-    void OnLineStyleChosen();
+    /// Applies the chosen style to the selection in one step; `replaced`
+    /// holds the lengths the Line Style dialog's Replace changed in place.
+    void OnLineStyleChosen(std::unique_ptr<CQN_UndoActionItem_Vesk_EditLineStyle> replaced = nullptr);
     void EditLineStyle();
     void EnableLineStyle(bool enable);
     void SetFillTypeMixed(bool mixed);
