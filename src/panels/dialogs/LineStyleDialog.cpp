@@ -165,8 +165,10 @@ StrokeDashSet& UserStrokeDashSet()
 
 void CQN_VeskEditLineStyleDialog::SaveUserStrokes()
 {
+    // A set without a folder (no start-up ran) has no file: its patterns
+    // last for the session, and nothing lands in the working folder.
     StrokeDashSet* set = GetUserStrokeDashSet();
-    if (set == nullptr || SaveCustomStrokes(*set))
+    if (set == nullptr || set->GetFolder().IsEmpty() || SaveCustomStrokes(*set))
         return;
     ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("Unable to save the line styles to %s"),
                           CQN_WideString(set->GetCustomStrokesFile().GetPathUtf8().c_str()));

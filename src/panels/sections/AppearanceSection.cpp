@@ -834,7 +834,8 @@ void CQN_VeskPropertiesSectionUI4Appearance::EditLineStyle()
         if (twin != nullptr && twin != dash)
             replaced->KeepStyle(*twin, before);
         replaced->changed = [] {
-            if (const StrokeDashSet* user = GetUserStrokeDashSet())
+            if (const StrokeDashSet* user = GetUserStrokeDashSet();
+                user != nullptr && !user->GetFolder().IsEmpty())
                 (void)SaveCustomStrokes(*user);
         };
     }
