@@ -166,7 +166,7 @@ StrokeDashSet& UserStrokeDashSet()
 void CQN_VeskEditLineStyleDialog::SaveUserStrokes()
 {
     // A set without a folder (no start-up ran) has no file: its patterns
-    // last for the session, and nothing lands in the working folder.
+    // last for the run, and nothing lands in the working folder.
     StrokeDashSet* set = GetUserStrokeDashSet();
     if (set == nullptr || set->GetFolder().IsEmpty() || SaveCustomStrokes(*set))
         return;
