@@ -58,26 +58,35 @@ bool IsDrawn(const CQN_VeskObject& shape)
 }
 
 /// Closes the subpaths that a fill closes, those that can hold an area. When
-/// the stroke is kept and such a subpath's ends part, the stroke moves to an
-/// unfilled copy of the open outline, which is answered; that copy is what is
-/// cut, as the stroke draws it.
-std::unique_ptr<CQN_VeskObject> CloseForFill(CQN_VeskObjectShape& shape, bool keepStroke)
+/// the stroke is kept and such a subpath's ends part, or the stroke is dashed
+/// (a dashed shape shows its dashes alone), the stroke moves to an unfilled
+/// copy of the outline, which is answered; that copy is what is cut, as the
+/// stroke draws it, and the fill keeps its area uncut beneath it. Dashes with
+/// no stroke to draw them leave the fill as it is.
+std::unique_ptr<CQN_VeskObject> CloseForFill(CQN_VeskObjectShape& shape, bool keepStroke, bool dashed)
 {
-    bool any = false, parted = false;
+    bool any = false, parted = false, area = false;
     for (const auto& path : shape.GetPathList().Paths())
-        if (!path->closed && path->GetNodeCount() > 2) {
-            any = true;
-            parted = parted || !path->IsClosedOrEndsMeet();
+        if (path->GetNodeCount() > 2) {
+            area = true;
+            if (!path->closed) {
+                any = true;
+                parted = parted || !path->IsClosedOrEndsMeet();
+            }
         }
-    if (!any)
+    dashed = dashed && area; // a fill of lines alone shows nothing to keep
+    if (!any && !dashed)
         return nullptr;
     std::unique_ptr<CQN_VeskObject> outline;
-    if (parted && keepStroke && shape.stroke_type != StrokeType::None) {
+    const bool stroked = keepStroke && shape.stroke_type != StrokeType::None;
+    if ((parted || dashed) && stroked) {
         outline = shape.Clone(CloneGeometry, AttrAll);
         outline->SetFillType(FillType::None);
         shape.stroke_type = StrokeType::None;
         LeaveFillUncut(shape);
     }
+    if (dashed)
+        shape.SetStrokeDash(nullptr, false);
     for (const auto& path : shape.GetPathList().Paths())
         if (!path->closed && path->GetNodeCount() > 2)
             path->Close();
@@ -570,9 +579,13 @@ void CQN_VeskObjectImporterSvg::EndElement()
         (void)shape->GetPathList().EndPath();
     // A fill closes every open subpath for itself; the stroke does not, so a
     // stroked outline whose ends part keeps the open path as a shape of its own.
+    // The same for a dashed stroke, whose dashes would show alone. Dashes
+    // that an id's cut style gives make the shape itself the line to cut.
     std::unique_ptr<CQN_VeskObject> openOutline;
-    if (shapes_.back().clipping || shape->fill_type != FillType::None)
-        openOutline = CloseForFill(*shape, !shapes_.back().clipping);
+    const bool clipping = shapes_.back().clipping;
+    if (clipping || shape->fill_type != FillType::None)
+        openOutline = CloseForFill(
+            *shape, !clipping, !clipping && shape->HasStrokeDash() && IsUserUnitDash(shape->GetStrokeDash()));
     // The shape's paths are complete: a large drawing keeps no spare room.
     for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i)
         shape->GetPathList().GetPath(i)->ReleaseSpareRoom();

@@ -553,8 +553,10 @@ TEST_F(PdfExport, ADashedOutlinePrintsItsGapsAndNoFill)
 {
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"
-        "<rect x=\"40\" y=\"100\" width=\"300\" height=\"150\" fill=\"#0000ff\" stroke=\"#000000\" "
-        "stroke-width=\"4\" stroke-dasharray=\"12 12\"/></svg>";
+        "<rect id=\"edge.PERF.9.9\" x=\"40\" y=\"100\" width=\"300\" height=\"150\" fill=\"#0000ff\" "
+        "stroke=\"#000000\" stroke-width=\"4\"/></svg>";
+    // A perforation of 9 and 9 points, 12 and 12 units, makes the filled
+    // shape itself the dashed line.
     ASSERT_NE(CreateUserStrokeDashSet(), nullptr); // the patterns the import joins
     const CQN_VeskObject* shape = PlaceSvg(svg);
     ASSERT_NE(shape, nullptr);

@@ -1078,6 +1078,73 @@ TEST(ImporterSvgShow, AFilledAndStrokedOpenPathIsCutOnceAlongEachSide)
     }
 }
 
+// A dashed shape shows its dashes alone. A filled shape whose stroke is
+// dashed keeps its fill as a shape of its own, uncut, under the dashed outline
+// that the knife follows; dashes with no stroke to draw them leave the fill
+// as any fill is, cut along its edge.
+TEST(ImporterSvgShow, AFilledShapeWithADashedStrokeKeepsItsFill)
+{
+    const std::string dashed = " fill=\"red\" stroke=\"black\" stroke-width=\"2\" stroke-dasharray=\"8 4\"/>";
+    struct Case
+    {
+        std::string element;
+        bool outline;   ///< the dashes are a shape of their own
+        double cut;     ///< length cut, in pixels
+        double longest; ///< the longest run cut, in pixels
+    };
+    // By hand: the rectangle's edge is 440 long, so the pattern of 8 and 4
+    // from its corner gives 37 dashes of 8, each cut on its own; the open
+    // path's cut is not measured here.
+    const Case cases[] = {
+        {"<rect x=\"20\" y=\"20\" width=\"160\" height=\"60\"" + dashed, true, 37 * 8, 8},
+        {"<path d=\"M20 20 H180 V80 H20\"" + dashed, true, 0, 0},
+        {"<rect x=\"20\" y=\"20\" width=\"160\" height=\"60\" fill=\"red\" stroke-dasharray=\"8 4\"/>", false,
+         440, 440},
+    };
+    // Dash patterns go to the user's set, as in the program.
+    (void)CreateUserStrokeDashSet();
+    ASSERT_NE(GetUserStrokeDashSet(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string text = Svg("width=\"200\" height=\"100\"", c.element);
+        ExpectDrawnAlike(text, "dashed-fill");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr);
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), c.outline ? 2u : 1u);
+        CQN_VeskObject& fill = *shapes[0];
+        EXPECT_EQ(fill.fill_type, FillType::Color);
+        EXPECT_EQ(fill.GetStrokeDash(), nullptr);
+        if (c.outline) {
+            CQN_VeskObject& outline = *shapes[1];
+            EXPECT_EQ(fill.stroke_type, StrokeType::None);
+            EXPECT_EQ(outline.fill_type, FillType::None);
+            EXPECT_EQ(outline.stroke_type, StrokeType::Color);
+            const StrokeDash* dash = outline.GetStrokeDash();
+            ASSERT_NE(dash, nullptr);
+            ASSERT_EQ(dash->count, 2);
+            EXPECT_NEAR(dash->lengths[0], 8, 1e-9);
+            EXPECT_NEAR(dash->lengths[1], 4, 1e-9);
+        }
+        if (c.cut == 0)
+            continue;
+        double cut = 0, longest = 0;
+        for (const fixture::CutRun& run : fixture::CutRunsOf(std::move(design))) {
+            double length = 0;
+            std::pair<int, int> at = run.from;
+            for (const auto& to : run.to) {
+                length += std::hypot(to.first - at.first, to.second - at.second) * 96 / 1016;
+                at = to;
+            }
+            cut += length;
+            longest = std::max(longest, length);
+        }
+        EXPECT_NEAR(cut, c.cut, 2) << "the fill is not cut, the outline once";
+        EXPECT_NEAR(longest, c.longest, 1);
+    }
+    DeleteStrokeDashSets();
+}
+
 TEST(ImporterSvgShow, LinksViewportsAndBrokenDataPlaceTheirShapesAsDrawn)
 {
     // Where rsvg-convert inks each file (the polyline by hand: rsvg draws
