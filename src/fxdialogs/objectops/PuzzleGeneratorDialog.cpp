@@ -151,25 +151,10 @@ void CQN_VeskPuzzleGeneratorDialog::BuildPreview()
 
 bool CQN_VeskPuzzleGeneratorDialog::SaveControls()
 {
-    // The puzzle added is the one shown, and it has the values the boxes
-    // show: values typed since the last preview build it anew first, so
-    // none is dropped unseen. Values that do not read keep the dialog open.
-    const PuzzleSettings shown = settings_;
-    if (!ReadValues())
-        return false;
-    // The boxes round what they show, so a value read back within that
-    // rounding is the one previewed.
-    const auto same = [](double a, double b, double factor, double step) {
-        return std::abs(a - b) * factor < step / 2 + 1e-9;
-    };
-    const bool unchanged = same(shown.width, settings_.width, unitFactor_, 0.01) &&
-                           same(shown.height, settings_.height, unitFactor_, 0.01) &&
-                           same(shown.cornerRadius, settings_.cornerRadius, unitFactor_, 0.01) &&
-                           shown.columns == settings_.columns && shown.rows == settings_.rows &&
-                           same(shown.variance, settings_.variance, 1, 0.1);
-    if (unchanged)
-        settings_ = shown;
-    if (puzzle_ == nullptr || !unchanged)
+    // The puzzle added is the one shown, with its own piece lines: values
+    // typed since the last Update Preview are not read. Only when nothing is
+    // shown is a puzzle built, from the settings last read.
+    if (puzzle_ == nullptr)
         BuildPreview();
     if (puzzle_ == nullptr)
         return false;
@@ -189,10 +174,12 @@ bool CQN_VeskPuzzleGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& /*i
 
 bool CQN_VeskPuzzleGeneratorDialog::OnControlNotify(int code, CQN_Control* sender)
 {
-    if (code != kNotifyFocusLost || (sender != &width_ && sender != &height_ && sender != &radius_))
+    // Width and height show a value left in them again, with 3 decimals and
+    // the unit; the preview stays as it is until Update Preview.
+    if (code != kNotifyFocusLost || (sender != &width_ && sender != &height_))
         return false;
     auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
     if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))
-        box->SetDouble(value, 0, 2, true); // shown with 2 decimals, as when the dialog opens
+        box->SetDouble(value, 0, 3, true);
     return true;
 }

@@ -1,6 +1,6 @@
 // Effects > Puzzle Generator: the size it proposes from the mat, that OK
-// adds the puzzle shown with the values the boxes show, and that every
-// opening draws other pieces.
+// adds exactly the puzzle previewed, and that every opening draws other
+// pieces.
 #include "ObjectOpsTest.h"
 
 #include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
@@ -31,15 +31,23 @@ protected:
     documentfixtures::CodecGuard codec;
     PuzzleHost host;
 
+    /// The node positions of a puzzle's piece lines.
+    static std::vector<double> Nodes(const CQN_VeskObject& puzzle)
+    {
+        std::vector<double> nodes;
+        for (const auto& path : puzzle.path_list.Paths())
+            for (std::size_t n = 0; n < path->GetNodeCount(); ++n)
+                nodes.insert(nodes.end(), {path->GetNode(n)->x, path->GetNode(n)->y});
+        return nodes;
+    }
+
     /// The node positions of the puzzle an opening of the dialog shows.
     std::vector<double> ShownNodes(D& dialog)
     {
         std::vector<double> nodes;
         RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
             if (const CQN_VeskObject* shown = dialog.Shown())
-                for (const auto& path : shown->path_list.Paths())
-                    for (std::size_t n = 0; n < path->GetNodeCount(); ++n)
-                        nodes.insert(nodes.end(), {path->GetNode(n)->x, path->GetNode(n)->y});
+                nodes = Nodes(*shown);
             driver.Click(D::Cancel);
         });
         return nodes;
@@ -94,57 +102,49 @@ TEST_F(PuzzleGeneratorDialogTest, TheMatProposesTheSizeAndOkAddsThePuzzleShown)
     EXPECT_EQ(dialog.Settings().columns, 3);
 }
 
-TEST_F(PuzzleGeneratorDialogTest, OkAfterTypingWithoutAPreviewAddsThePuzzleOfTheTypedValues)
+TEST_F(PuzzleGeneratorDialogTest, OkAddsThePreviewedPuzzleAndIgnoresValuesTypedSinceTheLastPreview)
 {
-    // A 12 inch mat in millimetres: the dialog opens at 304.80 mm, 12 by 12.
+    // A 6 by 6 inch, 3 by 3 preview: its border and 2 + 2 inner piece lines.
+    // Whatever is typed afterwards, even a value that does not read, OK adds
+    // that very puzzle, with the same piece lines.
     CQN_VeskDocument& document = *host.GetCurrentDocument();
     document.mat_wu = 12000;
     document.mat_hu = 12000;
     document.orientation = MatOrientation::Horizontal;
-    document.units = DocumentUnit::Millimetre;
     struct Case
     {
-        const char *width, *height, *columns;
-        bool added, rebuilt;
-        double inchesW, inchesH;
-        int expectedColumns;
+        int box;
+        const char* typed;
     };
-    for (const auto& [width, height, columns, added, rebuilt, inchesW, inchesH, expectedColumns] :
-         std::initializer_list<Case>{{"50", "50", "12", true, true, 50 / 25.4, 50 / 25.4, 12},
-                                     {"304.80", "101.6", "5", true, true, 12, 4, 5},
-                                     {"304.8", "304.800", "12", true, false, 12, 12, 12},
-                                     {"0", "50", "12", false, false, 0, 0, 0},
-                                     {"50", "50", "0", false, false, 0, 0, 0}}) {
+    for (const auto& [box, typed] : std::initializer_list<Case>{
+             {D::ColumnsBox, "5"}, {D::RowsBox, "7"}, {D::WidthBox, "9"}, {D::ColumnsBox, "0"}}) {
         host.added = nullptr;
         D dialog(host);
-        const CQN_VeskObject* opened = nullptr;
-        const int result = RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
-            opened = dialog.Shown();
-            for (const auto& [box, text] : {std::pair{D::WidthBox, width}, std::pair{D::HeightBox, height},
-                                            std::pair{D::ColumnsBox, columns}}) {
-                driver.ClearText(box);
-                driver.Type(box, text);
-            }
-            driver.Click(D::Ok);
-            driver.Click(D::Cancel); // only reached while OK kept the dialog open
-        });
-        const std::string what = std::string(width) + " x " + height + ", columns " + columns;
-        if (!added) {
-            EXPECT_EQ(result, 2) << what << ": a value that does not read keeps the dialog open";
-            EXPECT_EQ(host.added, nullptr) << what;
-            continue;
-        }
+        const CQN_VeskObject* previewed = nullptr;
+        std::vector<double> previewedNodes;
+        const int result =
+            RunModal(dialog, D::Template(), [&, box = box, typed = typed](CQN_DialogDriver& driver) {
+                for (const auto& [item, text] : {std::pair{D::WidthBox, "6"}, std::pair{D::HeightBox, "6"},
+                                                 std::pair{D::ColumnsBox, "3"}, std::pair{D::RowsBox, "3"}})
+                    driver.Retype(item, text);
+                driver.Click(D::UpdateButton);
+                previewed = dialog.Shown();
+                if (previewed != nullptr)
+                    previewedNodes = Nodes(*previewed);
+                driver.Retype(box, typed);
+                driver.Click(D::Ok);
+                driver.Click(D::Cancel); // only reached while OK kept the dialog open
+            });
+        const std::string what = std::string("typed ") + typed + " into box " + std::to_string(box);
         EXPECT_EQ(result, 1) << what;
-        ASSERT_NE(host.added, nullptr) << what;
-        if (rebuilt)
-            EXPECT_NE(host.added, opened) << what << ": not the puzzle shown at opening";
-        else
-            EXPECT_EQ(host.added, opened) << what << ": the values shown, retyped, keep the puzzle shown";
+        ASSERT_NE(previewed, nullptr) << what;
+        ASSERT_EQ(host.added, previewed) << what;
+        EXPECT_EQ(host.added->path_list.Paths().size(), 5u) << what;
+        EXPECT_EQ(Nodes(*host.added), previewedNodes) << what;
         double w = 0, h = 0;
         host.added->GetSize(w, h);
-        EXPECT_NEAR(w, inchesW, 1e-3) << what;
-        EXPECT_NEAR(h, inchesH, 1e-3) << what;
-        EXPECT_EQ(dialog.Settings().columns, expectedColumns) << what;
+        EXPECT_NEAR(w, 6, 1e-9) << what;
+        EXPECT_NEAR(h, 6, 1e-9) << what;
     }
 }
 
@@ -164,10 +164,10 @@ TEST_F(PuzzleGeneratorDialogTest, EveryOpeningDrawsOtherPiecesAndAFixedSeedTheSa
     EXPECT_EQ(ShownNodes(seeded), ShownNodes(again));
 }
 
-// Width, height and corner radius are shown with two decimals and the unit,
-// also after the user leaves a box, so the boxes read alike after a mere
-// click through them or a number typed without its unit.
-TEST_F(PuzzleGeneratorDialogTest, LeavingTheSizeBoxesKeepsTwoDecimals)
+// Width, height and corner radius open with two decimals and the unit; a
+// value left in the width or height box is shown again with three, while the
+// corner radius box keeps what was typed.
+TEST_F(PuzzleGeneratorDialogTest, LeavingWidthOrHeightShowsThreeDecimals)
 {
     CQN_VeskDocument& document = *host.GetCurrentDocument();
     document.mat_wu = 12000;
@@ -175,16 +175,26 @@ TEST_F(PuzzleGeneratorDialogTest, LeavingTheSizeBoxesKeepsTwoDecimals)
     document.orientation = MatOrientation::Horizontal;
     D dialog(host);
     RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
-        EXPECT_EQ(driver.Text(D::WidthBox).ToUtf8String(), "12.00 in");
-        for (const int box : {D::WidthBox, D::HeightBox}) {
+        for (const auto& [box, text] :
+             {std::pair{D::WidthBox, "12.00 in"}, std::pair{D::HeightBox, "12.00 in"},
+              std::pair{D::RadiusBox, "0.00 in"}})
+            EXPECT_EQ(driver.Text(box).ToUtf8String(), text) << "box " << box;
+        const CQN_VeskObject* shown = dialog.Shown();
+        struct Case
+        {
+            int box;
+            const char *typed, *shown;
+        };
+        for (const auto& [box, typed, expected] :
+             std::initializer_list<Case>{{D::WidthBox, "6", "6.000 in"},
+                                         {D::HeightBox, "0.25", "0.250 in"},
+                                         {D::WidthBox, "7.1234", "7.123 in"},
+                                         {D::RadiusBox, "0.25", "0.25"}}) {
+            driver.Retype(box, typed);
             driver.LeaveItem(box);
-            EXPECT_EQ(driver.Text(box).ToUtf8String(), "12.00 in") << "box " << box;
+            EXPECT_EQ(driver.Text(box).ToUtf8String(), expected) << "box " << box << ", typed " << typed;
         }
-        for (const int box : {D::WidthBox, D::RadiusBox}) {
-            driver.Retype(box, "0.25");
-            driver.LeaveItem(box);
-            EXPECT_EQ(driver.Text(box).ToUtf8String(), "0.25 in") << "box " << box;
-        }
+        EXPECT_EQ(dialog.Shown(), shown) << "leaving a box does not rebuild the preview";
         driver.Click(D::Cancel);
     });
 }
