@@ -39,30 +39,36 @@ constexpr const char* kDeclinedMark = "declined";
 /// recovery folder ("Unreadable" for one that could not be restored,
 /// "Declined" for one refused twice), so that it is not offered again and its
 /// files stay for whoever wants to look at them. Answers the folder it went
-/// to, or an empty path when it was removed instead.
+/// to, or an empty path when it could not go there: then it stays where it
+/// is, to be offered again at the next start.
 std::filesystem::path SetAsideRecord(const CQN_FilePath& record, const CQN_FilePath& recoveryFolder,
                                      const char* asideName)
 {
+    if (recoveryFolder.IsEmpty())
+        return {};
     std::error_code error;
     const std::filesystem::path from(record.GetPathUtf8());
     const std::filesystem::path aside = std::filesystem::path(recoveryFolder.GetPathUtf8()) / asideName;
-    std::filesystem::path target;
-    if (!recoveryFolder.IsEmpty())
-        std::filesystem::create_directories(aside, error);
-    if (!recoveryFolder.IsEmpty() && !error) {
-        const std::string name = from.parent_path().filename().string() + "_" + from.filename().string();
-        target = aside / name;
-        for (int n = 2; std::filesystem::exists(target, error); ++n)
-            target = aside / (name + "_" + std::to_string(n));
-        // The undo folders may lie on another file system than the recovery folder.
-        std::filesystem::rename(from, target, error);
+    std::filesystem::create_directories(aside, error);
+    if (error)
+        return {};
+    const std::string name = from.parent_path().filename().string() + "_" + from.filename().string();
+    std::filesystem::path target = aside / name;
+    for (int n = 2; std::filesystem::exists(target, error); ++n)
+        target = aside / (name + "_" + std::to_string(n));
+    if (error)
+        return {};
+    // The undo folders may lie on another file system than the recovery folder.
+    std::filesystem::rename(from, target, error);
+    if (error) {
+        error.clear();
+        std::filesystem::copy(from, target, std::filesystem::copy_options::recursive, error);
         if (error) {
-            error.clear();
-            std::filesystem::copy(from, target, std::filesystem::copy_options::recursive, error);
+            std::error_code ignored; // a copy cut short holds nothing the record does not
+            std::filesystem::remove_all(target, ignored);
+            return {};
         }
     }
-    if (error)
-        target.clear();
     DiscardRecord(record);
     return target;
 }
@@ -99,9 +105,10 @@ bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
         request, this,
         MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton1, {}, nullptr);
     request.completion = [this, records](int answer) { ProcessRecoveryRecords(answer, records); };
-    ShowMessageBox(request, CQN_WideString("Recover Last Project"),
-                   CQN_WideString("This software did not previously close down properly. Would you like to continue "
-                                  "from your previous session?"));
+    ShowMessageBox(
+        request, CQN_WideString("Recover Last Project"),
+        CQN_WideString("This software did not previously close down properly. Would you like to continue "
+                       "from your previous session?"));
     return true;
 }
 
@@ -112,32 +119,55 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
         const CQN_FilePath folder = GetAppFolders().Get(AppFolder::Recovery);
         if (!folder.IsEmpty() && !folder.Exists())
             (void)folder.CreateFolder();
-        std::size_t unreadable = 0;
+        std::size_t unreadable = 0, unwritten = 0;
         std::filesystem::path aside;
         for (const CQN_FilePath& record : records) {
             CQN_FilePath written;
             RecoveredOrigin origin;
+            bool damaged = false;
             if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written, &origin.file,
-                                                         &origin.stamp) &&
+                                                         &origin.stamp, &damaged) &&
                 !written.IsEmpty()) {
                 recovered_.push_back(written);
                 recoveredOrigins_[written.GetPathUtf8()] = std::move(origin);
+            } else if (!damaged) {
+                ++unwritten; // the record stays, for a start that can write the project
+            } else if (const std::filesystem::path moved = SetAsideRecord(record, folder, "Unreadable");
+                       !moved.empty()) {
+                ++unreadable;
+                aside = moved.parent_path();
             } else {
                 ++unreadable;
-                if (const std::filesystem::path moved = SetAsideRecord(record, folder, "Unreadable");
-                    !moved.empty())
-                    aside = moved.parent_path();
+                ++unwritten; // kept as well: nowhere to set it aside
             }
         }
-        if (unreadable != 0) {
+        if (unreadable != 0 || unwritten != 0) {
             CQN_WideString text;
-            text.Format(u"%d of the %d projects of the previous session could not be restored: their autosave "
-                        u"copies are damaged.",
-                        static_cast<int>(unreadable), static_cast<int>(records.size()));
-            if (!aside.empty()) {
-                text += CQN_WideString(" They were moved to ");
-                text += CQN_WideString::FromUtf8(aside.string());
-                text += CQN_WideString(".");
+            if (unreadable != 0) {
+                text.Format(u"%d of the %d projects of the previous session could not be restored: their "
+                            u"autosave copies are damaged.",
+                            static_cast<int>(unreadable), static_cast<int>(records.size()));
+                if (!aside.empty()) {
+                    text += CQN_WideString(" They were moved to ");
+                    text += CQN_WideString::FromUtf8(aside.string());
+                    text += CQN_WideString(".");
+                }
+            }
+            if (unwritten != 0) {
+                CQN_WideString kept;
+                if (unreadable == 0)
+                    kept.Format(
+                        u"%d of the %d projects of the previous session could not be restored: the "
+                        u"folder %s cannot be written. Their autosave copies are kept and offered again "
+                        u"at the next start.",
+                        static_cast<int>(unwritten), static_cast<int>(records.size()),
+                        folder.GetPathUtf8().c_str());
+                else
+                    kept.Format(
+                        u" The folder %s cannot be written, so %d of the autosave copies are kept and "
+                        u"offered again at the next start.",
+                        folder.GetPathUtf8().c_str(), static_cast<int>(unwritten));
+                text += kept;
             }
             ShowError(text);
         }
@@ -205,8 +235,9 @@ bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
 bool CQN_VeskWorkspaceUI::ShowRecoveredProjectsList()
 {
     CQN_VeskRecoveredDocsUI list(*this, recovered_);
-    const bool open = RunDialog(list, CQN_VeskRecoveredDocsUI::kTemplate, CQN_VeskRecoveredDocsUI::kDialogId) == kIdOk &&
-                      list.Chosen() >= 0;
+    const bool open =
+        RunDialog(list, CQN_VeskRecoveredDocsUI::kTemplate, CQN_VeskRecoveredDocsUI::kDialogId) == kIdOk &&
+        list.Chosen() >= 0;
     ShowRecoveredProjects(); // "Remove All" may have emptied the list
     return open && OpenRecoveredProject(static_cast<std::size_t>(list.Chosen()));
 }

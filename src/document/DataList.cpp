@@ -3,8 +3,6 @@
 #include "document/autosave/Process.h"
 #include "document/undo/UndoManager.h"
 
-#include "platform/system/Processes.h"
-
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -76,12 +74,13 @@ CQN_VeskDocument* CQN_VeskDataList::AddDocument(std::unique_ptr<CQN_VeskDocument
     if (flags & AddDocumentName)
         NextUntitledName(document->title);
     CQN_VeskDocument* doc = document.get();
-    // The document's undo folder: named by this process, so that a later
-    // start can tell a dead process's records from a running one's.
+    // The document's undo folder: named by this run of this process, so that
+    // a later start can tell a dead process's records from a running one's,
+    // and never writes over a record a dead run of the same id left.
     (void)ThisProcessLock().Acquire();
     CQN_FilePath folder = UndoRootFolder();
     if (!folder.IsEmpty()) // else the document goes without an undo folder
-        folder.AppendComponent(std::to_string(vd::platform::CurrentProcessId()) + "_" + std::to_string(doc->serial));
+        folder.AppendComponent(ThisRunUndoFolderPrefix() + std::to_string(doc->serial));
     CQN_UndoManager& undo = doc->GetUndoManager();
     undo.SetFolder(folder);
     undo.SetLimit(kUndoLimit);

@@ -79,8 +79,9 @@ TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "This software did not previously close down properly. Would you like to continue from your "
-                        "previous session?");
+    EXPECT_EQ(boxes[0],
+              "This software did not previously close down properly. Would you like to continue from your "
+              "previous session?");
     ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
     EXPECT_TRUE(next->IsWelcomeShown());
 
@@ -299,9 +300,11 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     boxAnswer = kIdYes;
     ASSERT_TRUE(next->CheckRecoveryRecords());
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u) << boxes[1];
+    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u)
+        << boxes[1];
     EXPECT_TRUE(next->GetRecoveredProjects().empty());
-    const std::filesystem::path aside = std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
+    const std::filesystem::path aside =
+        std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
     EXPECT_NE(boxes[1].find(aside.string()), std::string::npos);
     EXPECT_FALSE(std::filesystem::is_empty(aside));
 
@@ -309,6 +312,53 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     boxes.clear();
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
     EXPECT_TRUE(boxes.empty());
+}
+
+// A Recovery folder that cannot be written (a full disk, a read-only
+// Documents folder) loses no copy: each stays where it is, the message names
+// the folder, and the next start that can write there brings the work back
+// or sets a damaged copy aside.
+TEST_F(RecoveryTest, ACopyThatCannotBeWrittenOutStaysForTheNextStart)
+{
+    const std::filesystem::path recovery(GetAppFolders().Get(AppFolder::Recovery).GetPathUtf8());
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged copy" : "intact copy");
+        boxes.clear();
+        std::filesystem::remove_all(recovery);
+        const std::filesystem::path dead = LeaveKilledRun(damaged ? "999997_1" : "999996_1");
+        std::filesystem::path manifest;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dead))
+            if (entry.is_regular_file() && entry.path().filename() == kAutosaveManifestName)
+                manifest = entry.path();
+        ASSERT_FALSE(manifest.empty());
+        if (damaged)
+            std::filesystem::resize_file(manifest, std::filesystem::file_size(manifest) / 3);
+        const auto bytes = std::filesystem::file_size(manifest);
+        std::ofstream(recovery) << "a file where the folder should be\n";
+
+        boxAnswer = kIdYes;
+        auto next = NextStart();
+        ASSERT_TRUE(next->CheckRecoveryRecords());
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(next->GetRecoveredProjects().empty());
+        EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u)
+            << boxes[1];
+        EXPECT_NE(boxes[1].find(recovery.string()), std::string::npos) << boxes[1];
+        EXPECT_EQ(boxes[1].find("damaged") != std::string::npos, damaged) << boxes[1];
+        ASSERT_TRUE(std::filesystem::exists(manifest)) << "the copy is kept";
+        EXPECT_EQ(std::filesystem::file_size(manifest), bytes);
+        std::vector<CQN_FilePath> records;
+        EXPECT_TRUE(CQN_VeskAutosave::RemoveStaleFolders(records));
+        EXPECT_EQ(records.size(), 1u) << "the next start offers it again";
+
+        std::filesystem::remove(recovery);
+        boxes.clear();
+        next = NextStart();
+        ASSERT_TRUE(next->CheckRecoveryRecords());
+        EXPECT_EQ(next->GetRecoveredProjects().size(), damaged ? 0u : 1u);
+        EXPECT_FALSE(std::filesystem::exists(dead));
+        EXPECT_EQ(std::filesystem::exists(recovery / "Unreadable"), damaged);
+    }
 }
 
 TEST_F(RecoveryTest, AFirstStartInAnotherHomeAsksNothingAndLeavesTheCopy)

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +118,75 @@ TEST(Autosave, AKilledProcessLeavesRecordsTheNextStartRecovers)
 
     std::vector<CQN_FilePath> again;
     EXPECT_FALSE(CQN_VeskAutosave::RemoveStaleFolders(again));
+}
+
+// A process id comes round again, and in a container every run has the same
+// one: a run's folders never take the name of those a dead run of the same
+// id left, so neither its copies nor a reset of its own folders touch the
+// record kept from that run.
+TEST(Autosave, ALaterRunOfTheSameProcessIdLeavesTheDeadRunsRecordAlone)
+{
+    documentfixtures::CodecGuard codec;
+    const std::string kept = "vardeno-autosave 1\ntitle left by the dead run\n";
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "folders reset, then killed" : "killed");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto document = std::make_unique<CQN_VeskDocument>();
+            // What the dead run of this id left: its first document's record,
+            // declined once, under the name this run's first document would
+            // have had in that run.
+            const std::filesystem::path dead =
+                std::filesystem::path(UndoRootFolder().GetPathUtf8()) /
+                (std::to_string(getpid()) + "_" + std::to_string(document->serial)) /
+                (std::string(kAutosaveFolderPrefix) + std::to_string(getpid()));
+            std::filesystem::create_directories(dead);
+            std::ofstream(dead / kAutosaveManifestName) << kept;
+            std::ofstream(dead / "declined") << "declined once\n";
+
+            CQN_VeskDataList list(true);
+            CQN_VeskDocument* doc = list.AddDocument(std::move(document));
+            CQN_VeskPage* page = doc->AddNewPage();
+            auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
+            (void)action->SaveUndoState(0);
+            page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
+            (void)action->SaveRedoState(0);
+            doc->GetUndoManager().Push(std::move(action));
+            if (!doc->autosave_folder.IsFolder())
+                _exit(2);
+            if (reset)
+                DeleteAllUndoFolders();
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child must die, not finish";
+
+        std::vector<CQN_FilePath> records;
+        (void)CQN_VeskAutosave::RemoveStaleFolders(records);
+        const std::string prefix = std::to_string(child) + "_";
+        std::vector<std::filesystem::path> childs;
+        std::size_t intact = 0;
+        for (const CQN_FilePath& record : records) {
+            const std::filesystem::path folder(record.GetPathUtf8());
+            if (folder.parent_path().filename().string().rfind(prefix, 0) != 0)
+                continue;
+            childs.push_back(folder.parent_path());
+            std::ifstream in(folder / kAutosaveManifestName);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes == kept && std::filesystem::exists(folder / "declined"))
+                ++intact;
+        }
+        EXPECT_EQ(intact, 1u) << "the dead run's record is as it left it";
+        EXPECT_EQ(childs.size(), reset ? 1u : 2u) << "and the later run's own record is there unless reset";
+
+        for (const std::filesystem::path& folder : childs)
+            std::filesystem::remove_all(folder);
+        std::vector<CQN_FilePath> none;
+        EXPECT_FALSE(CQN_VeskAutosave::RemoveStaleFolders(none)) << "nothing else is left";
+    }
 }
 
 // A record may hold a page with the largest id there is. The next page id

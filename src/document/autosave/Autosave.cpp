@@ -450,15 +450,20 @@ bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
 
 bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into,
                                               CQN_FilePath* written, CQN_FilePath* original,
-                                              std::string* originalStamp)
+                                              std::string* originalStamp, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     const CQN_VeskPageCodec* codec = GetPageCodec();
     if (!codec)
         return false;
     CQN_VeskDocument document;
     // A record that yields no page restores nothing: it counts as unreadable.
-    if (!ReadRecord(record, document) || document.PageCount() == 0)
+    if (!ReadRecord(record, document) || document.PageCount() == 0) {
+        if (unreadable)
+            *unreadable = true;
         return false;
+    }
     CQN_FilePath folder = into.IsEmpty() ? GetAppFolders().Get(AppFolder::Recovery) : into;
     if (!EnsureFolder(folder))
         return false;

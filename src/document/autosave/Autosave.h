@@ -47,10 +47,12 @@ public:
     /// document was saved as (empty for one never saved) to `original`, and
     /// that file's stamp as it was when the record was written to
     /// `originalStamp`: when the file's stamp differs from it now, the file
-    /// was saved after the record and holds newer work than it.
+    /// was saved after the record and holds newer work than it. On failure
+    /// the record stays, and `unreadable` tells whether the record itself
+    /// could not be read (rather than the project not written).
     static bool RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into = {},
                                        CQN_FilePath* written = nullptr, CQN_FilePath* original = nullptr,
-                                       std::string* originalStamp = nullptr);
+                                       std::string* originalStamp = nullptr, bool* unreadable = nullptr);
     /// What tells one save of the file from another (every save replaces the
     /// file); empty when there is no such file.
     static std::string SavedFileStamp(const CQN_FilePath& file);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -71,13 +73,41 @@ CQN_FilePath LegacyUndoRootFolder()
     return root;
 }
 
+std::string ThisRunUndoFolderPrefix()
+{
+    static std::mutex guard;
+    static int owner = 0;
+    static std::string prefix;
+    const std::lock_guard<std::mutex> lock(guard);
+    const int pid = vd::platform::CurrentProcessId();
+    if (owner == pid) // a forked child is a run of its own
+        return prefix;
+    // The start's time in microseconds marks the run; a name a dead run of
+    // this id left with the same mark is passed over.
+    const std::string id = std::to_string(pid) + "_";
+    auto mark = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+    CQN_FilePathList entries;
+    (void)UndoRootFolder().ListFolder(entries);
+    const auto taken = [&](const std::string& candidate) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const CQN_FilePath& f) { return StartsWith(f.GetFileName(), candidate); });
+    };
+    while (taken(id + std::to_string(mark) + "_"))
+        ++mark;
+    owner = pid;
+    prefix = id + std::to_string(mark) + "_";
+    return prefix;
+}
+
 void DeleteAllUndoFolders()
 {
     const CQN_FilePath root = UndoRootFolder();
     CQN_FilePathList folders;
     if (!root.ListFolder(folders))
         return;
-    const std::string mine = std::to_string(vd::platform::CurrentProcessId()) + "_";
+    const std::string mine = ThisRunUndoFolderPrefix();
     for (const CQN_FilePath& f : folders)
         if (f.IsFolder() && StartsWith(f.GetFileName(), mine))
             (void)vd::document::RemoveFolderTree(f);
@@ -86,7 +116,9 @@ void DeleteAllUndoFolders()
 // ---------------------------------------------------------------------------
 // The stack
 
-CQN_UndoManager::CQN_UndoManager(CQN_VeskDocument* owner, int count) : document(owner), limit(count) {}
+CQN_UndoManager::CQN_UndoManager(CQN_VeskDocument* owner, int count) : document(owner), limit(count)
+{
+}
 
 CQN_UndoManager::~CQN_UndoManager() = default;
 

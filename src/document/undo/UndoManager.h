@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQN_VeskDocument;
@@ -41,7 +42,14 @@ inline constexpr int kAutosaveEveryPushes = 16;
 /// Where earlier versions kept the undo folders, in the private temporary
 /// folder; the copies left there are still recovered.
 [[nodiscard]] CQN_FilePath LegacyUndoRootFolder();
-/// Deletes every undo folder of this process under the undo root.
+/// What the names of this run's undo folders begin with: the process id,
+/// which tells a running instance's folders from a dead one's, then a mark
+/// of this run, so that a later run with the same id (the id comes round
+/// again; in a container every run has the same one) never takes the name
+/// of a folder a dead run left.
+[[nodiscard]] std::string ThisRunUndoFolderPrefix();
+/// Deletes every undo folder of this run under the undo root; those that
+/// dead runs left, of whatever process id, stay for recovery.
 void DeleteAllUndoFolders();
 
 class CQN_UndoManager
@@ -111,7 +119,7 @@ public:
 
 protected:
     std::int64_t position_ = 0;
-    std::int64_t base_position_ = 0; ///< the position below the oldest action
+    std::int64_t base_position_ = 0;      ///< the position below the oldest action
     std::vector<std::int64_t> positions_; ///< the position after each action
     std::int64_t next_position_ = 1;
     int next_checkpoint = 1;
