@@ -65,8 +65,10 @@ set(VARDENO_EXT_app         ext::cairo)
 # tests drive the drawn controls with the toolkit's own events (its test
 # library delivers touches as the desktop does); the dialog tests set the
 # interface font and type into the trace dialog as the keyboard does; the start-up tests look at which windows are up; the
-# interface tests click into open pop-up menus as the pointer does.
+# interface tests click into open pop-up menus as the pointer does; the cut
+# dialog tests type into the toolkit's folder chooser.
 set(VARDENO_TEST_EXT_ui Qt6::Widgets Qt6::Test)
+set(VARDENO_TEST_EXT_cutui Qt6::Widgets Qt6::Test)
 set(VARDENO_TEST_EXT_app Qt6::Widgets)
 set(VARDENO_TEST_EXT_canvas Qt6::Widgets Qt6::Test)
 set(VARDENO_TEST_EXT_panels Qt6::Widgets)

@@ -15,6 +15,11 @@
 #include "ui/core/Keys.h"
 #include "ui/files/FileDialog.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -124,6 +129,48 @@ TEST_F(CutDialogs, TheFolderSavedIntoIsWhereTheNextStartBegins)
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty())
         << "a folder that is gone is not offered";
+}
+
+// The remembered folder is where Choose starts, not a bound: after a save
+// into one folder the user can still pick its sibling in the real chooser.
+TEST_F(CutDialogs, ChooseStartsInTheRememberedFolderAndTakesOneBesideIt)
+{
+    TestCutBrand brand;
+    CQN_ManualClock manual;
+    CQN_VeskDevice driver(brand, manual);
+    const std::filesystem::path top = std::filesystem::temp_directory_path() / "cuts-beside";
+    std::filesystem::create_directories(top / "B");
+    std::filesystem::create_directories(top / "C");
+    S::LastFolder() = CQN_FilePath((top / "B").string());
+    S dialog(host, driver);
+    std::string startedIn;
+    bool stayedOpen = false;
+    Run(dialog, S::kTemplate, [&](CQN_DialogDriver& d) {
+        PostToInterfaceThread([&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            startedIn = chooser->directory().absolutePath().toStdString();
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText(QString::fromStdString((top / "C").string()));
+            QTest::keyClick(name, Qt::Key_Return);
+            // A refused folder leaves the chooser open: close it so the test ends.
+            PostToInterfaceThread([&stayedOpen] {
+                if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    stayedOpen = true;
+                    open->reject();
+                }
+            });
+        });
+        d.Click(S::Choose);
+        EXPECT_EQ(d.Text(S::Folder).ToUtf8(), (top / "C").string());
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(startedIn, (top / "B").string());
+    EXPECT_FALSE(stayedOpen) << "the sibling folder is refused";
+    EXPECT_EQ(S::LastFolder().GetPathUtf8(), (top / "C").string());
+    std::filesystem::remove_all(top);
 }
 
 TEST_F(CutDialogs, TheMarksBarcodeNumberNamesTheFileWhileTheMarksAreAdded)

@@ -107,9 +107,12 @@ CQN_FilePath ChooseFolder(CQN_Dialog* owner, const CQN_WideString& title, const 
 {
     CQN_FolderChooseDialog chooser;
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Title | (initialFolder.IsEmpty() ? 0u : FileRequestFlag::InitialFolder);
+    // The start folder goes in as text: a folder path of its own would make
+    // it a root the user cannot leave.
+    request->flags =
+        FileRequestFlag::Title | (initialFolder.IsEmpty() ? 0u : FileRequestFlag::InitialFolderText);
     request->title = title;
-    request->initialFolder = initialFolder;
+    request->initialFolderText = CQN_WideString(initialFolder.GetPathUtf8());
     CQN_FilePath picked;
     if (!chooser.Run(std::move(request), owner, [&picked](CQN_FileDialog* dialog) {
             if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)

@@ -34,7 +34,9 @@ bool DrawPictureFitted(CQN_DrawingContext& context, CQN_Image picture, bool cent
 /// Which members of a request are set.
 namespace FileRequestFlag {
 inline constexpr std::uint32_t InitialFolderText = 0x1;
-inline constexpr std::uint32_t InitialFolder = 0x2; ///< wins over InitialFolderText
+/// Wins over InitialFolderText. A folder chooser also keeps the choice within
+/// it; a start folder alone is given as InitialFolderText.
+inline constexpr std::uint32_t InitialFolder = 0x2;
 inline constexpr std::uint32_t InitialFileName = 0x4;
 inline constexpr std::uint32_t Title = 0x8;
 inline constexpr std::uint32_t ConfirmCaption = 0x10;
@@ -144,7 +146,8 @@ public:
 };
 
 /// Asks the user for a folder, starting in `initialFolder` when it is given;
-/// empty when the dialog was cancelled or could not be shown.
+/// the user may go above it and choose any folder. Empty when the dialog was
+/// cancelled or could not be shown.
 [[nodiscard]] CQN_FilePath ChooseFolder(CQN_Dialog* owner, const CQN_WideString& title,
                                         const CQN_FilePath& initialFolder = CQN_FilePath());
 
