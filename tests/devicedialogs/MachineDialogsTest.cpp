@@ -221,6 +221,23 @@ TEST_F(MachineDialogs, AFailedFirmwareUpdateKeepsTheFileAndRestoresTheLine)
     EXPECT_EQ(brand.model->comm.handshake, 0x5u);
 }
 
+// A long firmware name shows whole, version and extension included, inside
+// the dialog as the user sees it: nothing of it is cut off at the edge.
+TEST_F(MachineDialogs, ALongFirmwareFileNameShowsWholeInTheDialog)
+{
+    using F = CQN_VeskHpglFirmwareUpdateDialog;
+    const std::string name =
+        "a_very_long_firmware_file_name_for_the_skycut_cutter_version_2_0_17_release_candidate.bin";
+    (void)run.Run<F>(Request("CQN_VeskHpglFirmwareUpdateDialog", run, recording), F::kTemplate,
+                     [&](F& dialog, CQN_DialogDriver& d) {
+                         ASSERT_TRUE(dialog.TakeFile(CQN_FilePath("/firmware/" + name)));
+                         EXPECT_EQ(d.Text(F::FileName).ToUtf8(), name);
+                         EXPECT_EQ(d.CheckLayoutAsItStands(), std::vector<std::string>{});
+                         EXPECT_EQ(d.CheckFitsWorkArea(), std::vector<std::string>{});
+                         d.Click(kIdCancel);
+                     });
+}
+
 TEST_F(MachineDialogs, AVimmerScanIsRetriedUntilTheMachineFindsTheMarks)
 {
     using A = CQN_VeskHpglAutoPrint2CutDialog;

@@ -26,7 +26,7 @@ Layout CQN_VeskHpglFirmwareUpdateDialog::Template()
                           .Wrap()
                           .Chars(48),
                       Row({Button(Choose, "Choose File...").Tip("Pick a firmware file (.bin)"),
-                           Label(FileName).Chars(32).Grow(1)}),
+                           Label(FileName).Chars(32).Grow(1).WrapAnywhere()}),
                       Buttons({Button(Update, "Update").Default().Disabled(), Button(kIdCancel, "Cancel")}),
                   }));
 }

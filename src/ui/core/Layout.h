@@ -145,6 +145,9 @@ public:
     /// under one another when the window would otherwise be wider than its
     /// screen.
     Layout Wrap() && { flags |= kWrap; return std::move(*this); }
+    /// A label's text wraps at the width it is given, inside a word where it
+    /// must: for file names and the like, which have no spaces to wrap at.
+    Layout WrapAnywhere() && { flags |= kWrap | kWrapAnywhere; return std::move(*this); }
     /// Check boxes in list views.
     Layout CheckBoxes() && { flags |= kCheckBoxes; return std::move(*this); }
     /// Window: the user may resize it (on by default for windows with a
@@ -167,6 +170,7 @@ public:
         kReadOnly = 1u << 4, kPassword = 1u << 5, kVertical = 1u << 6, kWrap = 1u << 7,
         kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10, kFixedWidth = 1u << 11,
         kFlush = 1u << 12, kThreeState = 1u << 13, kSizeInPixels = 1u << 14, kBorderless = 1u << 15,
+        kWrapAnywhere = 1u << 16,
     };
     [[nodiscard]] bool Has(Flag flag) const { return (flags & flag) != 0; }
 

@@ -478,6 +478,19 @@ std::vector<std::string> CQN_DialogDriver::CheckLayoutAsItStands() const
             if (label != nullptr && !label->wordWrap() && label->textFormat() != Qt::RichText &&
                 label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
                 report(QStringLiteral("%1 cuts its text").arg(Name(w)));
+            // A wrapping label's lines, broken as it breaks them, must fit its height.
+            if (label != nullptr && label->property(kWrapAnywhereProperty).toBool()) {
+                const QRect room = label->contentsRect();
+                const QRect needed = label->fontMetrics().boundingRect(
+                    QRect(0, 0, room.width(), QWIDGETSIZE_MAX), Qt::TextWrapAnywhere, label->text());
+                if (needed.height() > room.height() + 1 || needed.width() > room.width() + 1)
+                    report(QStringLiteral("%1 cuts its text: %2x%3 shown, %4x%5 needed")
+                               .arg(Name(w))
+                               .arg(room.width())
+                               .arg(room.height())
+                               .arg(needed.width())
+                               .arg(needed.height()));
+            }
         }
         QWidget* parent = w->parentWidget();
         const bool scrolled =

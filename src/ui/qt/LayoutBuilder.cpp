@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -235,6 +236,54 @@ public:
     }
 };
 
+/// A plain-text label whose lines break anywhere once no space is left on
+/// them, so that a long name without spaces shows whole at the width given.
+class WrapAnywhereLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const QMargins margins = contentsMargins();
+        return TextBox(width - margins.left() - margins.right()).height() + margins.top() + margins.bottom();
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize line = TextBox(QWIDGETSIZE_MAX).size();
+        const int width = std::min(line.width(), fontMetrics().averageCharWidth() * 40);
+        const QMargins margins = contentsMargins();
+        return {width + margins.left() + margins.right(),
+                heightForWidth(width + margins.left() + margins.right())};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        // As narrow as one character; the height follows the width given.
+        const QMargins margins = contentsMargins();
+        return {fontMetrics().maxWidth() + margins.left() + margins.right(),
+                fontMetrics().height() + margins.top() + margins.bottom()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        painter.drawText(contentsRect(), Flags(), text());
+    }
+
+private:
+    [[nodiscard]] int Flags() const { return static_cast<int>(alignment()) | Qt::TextWrapAnywhere; }
+    [[nodiscard]] QRect TextBox(int width) const
+    {
+        if (text().isEmpty())
+            return {0, 0, 0, fontMetrics().height()};
+        return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), QWIDGETSIZE_MAX), Flags(), text());
+    }
+};
+
 /// A check box whose clicks go from cleared to checked, from checked to
 /// indeterminate and from indeterminate to cleared.
 class ThreeStateCheckBox : public QCheckBox
@@ -376,8 +425,11 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     QWidget* widget = nullptr;
     switch (node.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(text, parent);
+        auto* label =
+            node.Has(Layout::kWrapAnywhere) ? new WrapAnywhereLabel(text, parent) : new QLabel(text, parent);
         label->setWordWrap(node.Has(Layout::kWrap));
+        if (node.Has(Layout::kWrapAnywhere))
+            label->setProperty(kWrapAnywhereProperty, true);
         label->setTextInteractionFlags(node.Has(Layout::kWrap) ? Qt::TextSelectableByMouse
                                                                : Qt::NoTextInteraction);
         widget = label;

@@ -155,6 +155,8 @@ void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layo
 /// The property that marks the box layout of a row that may wrap: a window
 /// brought into a narrow screen puts its items under one another.
 inline constexpr char kWrapRowProperty[] = "vd_wrap_row";
+/// A label whose text breaks inside words where it must.
+inline constexpr char kWrapAnywhereProperty[] = "vd_wrap_anywhere";
 
 /// Appends the items of a run-time menu (drawn items as widgets) and notes
 /// each action's command.

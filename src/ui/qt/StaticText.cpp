@@ -2,6 +2,7 @@
 #include "ui/controls/StaticText.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 
 #include "ui/core/Interface.h"
@@ -25,6 +26,17 @@ bool CQN_ControlStaticText::SetText(const CQN_WideString& text)
         label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(ToQString(text).toHtmlEscaped()));
     } else {
         label->setText(ToQString(text));
+    }
+    // A label that breaks its text anywhere takes more lines for a longer
+    // text: its window grows to show them all.
+    if (label->property(kWrapAnywhereProperty).toBool()) {
+        QWidget* window = label->window();
+        if (window != label && window->layout() != nullptr) {
+            window->layout()->activate();
+            const int needed = window->layout()->totalHeightForWidth(window->width());
+            if (needed > window->height())
+                window->resize(window->width(), needed);
+        }
     }
     return true;
 }
