@@ -898,8 +898,16 @@ void CQN_VeskVskf::WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter
         return;
     w.PutString("<gradient_fill type=\"").PutString(WordOf<GradientType>(kGradientTypes, g->GetType()));
     const bool radiusFittedOnly = GetVersion() == 2 || GetVersion() == 3;
+    // These versions keep the anchor points before the object's transform;
+    // the model holds them with it, as drawn.
+    GradientPoints anchors = g->Applied();
+    CQN_Matrix undo = object.transform;
+    if (radiusFittedOnly && undo.Invert()) {
+        anchors.start = undo.Apply(anchors.start);
+        anchors.end = undo.Apply(anchors.end);
+    }
     for (int p = 0; p < 4; ++p) {
-        const GradientPoints* states[3] = {&g->Base(), &g->Applied(), &g->Displayed()};
+        const GradientPoints* states[3] = {&g->Base(), &anchors, &g->Displayed()};
         const int stateCount = p >= 2 && radiusFittedOnly ? 1 : 3;
         for (int s = 0; s < stateCount; ++s) {
             Next(w, kGradientPoints[p][s].x), w.PutDouble(PointOf(*states[s], p).x);
@@ -949,6 +957,15 @@ bool CQN_VeskVskf::ReadGradientFill(CQN_VeskGradient& g, CQN_XmlNode element)
         applied.endRadius = transform.Apply(g.Base().endRadius);
         g.DisplayedPoints().startRadius = applied.startRadius;
         g.DisplayedPoints().endRadius = applied.endRadius;
+        // Their anchors stand before the object's transform and their drawn
+        // points after it. The drawn points are where the object shows the
+        // gradient; files that give anchors equal to the drawn points hold
+        // the transform in both and read the same.
+        if (a.Has("x1d") || a.Has("y1d"))
+            applied.start = g.Displayed().start;
+        if (a.Has("x2d") || a.Has("y2d"))
+            applied.end = g.Displayed().end;
+        g.DisplayedPoints() = applied;
     }
     g.ClearStops();
     for (CQN_XmlNode child : Children(element)) {

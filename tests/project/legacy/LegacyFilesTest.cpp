@@ -1073,6 +1073,61 @@ TEST(LegacyPatterns, AVersion3RadialGradientKeepsItsCirclesThroughOpenAndSave)
         << "the points are saved as fitted";
 }
 
+// A version-3 gradient keeps its anchors before the object's transform and
+// its drawn points after it: a move by (192, 192) of a line from (0, 48) to
+// (96, 48) is drawn from (192, 240) to (288, 240). Files that wrote the
+// anchors with the transform in them (equal to the drawn points) show the
+// same place, before and after a save.
+TEST(LegacyPatterns, AVersion3GradientIsDrawnAtItsDrawnPointsThroughOpenAndSave)
+{
+    struct Case
+    {
+        const char* what;
+        const char* anchors; // x1a y1a x2a y2a
+        const char* drawn;   // x1d y1d x2d y2d
+    };
+    for (const auto& [what, anchors, drawn] : std::initializer_list<Case>{
+             {"anchors before the transform", "x1a=\"0\" y1a=\"48\" x2a=\"96\" y2a=\"48\"",
+              "x1d=\"192\" y1d=\"240\" x2d=\"288\" y2d=\"240\""},
+             {"anchors with the transform in them", "x1a=\"192\" y1a=\"240\" x2a=\"288\" y2a=\"240\"",
+              "x1d=\"192\" y1d=\"240\" x2d=\"288\" y2d=\"240\""},
+         }) {
+        const fs::path path = Scratch("moved-gradient.vskf3");
+        WriteText(path,
+                  Frame(fmt::format("<vesk3_data><pages><page id=\"1\"><objects><shape id=\"1\" "
+                                    "fill_type=\"gradient\"><transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" "
+                                    "e=\"1\" f=\"0\" g=\"192\" h=\"192\" i=\"1\" /><path_list emx=\"0\">"
+                                    "<path i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Lp:0,96 "
+                                    "Z;\"/></path_list><gradient_fill type=\"l\" x1=\"0\" y1=\"48\" {} "
+                                    "x2=\"96\" y2=\"48\" {}><stop o=\"0\" c=\"255\" /><stop o=\"1\" "
+                                    "c=\"16711680\" /></gradient_fill></shape></objects></page></pages>"
+                                    "</vesk3_data>",
+                                    anchors, drawn),
+                        "3"));
+        const fs::path saved = Scratch("moved-gradient-saved.vskf3");
+        for (const fs::path& file : {path, saved}) {
+            CQN_VeskDocument document;
+            const CQN_VeskObject* shape = nullptr;
+            OpenTheOneObject(file, document, shape);
+            ASSERT_NE(shape, nullptr) << what;
+            const CQN_VeskGradient* gradient = shape->side.Get().gradient_fill.get();
+            ASSERT_NE(gradient, nullptr) << what;
+            EXPECT_NEAR(gradient->Displayed().start.x, 192, 1e-9) << what << " " << file;
+            EXPECT_NEAR(gradient->Displayed().start.y, 240, 1e-9) << what << " " << file;
+            EXPECT_NEAR(gradient->Displayed().end.x, 288, 1e-9) << what << " " << file;
+            EXPECT_NEAR(gradient->Displayed().end.y, 240, 1e-9) << what << " " << file;
+            if (file == path) {
+                ASSERT_TRUE(Save(saved, document));
+            }
+        }
+        const std::string text = Slurp(saved);
+        EXPECT_NE(text.find("x1a=\"0\" y1a=\"48\" x1d=\"192\" y1d=\"240\""), std::string::npos)
+            << what << text;
+        EXPECT_NE(text.find("x2a=\"96\" y2a=\"48\" x2d=\"288\" y2d=\"240\""), std::string::npos)
+            << what << text;
+    }
+}
+
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
 {
     // Two pictures a file names by the same ids keep their own bytes.
