@@ -11,10 +11,12 @@
 #include "document/undo/UndoManager.h"
 #include "imaging/Image.h"
 #include "model/TextFixtures.h"
+#include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/pattern/PatternFill.h"
 #include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectGroupTextPath.h"
@@ -568,6 +570,76 @@ TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneSte
     ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
     objects[1]->GetFillColor(colour);
     EXPECT_TRUE(colour.Equals(red));
+}
+
+// A pattern or gradient fill is found by what it is, not by which record
+// holds it: after an undo the object holds a record of its own, and a
+// second Replace still finds it.
+TEST_F(BarsOptionsTest, ReplaceColorFindsAPatternOrGradientFillAgainAfterAnUndo)
+{
+    for (const FillType kind : {FillType::Pattern, FillType::Gradient}) {
+        SCOPED_TRACE(int(kind));
+        CQN_VeskPage& page = *host.GetCurrentPage();
+        auto rect = documentfixtures::MakeRect(1, 1, 1, 1);
+        rect->SetFillType(kind);
+        if (kind == FillType::Pattern) {
+            PatternFill pattern;
+            pattern.width = 0.5;
+            ASSERT_TRUE(rect->SetPatternFill(&pattern));
+        } else {
+            CQN_VeskGradient gradient(0);
+            gradient.SetStop(0.5f, CQN_Color::FromRgb(1, 0, 0), 1.0f);
+            const CQN_VeskBounds box = rect->GetBounds();
+            ASSERT_TRUE(rect->SetGradient(&gradient, &box));
+        }
+        CQN_VeskObject* object = rect.get();
+        ASSERT_TRUE(page.AddObject(std::move(rect)));
+        auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
+        replace.ShowPickedFill(object);
+        const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
+        replace.newSwatch.SetColor(blue, false);
+        GetReplaceColorState().ReplaceNewFillKind = 1;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            replace.ReplaceFill();
+            FillType now = FillType::None;
+            object->GetFillType(now);
+            ASSERT_EQ(now, FillType::Color);
+            CQN_Color colour;
+            object->GetFillColor(colour);
+            EXPECT_TRUE(colour.Equals(blue));
+            ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+            object->GetFillType(now);
+            EXPECT_EQ(now, kind) << "the undo gives the old fill back";
+        }
+        ASSERT_TRUE(page.DeleteObject(object));
+    }
+}
+
+// The new gradient is fitted to each object's box: a square of 96 units at
+// (96, 96) gets the line from (96, 144) to (192, 144) through its middle.
+TEST_F(BarsOptionsTest, ReplaceColorFitsTheNewGradientToEachObject)
+{
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto rect = documentfixtures::MakeRect(1, 1, 1, 1);
+    rect->SetFillType(FillType::Color);
+    rect->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    CQN_VeskObject* object = rect.get();
+    ASSERT_TRUE(page.AddObject(std::move(rect)));
+    auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
+    replace.ShowPickedFill(object);
+    replace.newKind.SetCurSel(3);
+    replace.OnNewFillKindChanged();
+    replace.ReplaceFill();
+    CQN_VeskGradient* gradient = nullptr;
+    object->GetGradient(gradient);
+    ASSERT_NE(gradient, nullptr);
+    for (const GradientPoints* points : {&gradient->Base(), &gradient->Displayed()}) {
+        EXPECT_DOUBLE_EQ(points->start.x, 96);
+        EXPECT_DOUBLE_EQ(points->start.y, 144);
+        EXPECT_DOUBLE_EQ(points->end.x, 192);
+        EXPECT_DOUBLE_EQ(points->end.y, 144);
+    }
 }
 
 TEST_F(BarsOptionsTest, ReplaceColorNewKindsShowTheirSwatch)

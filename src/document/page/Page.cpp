@@ -7,8 +7,10 @@
 #include "document/undo/UndoItems.h"
 
 #include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectPath.h"
+#include "model/pattern/PatternFill.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupText.h"
@@ -472,6 +474,22 @@ bool CQN_VeskPage::GroupSelection(CQN_UndoAction_Vesk* action)
     return true;
 }
 
+namespace {
+
+/// Two pattern fills are one fill when they show the same picture tiled the same way.
+bool SamePattern(const PatternFill* a, const PatternFill* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return a->SamePatternPicture(*b) && a->origin_x == b->origin_x && a->origin_y == b->origin_y &&
+           a->pan_x == b->pan_x && a->pan_y == b->pan_y && a->width == b->width && a->height == b->height &&
+           a->rotation == b->rotation && a->skew == b->skew && a->offset_type == b->offset_type &&
+           a->offset == b->offset && a->transform_sync == b->transform_sync && a->mirror_h == b->mirror_h &&
+           a->mirror_v == b->mirror_v;
+}
+
+} // namespace
+
 int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnly, CQN_UndoAction_Vesk* action)
 {
     std::vector<CQN_VeskObject*> candidates;
@@ -482,9 +500,11 @@ int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnl
         case FillType::Color:
             return o.fill_color == r.oldColor;
         case FillType::Pattern:
-            return static_cast<const void*>(o.side.Get().pattern_fill.get()) == r.oldPattern;
-        case FillType::Gradient:
-            return static_cast<const void*>(o.side.Get().gradient_fill.get()) == r.oldPattern;
+            return SamePattern(o.side.Get().pattern_fill.get(), r.oldPattern);
+        case FillType::Gradient: {
+            const CQN_VeskGradient* g = o.side.Get().gradient_fill.get();
+            return g == nullptr || r.oldGradient == nullptr ? g == r.oldGradient : g->Equals(*r.oldGradient);
+        }
         case FillType::None:
             return true;
         }
@@ -508,9 +528,11 @@ int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnl
         o->SetFillType(r.newType);
         if (r.newType == FillType::Color)
             o->SetFillColor(r.newColor);
-        else if (r.newType == FillType::Gradient && r.newGradient != nullptr)
-            o->SetGradient(r.newGradient);
-        else if (r.newType == FillType::Pattern && r.newPattern != nullptr)
+        else if (r.newType == FillType::Gradient && r.newGradient != nullptr) {
+            // Fitted to the object's box, as every other gradient an object takes.
+            const CQN_VeskBounds box = o->GetBounds();
+            o->SetGradient(r.newGradient, &box);
+        } else if (r.newType == FillType::Pattern && r.newPattern != nullptr)
             o->SetPatternFill(r.newPattern);
     }
     return int(candidates.size());

@@ -40,7 +40,10 @@ struct CQN_VeskFillReplacement
 {
     FillType oldType = FillType::Color;
     CQN_Color oldColor;
-    const void* oldPattern = nullptr; ///< pattern or gradient record, compared by identity
+    /// The old pattern or gradient, compared by value; null looks for
+    /// objects of that fill type without a record.
+    const PatternFill* oldPattern = nullptr;
+    const CQN_VeskGradient* oldGradient = nullptr;
     FillType newType = FillType::Color;
     CQN_Color newColor;
     const CQN_VeskGradient* newGradient = nullptr; ///< copied into each object (new type Gradient)

@@ -140,7 +140,8 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ShowPickedFill(CQN_VeskObject* ob
         return;
     FillType type = FillType::None;
     object->GetFillType(type);
-    pickedRecord_ = nullptr;
+    pickedPattern_.reset();
+    pickedGradient_.reset();
     switch (type) {
     case FillType::Color: {
         CQN_Color colour;
@@ -153,7 +154,8 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ShowPickedFill(CQN_VeskObject* ob
     case FillType::Pattern: {
         PatternFill* pattern = nullptr;
         object->GetPatternFillData(&pattern);
-        pickedRecord_ = pattern;
+        if (pattern != nullptr)
+            pickedPattern_ = std::make_unique<PatternFill>(*pattern);
         oldSwatch.SetPattern(pattern, Host().GetPictureLoader());
         oldSwatch.kind = FillType::Pattern; // the picked kind even when its picture does not load
         break;
@@ -161,7 +163,8 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ShowPickedFill(CQN_VeskObject* ob
     case FillType::Gradient: {
         CQN_VeskGradient* gradient = nullptr;
         object->GetGradient(gradient);
-        pickedRecord_ = gradient;
+        if (gradient != nullptr)
+            pickedGradient_ = std::make_unique<CQN_VeskGradient>(*gradient);
         if (gradient != nullptr) {
             oldSwatch.SetGradient(gradient, false);
         } else {
@@ -184,8 +187,10 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ReplaceFill()
     replacement.oldType = oldSwatch.GetKind();
     if (replacement.oldType == FillType::Color)
         replacement.oldColor = oldSwatch.GetColor();
-    else if (replacement.oldType == FillType::Pattern || replacement.oldType == FillType::Gradient)
-        replacement.oldPattern = pickedRecord_;
+    else if (replacement.oldType == FillType::Pattern)
+        replacement.oldPattern = pickedPattern_.get();
+    else if (replacement.oldType == FillType::Gradient)
+        replacement.oldGradient = pickedGradient_.get();
     replacement.newType = static_cast<FillType>(state.ReplaceNewFillKind);
     switch (replacement.newType) {
     case FillType::Color: replacement.newColor = newSwatch.GetColor(); break;

@@ -63,7 +63,9 @@ public:
 
 private:
     std::int32_t previousKind_ = 1;
-    /// The picked object's pattern or gradient record: the page finds the
-    /// objects that share it. Compared, never read.
-    const void* pickedRecord_ = nullptr;
+    /// Copies of the picked object's pattern or gradient: the page finds the
+    /// objects whose fill equals it, also after an undo has given the object
+    /// a record of its own.
+    std::unique_ptr<PatternFill> pickedPattern_;
+    std::unique_ptr<CQN_VeskGradient> pickedGradient_;
 };
