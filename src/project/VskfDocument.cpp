@@ -103,6 +103,14 @@ void vskf::WaitForId(CQN_VeskObject& object)
     object.id = 0;
 }
 
+void vskf::PlaceReadObjects(CQN_VeskObject& root)
+{
+    root.ApplyIdentity(0);
+    root.SetMarkRecursive(2);
+    root.RebuildDerived(0);
+    root.SetMarkRecursive(0);
+}
+
 namespace {
 void GiveFreshId(CQN_VeskObject& object)
 {
@@ -581,10 +589,8 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
     if (page.GetCanvas())
         vskf::AssignWaitingIds(*page.GetCanvas());
     vskf::RenewRootId(page);
-    if (page.GetRoot()) {
-        page.GetRoot()->ApplyIdentity(0);
-        page.GetRoot()->RebuildDerived(0);
-    }
+    if (page.GetRoot())
+        vskf::PlaceReadObjects(*page.GetRoot());
     ApplyPendingSelection(page.GetSelection());
     return true;
 }

@@ -73,6 +73,12 @@ void RenewRootId(CQN_VeskPage& page);
 void WaitForId(CQN_VeskObject& object);
 /// Gives every waiting object of the tree the next free id, in tree order.
 void AssignWaitingIds(CQN_VeskObject& tree);
+/// Puts every object of a page just read where its transform places it, texts
+/// laid out, then builds their decorations again on that geometry. The
+/// folders' readers built them before, on outlines not yet placed; a lattice
+/// counts as current unless its object is marked changed, so the whole tree
+/// is marked for the rebuild.
+void PlaceReadObjects(CQN_VeskObject& root);
 /// The largest page id of the document, 0 without pages.
 [[nodiscard]] std::int32_t HighestPageId(const CQN_VeskDocument& document);
 } // namespace vskf

@@ -3,6 +3,7 @@
 
 #include "project/ObjectIds.h"
 #include "project/ProjectPageCodec.h"
+#include "project/ProjectStones.h"
 #include "project/Vskf.h"
 #include "project/VskfFront.h"
 #include "project/VskfInternal.h"
@@ -26,11 +27,18 @@
 #include "model/guides/Guideline.h"
 #include "model/image/ImageFileCache.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pattern/PatternFill.h"
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "model/rhinestone/Stone.h"
 #include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "pathops/fill/LineFillBuilder.h"
+#include "pathops/ops/LatticeBuilder.h"
+#include "pathops/stones/RhinestoneLayouts.h"
 
 #include "foundation/codecs/TextCodecs.h"
 
@@ -1392,4 +1400,133 @@ TEST(ProjectFile, ObjectsWithoutAnIdTakeNoIdOfTheFile)
     ASSERT_EQ(root.GetChild(1)->GetChildCount(), 2u) << "the group's outline and its member";
     for (std::int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(root.GetChild(std::size_t(i) + 3)->GetId(), next + i) << "the file's own ids are kept";
+}
+
+// A page read back lays its texts out before their decorations are built on
+// the letters: a lattice or line fill built on the letters' unplaced outlines
+// would stand at the mat's corner, and the cut would follow it there.
+TEST(ProjectFile, ATextsDecorationsStayOnItsLettersThroughASnapshotAndASave)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    RegisterLatticeBuilder();
+    RegisterLineFillBuilder();
+    RegisterRhinestonePlacement();
+    // One round stone of 0.125 in, known to files by its name.
+    struct OneStone : CQN_VeskProjectStones
+    {
+        OneStone()
+        {
+            auto design = std::make_unique<CQN_VeskObjectShape>();
+            design->path_list.AddCircle({0, 0, 12, 12});
+            design->name.Assign(u"Stone Round.svg");
+            stone = std::make_unique<CQN_VeskStone>(std::move(design));
+        }
+        const CQN_VeskStone* FindStone(const CQN_WideString& name) const override
+        {
+            return name == stone->GetName() ? stone.get() : nullptr;
+        }
+        const CQN_VeskStone* FirstStone() const override { return stone.get(); }
+        CQN_WideString StoneName(const CQN_VeskStone& s) const override { return s.GetName(); }
+        std::unique_ptr<CQN_VeskStone> stone;
+    } stones;
+    SetProjectStones(&stones);
+    struct Forget
+    {
+        ~Forget()
+        {
+            SetProjectStones(nullptr);
+            RhinestonePlacement() = {};
+        }
+    } forget;
+
+    enum class Kind { Lattice, LineFill, Stones };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        double reach; // how far beyond the letter's box the decoration may lie (units)
+    };
+    for (const Case c : {Case{"lattice", Kind::Lattice, 0.5}, Case{"line fill", Kind::LineFill, 0.5},
+                         Case{"stones", Kind::Stones, 6.5}}) {
+        SCOPED_TRACE(c.name);
+        CQN_VeskDocument document;
+        CQN_VeskPage* page = document.AddNewPage();
+        auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+        auto text = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeText(*text, font, "Ab");
+        text->Translate(0.737, 2.982, TransformStore);
+        if (c.kind == Kind::Lattice) {
+            const CQN_VeskLatticeSettings lattice; // 0.1 in bars, 0.3 in gaps, 30 degrees, both ways
+            ASSERT_TRUE(text->SetLatticeSettings(&lattice, true));
+        } else if (c.kind == Kind::LineFill) {
+            CQN_VeskLineFillSettings fill;
+            fill.spacing = 0.05;
+            ASSERT_TRUE(text->SetLineFillSettings(&fill, true, nullptr));
+        } else {
+            RhinestoneSettings outline;
+            outline.stone = stones.stone.get();
+            ASSERT_TRUE(text->SetRhinestoneSettings(&outline, true));
+        }
+        layer->AddChild(std::move(text));
+        ASSERT_TRUE(page->GetRoot()->AddChild(std::move(layer)));
+
+        const CQN_VeskObject& built = *page->GetRoot()->GetChild(0)->GetChild(0);
+        const std::vector<CQN_VeskBounds> placed = GlyphBounds(built);
+        ASSERT_EQ(placed.size(), 2u);
+        ASSERT_GT(placed[0].x0, 0.7) << "the text stands where it was put";
+        ASSERT_GT(placed[0].y1, 2.9);
+        const auto decoration = [&](CQN_VeskObject& letter) -> const CQN_VeskPathList* {
+            if (c.kind == Kind::Stones) {
+                const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(letter);
+                return layout && layout->GetStoneCount() > 0 ? &layout->GetOutlinePart()->GetPathList()
+                                                             : nullptr;
+            }
+            const CQN_VeskPathList* laid = letter.GetEffectivePathList(
+                c.kind == Kind::Lattice ? EffectivePaths::Lattice : EffectivePaths::LineFill);
+            return laid != &letter.GetPathList() ? laid : nullptr;
+        };
+        std::vector<CQN_VeskBounds> shown;
+        for (const auto& letter : built.Children()) {
+            ASSERT_TRUE(decoration(*letter));
+            shown.push_back(decoration(*letter)->GetBounds());
+        }
+
+        // Read back, the text stands where it stood, and each letter's
+        // decoration lies within the letter, as it was shown before.
+        const auto expectOnLetters = [&](const CQN_VeskPage& read, const char* how) {
+            const CQN_VeskObject& letters = *read.GetRoot()->GetChild(0)->GetChild(0);
+            ExpectSameBounds(GlyphBounds(letters), placed, how);
+            for (std::size_t i = 0; i < letters.GetChildCount(); ++i) {
+                CQN_VeskObject& letter = *letters.GetChild(i);
+                const CQN_VeskPathList* laid = decoration(letter);
+                ASSERT_TRUE(laid) << how << " letter " << i;
+                const CQN_VeskBounds on = laid->GetBounds(), box = letter.GetBounds();
+                EXPECT_GE(on.x0, box.x0 - c.reach) << how << " letter " << i;
+                EXPECT_LE(on.x1, box.x1 + c.reach) << how << " letter " << i;
+                EXPECT_GE(on.y0, box.y0 - c.reach) << how << " letter " << i;
+                EXPECT_LE(on.y1, box.y1 + c.reach) << how << " letter " << i;
+                // The file keeps six significant digits of each position.
+                EXPECT_NEAR(on.x0, shown[i].x0, 0.01) << how << " letter " << i;
+                EXPECT_NEAR(on.y0, shown[i].y0, 0.01) << how << " letter " << i;
+                EXPECT_NEAR(on.x1, shown[i].x1, 0.01) << how << " letter " << i;
+                EXPECT_NEAR(on.y1, shown[i].y1, 0.01) << how << " letter " << i;
+            }
+        };
+        expectOnLetters(*page, "as built");
+
+        // Undo and Redo of a step on the whole page read the page's snapshot.
+        CQN_VeskProjectPageCodec codec;
+        std::string bytes;
+        ASSERT_TRUE(codec.WritePage(*page, bytes));
+        const auto back = codec.ReadPage(document, bytes, {});
+        ASSERT_TRUE(back);
+        expectOnLetters(*back, "from a snapshot");
+
+        const fs::path path = Scratch("decorated-text.vdn6");
+        ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+        CQN_VeskDocument opened;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), opened, 0));
+        expectOnLetters(*opened.GetPage(0), "opened");
+    }
 }

@@ -418,10 +418,8 @@ bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
     if (page.GetRoot())
         AssignWaitingIds(*page.GetRoot());
     if (GetVersion() == 3) {
-        if (page.GetRoot()) {
-            page.GetRoot()->ApplyIdentity(0);
-            page.GetRoot()->RebuildDerived(0);
-        }
+        if (page.GetRoot())
+            vskf::PlaceReadObjects(*page.GetRoot());
         // Objects of this layout are never matched, so nothing is selected.
         ApplyPendingSelection(page.GetSelection());
     }
@@ -441,10 +439,8 @@ bool CQN_VeskVskfV2::ReadPageEarly(CQN_VeskPage& page, const vskf::Element& elem
     state_.legacyGroups.clear();
     if (page.GetRoot())
         AssignWaitingIds(*page.GetRoot());
-    if (page.GetRoot()) {
-        page.GetRoot()->ApplyIdentity(0);
-        page.GetRoot()->RebuildDerived(0);
-    }
+    if (page.GetRoot())
+        vskf::PlaceReadObjects(*page.GetRoot());
     return true;
 }
 
