@@ -505,6 +505,8 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN
     params.closedPathsAsPolygons = op != ShapeOp::BMinusAOpen;
     params.endsMeetClosed = secondEndsMeetClosed;
     ObjectToPolygons(*b, cb, ob, params);
+    if (params.secondLinesLeftOut)
+        ob.clear();
     Paths localB;
     Paths& sb = params.keepSecondPolygons ? KeptSet(params.secondPolygons) : localB;
     sb = SelfUnion(cb);

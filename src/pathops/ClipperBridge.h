@@ -48,6 +48,9 @@ struct ClipperShapeParams
     /// `CombineTwoShapesWith` it holds for the second object only, the one
     /// clipped to: the first one's lines stay lines.
     bool endsMeetClosed = false;
+    /// `CombineTwoShapesWith` leaves the second object's open lines out: only
+    /// the areas it encloses are combined.
+    bool secondLinesLeftOut = false;
     OutlineMode outlineMode = OutlineMode::OutlineOnly;
     bool onlyVisible = false;
     bool onlyUnlocked = false;

@@ -2,6 +2,7 @@
 // that still cover the object, pitches that would never end, and the lattice
 // as the object's derived shape.
 
+#include "model/PathFixtures.h"
 #include "pathops/PathOpsFixtures.h"
 
 #include "pathops/ops/LatticeBuilder.h"
@@ -237,6 +238,61 @@ TEST(Lattice, PreviewBarsCoverTheGivenRectangle)
     EXPECT_NEAR(b.y0, 96, 1e-6);
     EXPECT_NEAR(b.x1, (1 + 4 * 0.5 + 0.2) * 96, 1e-6);
     EXPECT_NEAR(b.y1, 2 * 96, 1e-6);
+}
+
+// An open line encloses nothing to lay bars in. A shape of lines only, such
+// as an open outline or the pieces a split leaves, gets no lattice and is cut
+// whole, under the default grid turned by 30 degrees as under any other. The
+// lines of a shape that also encloses an area are cut whole beside its bars.
+// On a 2-inch square, unturned bars 0.1 wide at a pitch of 0.2 leave 10 x 10
+// holes of 9.6 units: 36864 - 100 x 92.16 = 27648 square units of bars.
+TEST(Lattice, OpenLinesGetNoBarsAndAreCutWhole)
+{
+    RegisterLatticeBuilder();
+    using Line = std::vector<std::pair<double, double>>;
+    struct Case
+    {
+        const char* name;
+        std::vector<Line> lines;
+        bool square; // a closed 2-inch square at the origin too, under the unturned grid
+        bool inverse;
+        double area;       // enclosed by the closed paths cut
+        double lineLength; // of the open paths cut
+    };
+    const Line outline{{0, 0}, {192, 0}, {192, 192}, {0, 192}};
+    const Line tail{{50, 30}, {50, 160}}; // across the horizontal bars, between the vertical ones
+    for (const Case& c : std::initializer_list<Case>{
+             {"open outline", {outline}, false, false, 0, 576},
+             {"open outline, inverse", {outline}, false, true, 0, 576},
+             {"split pieces", {{{0, 0}, {192, 0}}, {{192, 192}, {0, 192}, {0, 0}}}, false, false, 0, 576},
+             {"square with a line", {tail}, true, false, 27648, 130},
+             {"square with a line, inverse", {tail}, true, true, 100 * 9.6 * 9.6, 130}}) {
+        SCOPED_TRACE(c.name);
+        auto shape = c.square ? RectShape(0, 0, 192, 192) : std::make_unique<CQN_VeskObjectShape>();
+        for (const Line& line : c.lines) {
+            auto path = std::make_unique<CQN_VeskPath>();
+            path->MoveTo(line[0].first, line[0].second);
+            for (std::size_t i = 1; i < line.size(); ++i)
+                path->LineTo(line[i].first, line[i].second);
+            shape->GetPathList().AddPath(std::move(path));
+        }
+        shape->GetPathList().RecomputeBounds();
+        shape->UpdateVisualBounds();
+        CQN_VeskLatticeSettings s = c.square ? Bars(3, 0.1, 0.1) : CQN_VeskLatticeSettings{};
+        s.flags = c.inverse ? 1 : 0;
+        ASSERT_TRUE(shape->SetLatticeSettings(&s, true));
+        EXPECT_EQ(shape->GetEffectivePathList(EffectivePaths::Lattice) != &shape->GetPathList(), c.square)
+            << "a lattice only where an area is enclosed";
+
+        CQN_VeskObjectShape cut;
+        shape->CollectCutPaths(cut.GetPathList());
+        double lineLength = 0;
+        for (const auto& p : cut.GetPathList().Paths())
+            if (!p->closed && !p->IsClosedOrEndsMeet())
+                lineLength += p->GetLength();
+        EXPECT_NEAR(lineLength, c.lineLength, 0.01);
+        EXPECT_NEAR(EnclosedArea(cut), c.area, 1);
+    }
 }
 
 TEST(Lattice, AnObjectRebuildsItsLatticeThroughTheRegisteredBuilder)

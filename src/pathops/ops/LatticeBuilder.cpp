@@ -7,11 +7,13 @@
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
+#include "model/path/Path.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,24 @@ std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings&
 {
     if (object == nullptr)
         return nullptr;
+    // Bars fill the areas the object encloses; an open line encloses none.
+    // An object of lines only (an open outline, the pieces a split leaves)
+    // has no lattice and is cut as drawn. An outline drawn back to its start
+    // encloses its area with or without the closed flag.
+    std::vector<const CQN_VeskPath*> lines;
+    bool encloses = false;
+    if (const CQN_VeskPathList* own = object->GetEffectivePathList(EffectivePaths::All)) {
+        for (const auto& path : own->Paths()) {
+            if (path->GetNodeCount() < 2)
+                continue;
+            if (path->closed || path->IsClosedOrEndsMeet())
+                encloses = true;
+            else
+                lines.push_back(path.get());
+        }
+    }
+    if (!encloses)
+        return nullptr;
     const CQN_VeskBounds box = object->GetBounds();
     const double left = box.x0 / UnitsPerInch, top = box.y0 / UnitsPerInch;
     const double width = (box.x1 - box.x0) / UnitsPerInch, height = (box.y1 - box.y0) / UnitsPerInch;
@@ -134,11 +154,10 @@ std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings&
     lattice->GetPathList().RecomputeBounds();
     lattice->UpdateVisualBounds();
 
-    // An outline drawn back to its start encloses its area with or without
-    // the closed flag.
     const bool inverse = s.flags != 0;
     ClipperShapeParams params;
     params.endsMeetClosed = true;
+    params.secondLinesLeftOut = true;
     std::unique_ptr<CQN_VeskObjectShape> result = CombineTwoShapesWith(
         lattice.get(), object, inverse ? ShapeOp::BMinusA : ShapeOp::Intersection, params);
     lattice.reset();
@@ -147,6 +166,14 @@ std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings&
 
     PathReplacementSet simplify;
     simplify.Apply({result.get()}, kSimplifyTolerance, 0, nullptr);
+    // The object's lines stand in the lattice as drawn, so they are cut whole
+    // beside the bars.
+    for (const CQN_VeskPath* line : lines)
+        result->GetPathList().AddPath(line->Clone(PathCloneBaseFromCurrent));
+    if (!lines.empty()) {
+        result->GetPathList().RecomputeBounds();
+        result->UpdateVisualBounds();
+    }
     object->CopyAttributesTo(*result, 3);
     result->MergeZIds(object);
     result->MergeZ2Ids(object);
