@@ -116,6 +116,21 @@ TEST_F(KnkForce, ASilentOrOverlongReplyEndsTheWait)
     EXPECT_EQ(driver.FetchEyeImage(), nullptr) << "no network address, no request";
 }
 
+TEST_F(KnkForce, ASilentMachineCountsTheTimeEachReadWaits)
+{
+    // A network link blocks for its own time-out on every read that finds
+    // nothing; that time counts towards the two seconds a query waits.
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.respond = nullptr;
+    machine.beforeRead = [this](CQN_SimulatedHpglMachine&) { clock.Advance(Milliseconds(500)); };
+    const Milliseconds start = clock.Elapsed();
+    EXPECT_EQ(driver.GetEyeProgress(), 0);
+    const Milliseconds waited = clock.Elapsed() - start;
+    EXPECT_GE(waited, Milliseconds(2000));
+    EXPECT_LE(waited, Milliseconds(2500));
+}
+
 /// Places the marks 8 by 6 inches apart, the first an inch into the mat.
 void EightBySixInches(CornerMarks& marks)
 {

@@ -13,7 +13,10 @@ ReplyStatus CQN_VeskReplyReader::ReadSome(std::uint8_t* buffer, std::uint32_t ca
 {
     count = 0;
     int failures = 0;
-    Milliseconds quiet{0};
+    // Silence is the time since the wait began, read from the clock: a read
+    // that blocks for its own time-out (a network link) counts as well as
+    // the pauses between reads.
+    const ClockTime start = clock_.Now();
     for (;;) {
         if (limits_.honourCancel && progress_ && progress_->cancel_requested.load())
             return ReplyStatus::Cancelled;
@@ -31,10 +34,9 @@ ReplyStatus CQN_VeskReplyReader::ReadSome(std::uint8_t* buffer, std::uint32_t ca
         } else {
             failures = 0;
         }
-        if (quiet >= limits_.silence)
+        if (clock_.Now() - start >= limits_.silence)
             return ReplyStatus::Silent;
         clock_.SleepFor(limits_.poll);
-        quiet += limits_.poll;
     }
 }
 

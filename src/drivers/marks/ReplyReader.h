@@ -3,7 +3,8 @@
 /// their machines (status queries, acknowledgements, mark readings). A reply
 /// loop never waits forever: it gives up when the user cancels, when the link
 /// keeps reporting failure (a dead link) or when nothing arrives for a while
-/// (a silent link). Every pause between two reads goes through the clock.
+/// (a silent link). Every pause between two reads goes through the clock,
+/// and so does the measure of silence.
 ///
 /// Made on the stack by the driver for one exchange; borrows the connection,
 /// the clock and the progress interface (which may be null).
