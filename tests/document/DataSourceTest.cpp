@@ -339,6 +339,37 @@ TEST(DateSource, WeekdaysCarryDaysAndMonthsOverAsTheCalendarDoes)
             << date.year << "-" << date.month << "-" << date.day;
 }
 
+TEST(DateSource, AStoredDateOutsideItsMonthIsCarriedOverByDaysAndKeptByYears)
+{
+    using D = CQN_VeskTemplateDataSourceDate;
+    // Only a file holds such dates. Days go through the calendar, which
+    // carries the day over; years clamp February alone.
+    struct Case
+    {
+        CQN_VeskDate date;
+        D::Unit unit;
+        int n;
+        const char* moved;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {{2025, 4, 31, 12, 0, 0}, D::Unit::Days, 0, "2025-05-01 Thursday"},
+             {{2025, 4, 31, 12, 0, 0}, D::Unit::Days, 1, "2025-05-02 Friday"},
+             {{2024, 2, 30, 12, 0, 0}, D::Unit::Days, 0, "2024-03-01 Friday"},
+             {{2024, 3, 0, 12, 0, 0}, D::Unit::Days, 0, "2024-02-29 Thursday"},
+             {{2024, 13, 1, 12, 0, 0}, D::Unit::Days, 0, "2025-01-01 Wednesday"},
+             {{2024, 12, 32, 12, 0, 0}, D::Unit::Days, -1, "2024-12-31 Tuesday"},
+             {{2025, 2, 29, 12, 0, 0}, D::Unit::Days, 30, "2025-03-31 Monday"},
+             {{2025, 4, 31, 12, 0, 0}, D::Unit::Years, 0, "2025-04-31 Thursday"},
+             {{2025, 4, 31, 12, 0, 0}, D::Unit::Years, 1, "2026-04-31 Friday"},
+             {{2024, 2, 30, 12, 0, 0}, D::Unit::Years, 1, "2025-02-28 Friday"},
+         }) {
+        const CQN_VeskDate moved = D::Move(c.date, c.unit, c.n);
+        EXPECT_EQ(D::Format(CQN_WideString("{YYYY}-{MM}-{DD} {dd}"), moved).ToUtf8String(), c.moved)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day << " unit " << int(c.unit) << " by "
+            << c.n;
+    }
+}
+
 TEST(DataSourceList, AListFileRoundTripsAndRenamesSecondCopies)
 {
     const CQN_FilePath people = WriteTemp("people2.csv", "Name,City\nAnn,Rome\n");

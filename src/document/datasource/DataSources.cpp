@@ -490,8 +490,10 @@ CQN_VeskDate CQN_VeskTemplateDataSourceDate::Move(const CQN_VeskDate& from, Unit
     CQN_VeskDate d = from;
     switch (u) {
     case Unit::Years:
+        // Only February changes its length from year to year.
         d.year = int(d.year + n);
-        d.day = std::min(d.day, DaysIn(d.month, d.year));
+        if (d.month == 2)
+            d.day = std::min(d.day, DaysIn(d.month, d.year));
         break;
     case Unit::Months: {
         const std::int64_t total = std::int64_t(d.year) * 12 + (d.month - 1) + n;
@@ -502,9 +504,12 @@ CQN_VeskDate CQN_VeskTemplateDataSourceDate::Move(const CQN_VeskDate& from, Unit
     }
     case Unit::Days: {
         // Calendar days: daylight saving never moves a date across midnight.
-        const int m = std::clamp(d.month, 1, 12);
-        const int dd = std::clamp(d.day, 1, DaysIn(m, d.year));
-        CivilFromDays(DaysFromCivil(d.year, m, dd) + n, d.year, d.month, d.day);
+        // A stored day or month past its end carries over, as the calendar
+        // does (31 April is 1 May).
+        const std::int64_t months = std::int64_t(d.month) - 1;
+        const std::int64_t carry = months >= 0 ? months / 12 : (months - 11) / 12;
+        const int m = int(months - carry * 12) + 1;
+        CivilFromDays(DaysFromCivil(d.year + carry, m, d.day) + n, d.year, d.month, d.day);
         break;
     }
     }
