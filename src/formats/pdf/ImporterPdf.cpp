@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "formats/DrawnDashes.h"
 #include "formats/FlattenOutlines.h"
 #include "formats/StandardFonts.h"
 #include "formats/TilingCells.h"
@@ -52,30 +53,6 @@ CQN_Color Unpack(uint32_t packed)
 {
     return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0,
                               ((packed >> 16) & 0xFF) / 255.0);
-}
-
-/// The dash cycle as a stroke with the given cap draws it: with butt caps a
-/// dash of zero draws nothing, and the gaps on either side of it run on as
-/// one. Empty when no dash is left to draw.
-std::vector<double> DrawnDashes(const std::vector<double>& cycle, StrokeCap cap)
-{
-    if (cap != StrokeCap::Butt)
-        return cycle;
-    std::vector<double> drawn;
-    double leading = 0; // the gap after a zero dash at the start joins the last gap
-    for (size_t k = 0; k + 1 < cycle.size(); k += 2) {
-        if (cycle[k] > 0) {
-            drawn.push_back(cycle[k]);
-            drawn.push_back(cycle[k + 1]);
-        } else if (drawn.empty()) {
-            leading += cycle[k + 1];
-        } else {
-            drawn.back() += cycle[k + 1];
-        }
-    }
-    if (!drawn.empty())
-        drawn.back() += leading;
-    return drawn;
 }
 
 CQN_Color White()
@@ -660,18 +637,7 @@ bool CQN_VeskObjectImporterPdf::ApplyStroke()
     const size_t count = std::min<size_t>(drawn.size(), StrokeDash::Capacity);
     for (size_t k = 0; k < count; ++k)
         dash->lengths[k] = std::clamp(drawn[k] * scale, 0.0, 1e6);
-    // A length is at least one unit (a dash of zero is a dot with round or
-    // square caps). What a length gains comes off the other length of its
-    // dash and gap where that stays a unit or more, so the period stays.
-    for (size_t k = 0; k < count; ++k) {
-        if (dash->lengths[k] >= 1)
-            continue;
-        const double gain = 1 - dash->lengths[k];
-        dash->lengths[k] = 1;
-        const size_t other = k ^ 1;
-        if (other < count && dash->lengths[other] - gain >= 1)
-            dash->lengths[other] -= gain;
-    }
+    RaiseShortDashLengths(std::span<double>(dash->lengths.data(), count));
     dash->count = static_cast<int32_t>(count);
     if (StrokeDashSet* set = GetUserStrokeDashSet())
         shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
@@ -1120,38 +1086,7 @@ void CQN_VeskObjectImporterPdf::SetDash(const double* lengths, int count)
     // pattern keeps the whole cycle, so that it has as many dashes as gaps.
     if (state.dashes.size() % 2 != 0)
         state.dashes.insert(state.dashes.end(), lengths, lengths + count);
-    // A gap of zero leaves nothing between two dashes, which then run on as
-    // one; with no gap left the line is solid. A dash of zero stays: with
-    // round or square caps it draws a dot.
-    const std::vector<double> cycle = state.dashes;
-    bool zeroGap = false;
-    for (size_t k = 1; k < cycle.size(); k += 2)
-        zeroGap = zeroGap || cycle[k] == 0;
-    if (!zeroGap)
-        return;
-    std::vector<double> on, off;
-    for (size_t k = 0; k < cycle.size(); k += 2) {
-        if (!off.empty() && off.back() == 0) {
-            on.back() += cycle[k];
-            off.back() = cycle[k + 1];
-        } else {
-            on.push_back(cycle[k]);
-            off.push_back(cycle[k + 1]);
-        }
-    }
-    if (off.back() == 0 && on.size() > 1) {
-        // The pattern repeats: its last dash runs on into its first.
-        on.front() += on.back();
-        on.pop_back();
-        off.pop_back();
-    }
-    state.dashes.clear();
-    if (off.back() == 0)
-        return;
-    for (size_t k = 0; k < on.size(); ++k) {
-        state.dashes.push_back(on[k]);
-        state.dashes.push_back(off[k]);
-    }
+    state.dashes = JoinZeroGaps(state.dashes);
 }
 
 void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha)

@@ -1,5 +1,6 @@
 #include "formats/svg/ImporterSvg.h"
 
+#include "formats/DrawnDashes.h"
 #include "formats/FlattenOutlines.h"
 #include "formats/svgpdf/svgparser/SvgParser.h"
 #include "foundation/color/Color.h"
@@ -19,11 +20,13 @@
 #include "model/text/ObjectGroupText.h"
 #include "platform/fonts/SystemFonts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 
 using namespace qnsvgparser;
 
@@ -55,6 +58,13 @@ bool IsDrawn(const CQN_VeskObject& shape)
             return true;
     }
     return false;
+}
+
+/// Whether a fill shows anything: some subpath can hold an area.
+bool HoldsArea(const CQN_VeskObject& shape)
+{
+    const auto& paths = shape.GetPathList().Paths();
+    return std::any_of(paths.begin(), paths.end(), [](const auto& path) { return path->GetNodeCount() > 2; });
 }
 
 /// Closes the subpaths that a fill closes, those that can hold an area. When
@@ -395,12 +405,12 @@ bool CQN_VeskObjectImporterSvg::IsUserUnitDash(const StrokeDash* dash) const
 void CQN_VeskObjectImporterSvg::RegisterDashes(CQN_VeskObject& object)
 {
     if (const StrokeDash* dash = object.GetStrokeDash(); IsUserUnitDash(dash)) {
-        // Now in internal units: a length below one is raised to one.
+        // Now in internal units, where a length below one unit is raised to one.
         auto shared = std::make_unique<StrokeDash>();
         shared->custom = true;
         shared->count = dash->count;
-        for (int32_t k = 0; k < dash->count; ++k)
-            shared->lengths[size_t(k)] = std::max(dash->lengths[size_t(k)], 1.0);
+        std::copy_n(dash->lengths.begin(), dash->count, shared->lengths.begin());
+        RaiseShortDashLengths(std::span<double>(shared->lengths.data(), size_t(shared->count)));
         object.SetStrokeDash(nullptr, false);
         SetSharedDash(object, std::move(shared));
     }
@@ -589,7 +599,11 @@ void CQN_VeskObjectImporterSvg::EndElement()
     // The shape's paths are complete: a large drawing keeps no spare room.
     for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i)
         shape->GetPathList().GetPath(i)->ReleaseSpareRoom();
-    const bool drawn = IsDrawn(*shape);
+    // A line whose dashes draw nothing leaves nothing to cut, unless a fill or
+    // a clip path uses its outline.
+    const bool unseen = shapes_.back().strokeUnseen && !clipping && !shapes_.back().tiles &&
+                        (shape->fill_type == FillType::None || !HoldsArea(*shape));
+    const bool drawn = IsDrawn(*shape) && !unseen;
     if (drawn && shapes_.back().clipping)
         clipRules_[shape] = shapes_.back().fillRule; // resolved with the whole clip path
     else if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0) {
@@ -1020,16 +1034,27 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     }
     if (!s.dashArray.empty()) {
         // The lengths are in the element's user units, as its outline is: they
-        // scale with it and join the user's patterns when the import ends.
-        const size_t count = std::min<size_t>(s.dashArray.size(), StrokeDash::Capacity);
+        // scale with it and join the user's patterns when the import ends. A
+        // gap of zero joins its dashes (no gap left: the line is solid), and a
+        // stroke with butt caps draws no dash of zero.
+        const std::vector<double> joined = JoinZeroGaps(s.dashArray);
+        const bool stroked = shape->stroke_type != StrokeType::None;
+        const std::vector<double> drawn =
+            stroked ? DrawnDashes(joined, static_cast<StrokeCap>(s.lineCap)) : joined;
+        if (!joined.empty() && drawn.empty()) {
+            shape->stroke_type = StrokeType::None;
+            if (isCurrentShape && !shapes_.empty())
+                shapes_.back().strokeUnseen = true;
+        }
+        const size_t count = std::min<size_t>(drawn.size(), StrokeDash::Capacity);
         StrokeDash trial;
         trial.count = static_cast<int32_t>(count);
         for (size_t k = 0; k < count; ++k)
-            trial.lengths[k] = std::max(s.dashArray[k], 1.0);
+            trial.lengths[k] = std::max(drawn[k], 1.0);
         trial.Normalize();
         if (trial.IsDashed())
-            shape->SetStrokeDash(
-                UserUnitDash(std::vector<double>(s.dashArray.begin(), s.dashArray.begin() + count)), false);
+            shape->SetStrokeDash(UserUnitDash(std::vector<double>(drawn.begin(), drawn.begin() + count)),
+                                 false);
     }
 }
 
@@ -1122,6 +1147,11 @@ void CQN_VeskObjectImporterSvg::SetStrokeWidth(const SvgLength& width)
 void CQN_VeskObjectImporterSvg::SetStrokeDashArray(const double* values, int count)
 {
     styles_.back().dashArray.assign(values, values + std::max(count, 0));
+}
+
+void CQN_VeskObjectImporterSvg::SetStrokeLineCap(int cap)
+{
+    styles_.back().lineCap = cap;
 }
 
 void CQN_VeskObjectImporterSvg::Transform(double a, double b, double c, double d, double e, double f)

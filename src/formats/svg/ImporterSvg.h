@@ -49,6 +49,7 @@ struct SvgImportStyle
     int clipRule = 0;      ///< 0 nonzero, 1 evenodd; for shapes inside a clip path
     bool visible = true;   ///< inherited; a child may say visible again
     std::vector<double> dashArray;
+    int lineCap = 0; ///< 0 butt, 1 round, 2 square; decides only whether dashes of zero draw
     const CQN_VeskObject* owner = nullptr;
 };
 
@@ -115,6 +116,7 @@ private:
     void SetStrokePaint(const qnsvgparser::SvgPaint& paint) override;
     void SetStrokeWidth(const qnsvgparser::SvgLength& width) override;
     void SetStrokeDashArray(const double* values, int count) override;
+    void SetStrokeLineCap(int cap) override;
     void Transform(double a, double b, double c, double d, double e, double f) override;
     void ApplyViewBox(const qnsvgparser::SvgViewBox& box, const qnsvgparser::SvgLength& x,
                       const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
@@ -273,8 +275,9 @@ private:
         CQN_VeskObject* group = nullptr;
         std::unique_ptr<CQN_VeskObject> tiles; ///< a pattern fill's tiles, clipped by the shape
         bool wrapper = false;                  ///< inside a pattern: the shape has a group of its own
-        int fillRule = 0;      ///< of the style the shape was drawn in (its clip rule in a clip path)
-        bool clipping = false; ///< drawn inside a clip path
+        int fillRule = 0;          ///< of the style the shape was drawn in (its clip rule in a clip path)
+        bool clipping = false;     ///< drawn inside a clip path
+        bool strokeUnseen = false; ///< its dashes are all of zero length with butt caps
     };
     std::vector<OpenShape> shapes_;
     struct SavedLists

@@ -1,5 +1,7 @@
 #include "formats/svg/ImporterSvg.h"
 
+#include "../CutRuns.h"
+
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
@@ -843,13 +845,14 @@ TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
             bool custom;
         };
         // The suffixes give 1/96 inch; the dash array is in user units of
-        // 1/72 inch, so 3 0.5 2 1 is 4 2/3 8/3 4/3, and a length under one
-        // internal unit is raised to one.
+        // 1/72 inch, so 3 0.5 2 1 is 4 2/3 8/3 4/3, and the gap under one
+        // internal unit is raised to one, which its dash gives up: the period
+        // stays 26/3.
         const Case cases[] = {{{13, 7}, false},
                               {{13, 7}, false},
                               {{4, 4}, false},
                               {{4, 4}, false},
-                              {{4, 1, 8.0 / 3, 4.0 / 3}, true}};
+                              {{11.0 / 3, 1, 8.0 / 3, 4.0 / 3}, true}};
         for (size_t i = 0; i < shapes.size(); ++i) {
             const StrokeDash* dash = shapes[i]->GetStrokeDash();
             ASSERT_NE(dash, nullptr) << i;
@@ -881,8 +884,9 @@ TEST(ImporterSvgDashes, DashLengthsScaleAsTheirOutline)
              {"", "scale(2)", "5", 10, 10},
              {"width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"", "", "10 5", 10 * 96 / 25.4,
               5 * 96 / 25.4},
-             // A turn changes no length; the gap of 0.75 is raised to one.
-             {"", "rotate(90) scale(1.5)", "4 0.5", 6, 1},
+             // A turn changes no length; the gap of 0.75 is raised to one,
+             // taken from its dash, so the period stays 6.75.
+             {"", "rotate(90) scale(1.5)", "4 0.5", 5.75, 1},
          }) {
         const std::string text = Svg(c.svg, std::string("<g transform=\"") + c.around +
                                                 "\"><path d=\"M0 10 H50\" fill=\"none\" stroke=\"#000\" "
@@ -914,6 +918,69 @@ TEST(ImporterSvgDashes, DashLengthsScaleAsTheirOutline)
     EXPECT_DOUBLE_EQ(shapes[1]->GetStrokeDash()->lengths[0], 13);
     EXPECT_DOUBLE_EQ(shapes[1]->GetStrokeDash()->lengths[1], 7);
     EXPECT_EQ(set->GetCount(), before + 2) << "6 12 and 13 7, nothing on the way";
+    DeleteStrokeDashSets();
+}
+
+// Zero and short lengths on a line 280 units long at 96 to the inch, as the
+// file draws them: a gap of zero joins its dashes, a dash of zero is a dot
+// with round or square caps and nothing with butt caps (the default), and a
+// length raised to one unit takes it from the other length of its dash and
+// gap, so the period stays. The dash counts are rsvg-convert's on the same line.
+TEST(ImporterSvgDashes, ZeroAndShortLengthsKeepTheFilesPeriod)
+{
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    struct Case
+    {
+        const char* group; ///< attributes of a group around the line
+        const char* line;  ///< attributes of the line
+        std::vector<double> lengths;
+        size_t dashes;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "stroke-dasharray=\"0 6\" stroke-linecap=\"round\"", {1, 5}, 47},
+             {"stroke-linecap=\"square\"", "stroke-dasharray=\"0 6\"", {1, 5}, 47},
+             {"", "stroke-dasharray=\"0 6\" stroke-linecap=\"butt\"", {}, 0},
+             {"", "stroke-dasharray=\"0 6\"", {}, 0},
+             {"", "stroke-dasharray=\"0.5 3\"", {1, 2.5}, 80},
+             {"", "stroke-dasharray=\"4 0 2 3\"", {6, 3}, 32},
+             {"", "stroke-dasharray=\"3 0.5 2 1\"", {2.5, 1, 2, 1}, 87},
+         }) {
+        const std::string text =
+            Svg("width=\"300\" height=\"40\"", std::string("<g ") + c.group +
+                                                   "><line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" "
+                                                   "stroke=\"#000\" stroke-width=\"3\" " +
+                                                   c.line + "/></g>");
+        auto result = Import(text, ImportSvgAt96);
+        if (c.lengths.empty()) {
+            EXPECT_TRUE(result == nullptr || ShapesOf(*result).empty()) << text;
+            continue;
+        }
+        ASSERT_NE(result, nullptr) << text;
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 1u) << text;
+        const StrokeDash* dash = shapes[0]->GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << text;
+        ASSERT_EQ(dash->count, static_cast<int32_t>(c.lengths.size())) << text;
+        for (size_t k = 0; k < c.lengths.size(); ++k)
+            EXPECT_NEAR(dash->lengths[k], c.lengths[k], 1e-9) << text << " length " << k;
+        EXPECT_EQ(fixture::CutRunsOf(std::move(result)).size(), c.dashes) << text;
+    }
+
+    // A filled outline whose dashes draw nothing keeps its fill, with no stroke.
+    auto filled = Import(Svg("width=\"100\" height=\"100\"",
+                             "<rect x=\"10\" y=\"10\" width=\"50\" height=\"30\" fill=\"red\" "
+                             "stroke=\"#000\" stroke-dasharray=\"0 6\"/>"),
+                         ImportSvgAt96);
+    ASSERT_NE(filled, nullptr);
+    const auto shapes = ShapesOf(*filled);
+    ASSERT_EQ(shapes.size(), 1u);
+    FillType fill = FillType::None;
+    StrokeType stroke = StrokeType::Color;
+    (void)shapes[0]->GetFillType(fill);
+    (void)shapes[0]->GetStrokeType(stroke);
+    EXPECT_EQ(fill, FillType::Color);
+    EXPECT_EQ(stroke, StrokeType::None);
+    EXPECT_EQ(shapes[0]->GetStrokeDash(), nullptr);
     DeleteStrokeDashSets();
 }
 
