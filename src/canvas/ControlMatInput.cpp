@@ -28,6 +28,10 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 
+constexpr unsigned kModifierKeyFlags = static_cast<unsigned>(KeyFlags::Shift) |
+                                       static_cast<unsigned>(KeyFlags::Control) |
+                                       static_cast<unsigned>(KeyFlags::Alt);
+
 /// The cursor pictures by cursor type: the icon, its hot spot on the tip,
 /// and the system shape that stands in when the picture is missing.
 struct CursorRow
@@ -86,6 +90,19 @@ std::size_t CountSelected(const CQN_VeskSelection& selection)
     return count;
 }
 
+/// The modifier word a tool sees for the keys of an event's flags.
+unsigned ToolModifiersOf(unsigned flags)
+{
+    unsigned mask = 0;
+    if ((flags & static_cast<unsigned>(KeyFlags::Shift)) != 0)
+        mask |= ToolKeyShift;
+    if ((flags & static_cast<unsigned>(KeyFlags::Control)) != 0)
+        mask |= ToolKeyControl;
+    if ((flags & static_cast<unsigned>(KeyFlags::Alt)) != 0)
+        mask |= ToolModifierAlt;
+    return mask;
+}
+
 } // namespace
 
 // --- mouse ---------------------------------------------------------------------------------
@@ -111,6 +128,11 @@ bool CQN_VeskControlMatUI::OnButtonDown(int x, int y, unsigned flags)
     cursorX_ = x;
     cursorY_ = y;
     keyFlags_ = flags;
+    // A modifier key pressed while another control had the keyboard sent the
+    // canvas no key event; the click that holds it tells the tools of it.
+    const unsigned held = flags & kModifierKeyFlags;
+    const bool unseenKeys = (held & ~knownModifierKeys_) != 0;
+    knownModifierKeys_ = held;
     CQN_VeskPage* page = GetPage();
     if (page == nullptr)
         return false;
@@ -118,6 +140,8 @@ bool CQN_VeskControlMatUI::OnButtonDown(int x, int y, unsigned flags)
     // The canvas keeps the keyboard focus: a pending field edit of a panel
     // was committed when the focus came here.
     PopToolsOfReleasedKeys(flags);
+    if (unseenKeys && !cutPreview_)
+        (void)OnModifiersChanged(ToolModifiersOf(flags));
     leftButtonDown_ = true;
     if (tool_ == nullptr || cutPreview_)
         return false;
@@ -255,23 +279,6 @@ void CQN_VeskControlMatUI::GuidelineDragStep(int x, int y)
     Drag().currentX = xi;
     Drag().currentY = yi;
 }
-
-namespace {
-
-/// The modifier word a tool sees for the keys of an event's flags.
-unsigned ToolModifiersOf(unsigned flags)
-{
-    unsigned mask = 0;
-    if ((flags & static_cast<unsigned>(KeyFlags::Shift)) != 0)
-        mask |= ToolKeyShift;
-    if ((flags & static_cast<unsigned>(KeyFlags::Control)) != 0)
-        mask |= ToolKeyControl;
-    if ((flags & static_cast<unsigned>(KeyFlags::Alt)) != 0)
-        mask |= ToolModifierAlt;
-    return mask;
-}
-
-} // namespace
 
 bool CQN_VeskControlMatUI::OnButtonUp(int x, int y, unsigned flags)
 {
@@ -597,9 +604,8 @@ void CQN_VeskControlMatUI::TakeModifiersOfKeyEvent(unsigned modifiers)
 {
     // The keys held at this event replace those of the last mouse event; the
     // buttons stay as that event left them.
-    constexpr unsigned keys = static_cast<unsigned>(KeyFlags::Shift) |
-                              static_cast<unsigned>(KeyFlags::Control) | static_cast<unsigned>(KeyFlags::Alt);
-    keyFlags_ = (keyFlags_ & ~keys) | (modifiers & keys);
+    keyFlags_ = (keyFlags_ & ~kModifierKeyFlags) | (modifiers & kModifierKeyFlags);
+    knownModifierKeys_ = modifiers & kModifierKeyFlags;
 }
 
 bool CQN_VeskControlMatUI::OnTextInput(const CQN_WideString& text)

@@ -621,6 +621,9 @@ private:
     unsigned temporaryKeys_ = 0;
     void TakeModifiersOfKeyEvent(unsigned modifiers);
     unsigned keyFlags_ = 0; ///< buttons of the last mouse event, keys of the last input event
+    /// The modifier keys (KeyFlags) held at the last key event or press, of
+    /// which the tools know.
+    unsigned knownModifierKeys_ = 0;
     bool leftButtonDown_ = false;
     bool pointerPressed_ = false;
     bool spaceDown_ = false;

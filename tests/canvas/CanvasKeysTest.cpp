@@ -155,4 +155,43 @@ TEST_F(KeysTest, ShiftHeldOverSeveralClicksZoomsOutAtEachOne)
     EXPECT_DOUBLE_EQ(document.zoom, 0.512 * 1.2);
 }
 
+// Shift, Ctrl and Alt pressed while another control had the keyboard reach
+// the zoom tool with the click that holds them: Shift and Alt zoom out (x
+// 0.8) and keep the zoom-out tool while held, a plain click zooms in again
+// (x 1.2), and Ctrl gives the arrow tool the click (no zoom).
+TEST_F(KeysTest, ModifiersHeldOnlyInTheClickChooseTheZoomToolsAsKeysDo)
+{
+    Choose(ToolId::Zoom);
+    ASSERT_EQ(document.zoom, 1.0);
+    const QPoint spot = At(2, 2);
+    for (const auto& [held, zoom, tool] :
+         std::initializer_list<std::tuple<Qt::KeyboardModifiers, double, ToolId>>{
+             {Qt::ShiftModifier, 0.8, ToolId::ZoomOut},
+             {Qt::ShiftModifier, 0.64, ToolId::ZoomOut},
+             {Qt::NoModifier, 0.768, ToolId::Zoom},
+             {Qt::AltModifier, 0.6144, ToolId::ZoomOut},
+             {Qt::ControlModifier, 0.6144, ToolId::Arrow}}) {
+        QTest::mouseClick(widget, Qt::LeftButton, held, spot);
+        EXPECT_DOUBLE_EQ(document.zoom, zoom) << held.toInt();
+        EXPECT_EQ(canvas.GetCurrentToolId(), static_cast<int>(tool)) << held.toInt();
+    }
+}
+
+// Each click of a quick pair zooms: the second press arrives as a double
+// click (1.2 x 1.2 in, 0.8 x 0.8 out).
+TEST_F(KeysTest, BothClicksOfAQuickPairZoom)
+{
+    const QPoint spot = At(2, 2);
+    for (const auto& [id, zoom] :
+         std::initializer_list<std::pair<ToolId, double>>{{ToolId::Zoom, 1.44}, {ToolId::ZoomOut, 0.64}}) {
+        document.zoom = 1.0;
+        canvas.ZoomAt(1.0, 2, 2);
+        Choose(id);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, spot);
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, spot);
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, spot);
+        EXPECT_NEAR(document.zoom, zoom, 1e-12) << static_cast<int>(id);
+    }
+}
+
 } // namespace

@@ -32,6 +32,11 @@ public:
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseMove(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseUp(const CQN_CanvasPoint& point, unsigned keys) override;
+    /// The second press of a quick pair is a press too: each click zooms.
+    bool OnDoubleClick(const CQN_CanvasPoint& point, unsigned keys) override
+    {
+        return OnMouseDown(point, keys);
+    }
     bool Cancel() override;
     bool OnModifierKeys(unsigned modifiers) override;
     void PaintOverlay(CQN_DrawingContext& context) override;
@@ -59,6 +64,11 @@ public:
 
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnClick(const CQN_CanvasPoint& point, unsigned keys) override;
+    /// The second press of a quick pair zooms out once more.
+    bool OnDoubleClick(const CQN_CanvasPoint& point, unsigned keys) override
+    {
+        return OnMouseDown(point, keys);
+    }
 };
 
 /// The factors of a zoom click: in by 1.2, out by 0.8; the zoom-out tool
