@@ -3,6 +3,7 @@
 
 #include "foundation/draw/DrawingContext.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 #include "ui/core/MessageBox.h"
 
 #include <algorithm>
@@ -123,6 +124,14 @@ bool CQN_XAppAboutBox::OnShowWindow(bool shown)
 
 bool CQN_XAppAboutBox::OnLButtonDown(int /*x*/, int /*y*/, unsigned /*keys*/)
 {
+    EndModal(kIdOk);
+    return true;
+}
+
+bool CQN_XAppAboutBox::OnKeyDown(const CQN_KeyEvent& key)
+{
+    if (key.key != kKeyReturn && key.key != kKeySpace)
+        return false;
     EndModal(kIdOk);
     return true;
 }

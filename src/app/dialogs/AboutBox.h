@@ -59,6 +59,8 @@ public:
     bool OnClose() override;
     /// A click anywhere in the box ends it with OK.
     bool OnLButtonDown(int x, int y, unsigned keys) override;
+    /// Enter and Space end it with OK too, as a box's default button would.
+    bool OnKeyDown(const CQN_KeyEvent& key) override;
     bool Redraw() override;
     /// The picture's size in the box: the client width, the height scaled
     /// alike; false without a picture.

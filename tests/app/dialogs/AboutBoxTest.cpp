@@ -2,11 +2,12 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/AboutBox.h"
-#include "imaging/DifferingPixels.h"
 #include "foundation/draw/DrawingContext.h"
+#include "imaging/DifferingPixels.h"
 #include "imaging/Image.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -62,6 +63,26 @@ TEST_F(WorkspaceFixture, AboutShowsThePictureUnderItsCaptionAndAClickClosesIt)
         });
         EXPECT_TRUE(window->ShowAbout()) << onThePicture;
         EXPECT_TRUE(shown);
+    }
+}
+
+// Having no buttons, the box ends with OK at Enter and Space, as at its
+// default button; other keys leave it open.
+TEST_F(WorkspaceFixture, EnterAndSpaceCloseTheAboutBoxWithOk)
+{
+    for (const auto& [key, closes] : std::initializer_list<std::pair<int, bool>>{
+             {kKeyReturn, true}, {kKeySpace, true}, {'A', false}, {kKeyTab, false}}) {
+        PostToInterfaceThread([key, closes] {
+            CQN_Dialog* box = GetActiveModalDialog();
+            ASSERT_NE(box, nullptr);
+            CQN_DialogDriver driver(*box);
+            EXPECT_TRUE(driver.PressKey(0, key));
+            EXPECT_EQ(box->HasEnded(), closes) << key;
+            if (!box->HasEnded()) {
+                EXPECT_TRUE(box->OnLButtonDown(0, 0, 0));
+            }
+        });
+        EXPECT_TRUE(window->ShowAbout()) << key;
     }
 }
 
