@@ -315,12 +315,10 @@ void CQN_VeskWorkspaceUI::CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         layout.matUnits = static_cast<MatUnits>(document->units);
         layout.matOrientation = document->orientation;
-        // Hundredths from the document's thousandths.
-        const auto hundredths = [](std::int32_t t) {
-            return static_cast<std::int32_t>((t % 1000 / 1000.0 + t / 1000) * 100);
-        };
-        layout.matHeightHundredths = hundredths(document->mat_hu);
-        layout.matWidthHundredths = hundredths(document->mat_wu);
+        // Hundredths from the document's thousandths, in whole numbers: a
+        // sum in floating point lands just below 410 for 4100.
+        layout.matHeightHundredths = document->mat_hu / 10;
+        layout.matWidthHundredths = document->mat_wu / 10;
     }
     CQN_IntRect rect;
     if (GetRestoredWindowRect(rect))

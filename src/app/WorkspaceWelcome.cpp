@@ -75,12 +75,12 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         sideBar_->Show(work);
     if (bars_ != nullptr) {
         const CQN_VeskAppOptions& options = GetAppOptions();
-        // Leaving the welcome screen, the quick bar and the status bar come
-        // back whatever their options say; the tab bars follow theirs.
+        // Leaving the welcome screen, each bar follows its option, so that a
+        // bar the user hid stays hidden in every project and every run.
         step("toolbar");
-        bars_->ShowQuickbar(work);
+        bars_->ShowQuickbar(work && options.show_toolbar);
         step("statusbar");
-        bars_->ShowStatusBar(work);
+        bars_->ShowStatusBar(work && options.show_statusbar);
         step("footer");
         bars_->GetFooter().Show(work);
         step("project bar");

@@ -25,6 +25,7 @@
 #include <functional>
 
 #include <initializer_list>
+#include <tuple>
 
 // The library window sits at the bottom, half the window wide, and ends 440
 // pixels short of the window's right edge, where the properties column (the
@@ -609,6 +610,47 @@ TEST_F(OnMonitor, TheToolScaleAndTheStartUpWorkspaceReachTheWorkingAreaWhenItIsB
     ASSERT_TRUE(scaled->NewProject());
     EXPECT_DOUBLE_EQ(scaled->GetToolsPanel()->GetScale(), 2.0);
     EXPECT_EQ(scaled->GetPropSideBar()->Docked().Count(), 1u) << "Basic";
+}
+
+// Bars the user hid in the last run stay hidden in the working area built
+// for the first project, and the View menu offers to show them.
+TEST_F(OnMonitor, BarsHiddenInTheLastRunStayHiddenWhenTheFirstProjectOpens)
+{
+    GetAppOptions().show_statusbar = false;
+    GetAppOptions().show_toolbar = false;
+    const auto started = MakeMainWindow();
+    ASSERT_TRUE(started->CreateMainWindow());
+    AnswerDialogsWithOk(*started); // the New Project dialog
+    ASSERT_TRUE(started->NewProject());
+    started->Show(true);
+    ProcessPendingEvents();
+    const CQN_WideString table("x");
+    for (const auto& [command, shown, text] : std::initializer_list<std::tuple<Command, bool, const char*>>{
+             {Command::ToggleStatusBar, false, "Show Status Bar"},
+             {Command::ToggleToolbar, false, "Show Toolbar"},
+             {Command::TogglePageBar, true, "Hide Page Bar"}}) {
+        EXPECT_EQ(started->IsBarVisible(command), shown) << text;
+        EXPECT_EQ(started->CommandText(Id(command), table).ToUtf8String(), text);
+    }
+    EXPECT_FALSE(GetAppOptions().show_statusbar);
+    ASSERT_TRUE(started->NewProject()); // a second project's tab
+    EXPECT_FALSE(started->IsBarVisible(Command::ToggleStatusBar));
+    EXPECT_FALSE(started->IsBarVisible(Command::ToggleToolbar));
+}
+
+// A saved layout keeps the mat's length and width in hundredths, cut from
+// the document's thousandths: 4100 is 410, never 409.
+TEST_F(OnMonitor, ASavedLayoutKeepsTheMatSizeInWholeHundredths)
+{
+    for (const auto& [thousandths, hundredths] : std::initializer_list<std::pair<std::int32_t, std::int32_t>>{
+             {4100, 410}, {4600, 460}, {2300, 230}, {9100, 910}, {12000, 1200}, {4109, 410}}) {
+        Document().mat_hu = thousandths;
+        Document().mat_wu = thousandths;
+        CQN_VeskWorkspaceLayout layout;
+        window->CaptureWorkspaceLayout(layout);
+        EXPECT_EQ(layout.matHeightHundredths, hundredths) << thousandths;
+        EXPECT_EQ(layout.matWidthHundredths, hundredths) << thousandths;
+    }
 }
 
 TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
