@@ -7,6 +7,8 @@
 #include "document/undo/UndoManager.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/gradient/Gradient.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 #include "model/stroke/StrokeDash.h"
@@ -374,6 +376,117 @@ TEST(SectionAppearance, TheLineStyleBoxShowsTheStyleEqualToTheSelectionsDash)
 }
 
 // An object typed Pattern whose pattern has no picture that loads (or no
+namespace {
+
+/// The line-style list of the main window: solid, then two dashes. Its
+/// entries are copies; the objects below carry records of their own.
+void ListSolidAndTwoDashes(panelfixtures::FakePanelHost& host)
+{
+    host.lineStyles.push_back(std::make_unique<StrokeDash>());
+    host.lineStyles.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 4}));
+    host.lineStyles.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4}));
+}
+
+} // namespace
+
+// Choosing the style the objects already draw records no step and leaves
+// Redo available, for a dashed style and for solid (no record at all).
+TEST(SectionAppearance, ChoosingTheStyleTheObjectsHaveRecordsNoStep)
+{
+    StrokeDash own{8, 4}; // outlives the fixture: the object borrows it
+    AppearanceFixture f;
+    ListSolidAndTwoDashes(f.host);
+    CQN_UndoManager_Vesk& undo = f.host.GetCurrentDocument()->GetUndoManager();
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_DialogDriver driver = f.Driver();
+    for (const auto& [dash, entry] :
+         std::initializer_list<std::pair<StrokeDash*, int>>{{&own, 1}, {nullptr, 0}}) {
+        SCOPED_TRACE(entry);
+        rect->SetStrokeDash(dash, false);
+        // A step undone, so that there is a Redo to lose.
+        f.Section().UpdateControls();
+        driver.ClearText(static_cast<int>(Item::Width));
+        driver.Type(static_cast<int>(Item::Width), entry == 1 ? "3" : "5");
+        driver.LeaveItem(static_cast<int>(Item::Width));
+        ASSERT_TRUE(undo.Undo());
+        ASSERT_TRUE(undo.CanRedo());
+        const std::vector<std::string> before = f.host.UndoNames();
+
+        f.Section().UpdateControls();
+        ASSERT_TRUE(driver.Choose(static_cast<int>(Item::LineStyle), entry));
+        EXPECT_EQ(f.host.UndoNames(), before);
+        EXPECT_TRUE(undo.CanRedo());
+        EXPECT_EQ(rect->GetStrokeDash(), dash);
+    }
+}
+
+// A selected layer shows and takes the line style of its members, those of
+// nested layers and groups included, as it does the stroke width; the layer
+// itself keeps no style of its own.
+TEST(SectionAppearance, ASelectedLayerShowsAndSetsTheLineStyleOfItsMembers)
+{
+    StrokeDash own{8, 4}, another{8, 4}; // equal patterns, separate records
+    AppearanceFixture f;
+    ListSolidAndTwoDashes(f.host);
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto nested = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto top = documentfixtures::MakeRect(1, 1, 1, 1);
+    auto deep = documentfixtures::MakeRect(3, 1, 1, 1);
+    CQN_VeskObject* shapes[] = {top.get(), deep.get()};
+    top->SetStrokeDash(&own, false);
+    deep->SetStrokeDash(&another, false);
+    group->AddChild(std::move(deep));
+    nested->AddChild(std::move(group));
+    layer->AddChild(std::move(top));
+    layer->AddChild(std::move(nested));
+    CQN_VeskObject* selected = layer.get();
+    ASSERT_TRUE(f.Page().AddObject(std::move(layer)));
+    f.Selection().Add(selected);
+    CQN_DialogDriver driver = f.Driver();
+
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::LineStyle)).ToUtf8String(), "8, 4");
+
+    ASSERT_TRUE(driver.Choose(static_cast<int>(Item::LineStyle), 2));
+    for (CQN_VeskObject* shape : shapes) {
+        ASSERT_NE(shape->GetStrokeDash(), nullptr);
+        EXPECT_TRUE(shape->GetStrokeDash()->Equals(StrokeDash{4, 4}));
+    }
+    EXPECT_EQ(selected->GetStrokeDash(), nullptr);
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Line style"}));
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::LineStyle)).ToUtf8String(), "4, 4");
+
+    ASSERT_TRUE(f.host.GetCurrentDocument()->GetUndoManager().Undo());
+    EXPECT_EQ(shapes[0]->GetStrokeDash(), &own);
+    EXPECT_EQ(shapes[1]->GetStrokeDash(), &another);
+}
+
+// The side bar starts as wide as its widest section needs. The line-style
+// list draws its styles and does not grow with their texts, so a long
+// pattern imported later leaves the section, "Line Style:" included, whole.
+TEST(SectionAppearance, ALongPatternLeavesTheSectionWhole)
+{
+    StrokeDash imported{6.66667, 2.66667, 4, 6.66667, 2.66667, 4};
+    AppearanceFixture f;
+    ListSolidAndTwoDashes(f.host);
+    f.sideBar->SelectEntryByKind(SideBarKind::Appearance);
+    f.Section().UpdateControls();
+    // As wide as the main window makes the side bar at start-up, with room
+    // for the test window's own margins.
+    f.window.SetWidth(std::max(350, f.sideBar->ContentWidth()) + 24);
+    ProcessPendingEvents();
+    ASSERT_EQ(f.Driver().CheckLayoutAsItStands(), std::vector<std::string>{});
+
+    f.host.lineStyles.push_back(std::make_unique<StrokeDash>(imported));
+    CQN_VeskObject* line = f.AddSelectedRect(1, 1, 1, 1);
+    line->SetStrokeDash(&imported, false);
+    f.Section().UpdateControls();
+    ProcessPendingEvents();
+    EXPECT_EQ(f.Driver().CheckLayoutAsItStands(), std::vector<std::string>{});
+}
+
 // pattern at all) shows "Color" with its fill colour, and the swatch's colour
 // is the one a pick changes.
 TEST(SectionAppearance, APatternWithoutAPictureShowsColor)

@@ -285,7 +285,13 @@ public:
     int GetCommonDataSourceFlag(bool& out) const;
     int GetCommonSizeValueX(double& out) const;
     int GetCommonSizeValueY(double& out) const;
-    /// The dash pattern every selected object shares (by identity), or null.
+    /// The objects that carry the selection's line style: each selected
+    /// object, and in place of a group or layer the members it holds, nested
+    /// groups and layers opened in turn. Their lines are the ones drawn and
+    /// cut, as the stroke width's are.
+    [[nodiscard]] std::vector<CQN_VeskObject*> LineStyleObjects() const;
+    /// The dash pattern the line-style objects share (`SameLineStyle`), or
+    /// null: also when they differ or there are none.
     [[nodiscard]] StrokeDash* GetCommonStrokeDash() const;
 
     // === Texts ===================================================================

@@ -15,6 +15,7 @@
 #include "model/object/DerivedSettings.h"
 #include "model/pattern/PatternFill.h"
 #include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
 #include "document/page/PageOperations.h"
 #include "model/font/GlyphAttributes.h"
 
@@ -669,11 +670,38 @@ int CQN_VeskSelection::GetCommonSizeValueY(double& out) const
     return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.side.Get().template_height; });
 }
 
+std::vector<CQN_VeskObject*> CQN_VeskSelection::LineStyleObjects() const
+{
+    std::vector<CQN_VeskObject*> found;
+    const auto open = [&found](const auto& self, CQN_VeskObject& object) -> void {
+        if (!IsGroupLikeKind(object.kind)) {
+            found.push_back(&object);
+            return;
+        }
+        for (const auto& child : object.children)
+            if (child != nullptr)
+                self(self, *child);
+    };
+    for (CQN_VeskObject* o : objects)
+        open(open, *o);
+    return found;
+}
+
 StrokeDash* CQN_VeskSelection::GetCommonStrokeDash() const
 {
-    StrokeDash* dash = nullptr;
-    int r = CommonField(objects, dash, mixed, [](CQN_VeskObject& o) { return o.stroke_dash; });
-    return r == int(CommonValue::Equal) ? dash : nullptr;
+    // The line-style list holds copies of the dash set's entries, so equal
+    // patterns may be different records: they are compared by their lengths.
+    const std::vector<CQN_VeskObject*> carriers = LineStyleObjects();
+    mixed = false;
+    if (carriers.empty())
+        return nullptr;
+    StrokeDash* first = carriers.front()->stroke_dash;
+    for (const CQN_VeskObject* o : carriers)
+        if (!SameLineStyle(o->stroke_dash, first)) {
+            mixed = true;
+            return nullptr;
+        }
+    return first;
 }
 
 // ---------------------------------------------------------------------------

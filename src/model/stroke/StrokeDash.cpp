@@ -63,6 +63,16 @@ bool StrokeDash::Equals(const StrokeDash& other) const
     return true;
 }
 
+bool SameLineStyle(const StrokeDash* a, const StrokeDash* b)
+{
+    if (a == b)
+        return true;
+    const bool solidA = a == nullptr || a->count <= 0, solidB = b == nullptr || b->count <= 0;
+    if (solidA || solidB)
+        return solidA && solidB;
+    return a->Equals(*b);
+}
+
 void StrokeDash::DrawPreview(CQN_DrawingContext& context, const CQN_DrawRect& rect) const
 {
     cairo_t* cr = context.GetCairo();

@@ -82,6 +82,10 @@ private:
     std::mutex mutex_;
 };
 
+/// Two links that draw the same line: the same record, equal records, or
+/// both solid (no record, or a record without lengths).
+[[nodiscard]] bool SameLineStyle(const StrokeDash* a, const StrokeDash* b);
+
 /// The process's dash sets, in the order they were made.
 std::vector<std::unique_ptr<StrokeDashSet>>& StrokeDashSets();
 /// The first set that is not built in, or null.

@@ -209,8 +209,9 @@ Layout CQN_VeskPropertiesSectionUI4Appearance::Template()
                        {"End Cap:",
                         Row({sticky(I::CapButt, "Butt cap", 943), sticky(I::CapRound, "Round cap", 944),
                              sticky(I::CapSquare, "Square cap", 945), Stretch()})},
-                       {"Line Style:", Row({DropDown(I::LineStyle).Grow(1).Tip(Str(495)).Name("Line style"),
-                                            Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
+                       {"Line Style:",
+                        Row({DropDown(I::LineStyle).Chars(12).Grow(1).Tip(Str(495)).Name("Line style"),
+                             Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
                    }),
                    Stretch(),
                })
@@ -795,8 +796,17 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen(
     CQN_VeskPanelUndoStep step(Host(), PanelText(793, "Line style"), 0, PanelStepStart::Deferred);
     selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
     step.Begin();
-    for (CQN_VeskObject* object : selection->Objects()) {
-        object->SetStrokeDash(dash, true);
+    for (CQN_VeskObject* object : selection->LineStyleObjects()) {
+        // An object that already draws the chosen style keeps its own record
+        // (the list holds copies) and is left alone: building its dashes
+        // again would count as a change. A style changed in place still
+        // builds them again.
+        StrokeDash* kept = object->GetStrokeDash();
+        const bool same = SameLineStyle(kept, dash);
+        if (!same)
+            object->SetStrokeDash(dash, true);
+        else if (replaced != nullptr)
+            object->SetStrokeDash(kept, true);
         if (replaced != nullptr)
             replaced->KeepObject(*object);
     }

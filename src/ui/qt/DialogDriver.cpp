@@ -455,8 +455,11 @@ std::vector<std::string> CQN_DialogDriver::CheckLayoutAsItStands() const
                            .arg(need.width())
                            .arg(need.height()));
             // A drop list's minimum holds a number of characters, not its
-            // entries: the chosen one must still show whole.
-            if (combo != nullptr && !combo->isEditable() && combo->currentIndex() >= 0) {
+            // entries: the chosen one must still show whole. A list that draws
+            // its rows shows a picture in place of the text.
+            const bool drawn = combo != nullptr && combo->findChild<QObject*>(QStringLiteral("vd_drawnbox"),
+                                                                              Qt::FindDirectChildrenOnly);
+            if (combo != nullptr && !drawn && !combo->isEditable() && combo->currentIndex() >= 0) {
                 QStyleOptionComboBox option;
                 option.initFrom(combo);
                 option.editable = false;
