@@ -318,6 +318,30 @@ TEST_F(WorkspaceFixture, TheStartOffsetBoxShowsWhereAClickStartedTheTextOnAPath)
     EXPECT_EQ(CQN_DialogDriver(*section).Text(TextPath::Offset).ToUtf8(), "1.250 in");
 }
 
+namespace {
+
+/// The style the side bar's Edit button hands to the Line Style dialog for
+/// the selection, without running the dialog.
+StrokeDash* StyleTheEditButtonOpens(CQN_VeskWorkspaceUI& window)
+{
+    CQN_VeskPanelHost& sideBar = *window.GetPanelHost();
+    StrokeDash* opened = nullptr;
+    const auto kept = sideBar.Dialogs().editLineStyle;
+    sideBar.Dialogs().editLineStyle = [&opened](CQN_Dialog&, StrokeDash* style, StrokeDash*&) {
+        opened = style;
+        return false;
+    };
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window.GetPropertiesPanel()->Appearance();
+    appearance.UpdateControls();
+    using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
+    EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
+    sideBar.Dialogs().editLineStyle = kept;
+    return opened;
+}
+
+} // namespace
+
+
 // The side bar and the bars offer one list of line styles, the user's dash
 // set; an object whose dash is the set's own entry (a score line of an old
 // file) shows that entry in the Line Style box, and Edit opens it.
@@ -333,18 +357,7 @@ TEST_F(WorkspaceFixture, TheLineStyleBoxShowsTheDashOfTheUsersSet)
 
     CQN_VeskObject* square = AddSquare(1, 1);
     square->SetStrokeDash(set.GetDash(1), false);
-    const auto kept = sideBar.Dialogs().editLineStyle;
-    StrokeDash* opened = nullptr;
-    sideBar.Dialogs().editLineStyle = [&opened](CQN_Dialog&, StrokeDash* style, StrokeDash*&) {
-        opened = style;
-        return false;
-    };
-    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
-    appearance.UpdateControls();
-    using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
-    EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
-    sideBar.Dialogs().editLineStyle = kept;
-    EXPECT_EQ(opened, styles[1].get());
+    EXPECT_EQ(StyleTheEditButtonOpens(*window), styles[1].get());
 }
 
 namespace {
@@ -396,17 +409,7 @@ TEST_F(WorkspaceFixture, AnImportedPatternIsOfferedAsALineStyle)
     Selection().Clear();
     Selection().Add(line);
 
-    StrokeDash* opened = nullptr;
-    const auto kept = sideBar.Dialogs().editLineStyle;
-    sideBar.Dialogs().editLineStyle = [&opened](CQN_Dialog&, StrokeDash* style, StrokeDash*&) {
-        opened = style;
-        return false;
-    };
-    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
-    appearance.UpdateControls();
-    using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
-    EXPECT_TRUE(CQN_DialogDriver(appearance).Click(static_cast<int>(Item::EditLineStyle)));
-    sideBar.Dialogs().editLineStyle = kept;
+    StrokeDash* opened = StyleTheEditButtonOpens(*window);
     EXPECT_EQ(sideBar.GetLineStyles().size(), before + 1);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(opened->custom);
