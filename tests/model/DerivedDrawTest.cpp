@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -237,6 +238,37 @@ TEST(DashCopy, CurvesAreCutAtTrueArcLengths)
             EXPECT_NEAR(p.GetNode(0)->x, from, 0.01) << c.length << " " << from;
             EXPECT_NEAR(p.GetNode(p.GetNodeCount() - 1)->x, to, 0.01) << c.length << " " << from;
         }
+    }
+}
+
+// A pattern far finer than its shape would be cut into more pieces than
+// memory holds (a line 1e12 units long, or one to a point at infinity, at 1
+// on and 1 off): no dash copy is built, at once, and the shape is cut whole.
+// The bound is 2^20 dashes and gaps: a line of 1.1e6 units takes 1.1e6 of
+// them and is refused; one of 1e5 units is dashed whole, into 50000 dashes.
+TEST(DashCopy, APatternTooFineForItsShapeBuildsNoCopy)
+{
+    StrokeDash dash({1, 1});
+    struct Case
+    {
+        double length;
+        std::size_t dashes; ///< 0: no copy
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {1e12, 0}, {std::numeric_limits<double>::infinity(), 0}, {1.1e6, 0}, {1e5, 50000}}) {
+        auto line = Line(0, 0, c.length, 0);
+        line->SetStrokeDash(&dash, true);
+        if (c.dashes == 0) {
+            EXPECT_EQ(line->side.Get().dash_copy, nullptr) << c.length;
+            EXPECT_EQ(GetCuttableVersion(line.get()), line.get()) << c.length;
+            continue;
+        }
+        ASSERT_NE(line->side.Get().dash_copy, nullptr) << c.length;
+        const CQN_VeskPathList& pieces = line->side.Get().dash_copy->GetPathList();
+        ASSERT_EQ(pieces.GetCount(), c.dashes);
+        const CQN_VeskPath& last = *pieces.GetPath(c.dashes - 1);
+        EXPECT_NEAR(last.GetNode(0)->x, c.length - 2, 1e-6);
+        EXPECT_NEAR(last.GetNode(last.GetNodeCount() - 1)->x, c.length - 1, 1e-6);
     }
 }
 

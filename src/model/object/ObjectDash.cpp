@@ -37,9 +37,16 @@ bool CQN_VeskObjectDash::BuildFromObject(CQN_VeskObject* source)
             return false;  // a pattern that never advances would never end
 
     ClearContent();
-    if (const CQN_VeskPathList* list = source->GetEffectivePathList(EffectivePaths::All))
+    const CQN_VeskPathList* list = source->GetEffectivePathList(EffectivePaths::All);
+    if (list != nullptr && TooManySteps(*list))
+        return false;
+    steps_left_ = kMaxDashSteps;
+    if (list != nullptr)
         for (const auto& entry : list->Paths())
-            DashPath(*entry);
+            if (!DashPath(*entry)) {
+                ClearContent();
+                return false;
+            }
     path_list.RecomputeBounds();
     SetVisualBoundsFromPathList(path_list);
 
@@ -54,8 +61,26 @@ bool CQN_VeskObjectDash::BuildFromObject(CQN_VeskObject* source)
     return true;
 }
 
+bool CQN_VeskObjectDash::TooManySteps(const CQN_VeskPathList& list) const
+{
+    // Each step of the pattern lays at least its shortest length, and a
+    // curve is no longer than its control polygon; each segment may add one
+    // step more where it ends inside a dash.
+    const double shortest = *std::min_element(dash_lengths, dash_lengths + dash_count);
+    double steps = 0;
+    for (const auto& path : list.Paths()) {
+        const auto nodes = path->Nodes();
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            steps += std::hypot(nodes[i].x - nodes[i - 1].x, nodes[i].y - nodes[i - 1].y) / shortest + 1;
+        if (!(steps <= static_cast<double>(kMaxDashSteps)))
+            return true; // also for a point at infinity or not a number
+    }
+    return false;
+}
+
 void CQN_VeskObjectDash::Advance()
 {
+    --steps_left_;
     if (++dash_index >= dash_count)
         dash_index = 0;
     dash_pen_down = !dash_pen_down;
@@ -146,6 +171,10 @@ bool CQN_VeskObjectDash::DashPath(const CQN_VeskPath& path)
             i += 3;
             double length = rest.ComputeLength();
             while (length > 0) {
+                if (steps_left_ <= 0) {
+                    piece_.reset();
+                    return false;
+                }
                 if (length < dash_remaining) {
                     if (dash_pen_down)
                         piece_->CurveTo(rest.P1.x, rest.P1.y, rest.P2.x, rest.P2.y, rest.P3.x, rest.P3.y);
@@ -176,6 +205,10 @@ bool CQN_VeskObjectDash::DashPath(const CQN_VeskPath& path)
         const double uy = g > 0 ? (q.y - at.y) / g : 0;
         CQN_Point p = at;
         while (g >= dash_remaining && g > 0) {
+            if (steps_left_ <= 0) {
+                piece_.reset();
+                return false;
+            }
             p = CQN_Point(p.x + ux * dash_remaining, p.y + uy * dash_remaining);
             if (dash_pen_down) {
                 piece_->LineTo(p.x, p.y);

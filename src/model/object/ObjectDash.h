@@ -7,6 +7,8 @@
 #include "model/object/ObjectShape.h"
 #include "model/stroke/StrokeDash.h"
 
+#include <cstdint>
+
 class CQN_VeskObjectDash : public CQN_VeskObjectShape
 {
 public:
@@ -21,10 +23,18 @@ public:
 
     /// Dashes every effective path of the source with its dash pattern and
     /// takes its appearance, cut style, tool, preset and ids. False without a
-    /// source or a pattern that dashes.
+    /// source or a pattern that dashes, and false with nothing built when
+    /// the dashes would be more than `kMaxDashSteps` (a far point or a tiny
+    /// pattern would otherwise take memory without bound).
     bool BuildFromObject(CQN_VeskObject* source);
     /// Adds the dashes of one path; the pattern starts afresh on each path.
+    /// False when it stops at the step bound, the dashes then unfinished.
     bool DashPath(const CQN_VeskPath& path);
+
+    /// The most dashes and gaps one object is cut into. Half of them are
+    /// dashes of some hundred bytes each, so a copy stays within a few
+    /// hundred megabytes; real designs stay far below it.
+    static constexpr std::int64_t kMaxDashSteps = std::int64_t{1} << 20;
 
     CQN_VeskObject* dash_source = nullptr;
     int dash_index = 0;
@@ -38,6 +48,9 @@ private:
     /// Gives the piece under construction to the path list (a lone point is dropped).
     void HandOver();
     void StartAt(double x, double y);
+    /// Whether the source's paths, dashed, would need more than kMaxDashSteps.
+    [[nodiscard]] bool TooManySteps(const CQN_VeskPathList& list) const;
+    std::int64_t steps_left_ = kMaxDashSteps; ///< dashes and gaps still allowed
     /// The dash being laid; it exists exactly while the pen is down.
     std::unique_ptr<CQN_VeskPath> piece_;
 };

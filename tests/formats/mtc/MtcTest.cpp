@@ -265,6 +265,16 @@ TEST_F(MtcFiles, TexturesAndDashes)
     auto plain = Import(file);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Children()[0]->GetStrokeDash(), nullptr);
+    // A square of 1e30 inches with the least dash would be cut into more
+    // pieces than memory holds: it comes in at once with its pattern and
+    // no dashes built.
+    Shape huge{{0, 1, 1, 129}, {0, 0, 1e30f, 0, 1e30f, 1e30f, 0, 1e30f}};
+    huge.dashes = {0.005f, 0.005f};
+    auto far = Import(Mtc(6, {{{u"Default Layer", 1, {huge}}}}));
+    ASSERT_NE(far, nullptr);
+    CQN_VeskObject& square = *far->Children()[0];
+    EXPECT_TRUE(square.HasStrokeDash());
+    EXPECT_EQ(square.side.Get().dash_copy, nullptr);
 }
 
 TEST_F(MtcFiles, ACancelEndsTheReadAtItsShape)
