@@ -69,14 +69,41 @@ void CQN_FileMtc::SkipFontBlock()
     SkipBytes(7 * 4 + 32 * 2);
 }
 
-void CQN_FileMtc::SkipAttachments()
+namespace {
+
+/// Whether an attachment's name can stand as a plain file name: nothing that
+/// could lead out of the temporary folder (a separator, a drive colon, two
+/// dots) and nothing that would cut the name short.
+bool IsPlainFileName(std::u16string_view name)
 {
-    // Attachments are read past: nothing of the import uses them.
+    if (name.empty() || name.find(u"..") != std::u16string_view::npos)
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char16_t c) { return c == u'/' || c == u'\\' || c == u':' || c == 0; });
+}
+
+} // namespace
+
+void CQN_FileMtc::WriteAttachments()
+{
+    // Each attachment goes into the run's temporary folder under its own
+    // name; a file of that name already there is kept.
     const std::uint32_t count = Fitting(reader.ReadUInt32(), kAttachmentBytes);
     for (std::uint32_t i = 0; i < count; ++i) {
         SkipBytes(3);
-        SkipBytes(std::uint32_t{reader.ReadByte()} * 2);
-        SkipBytes(reader.ReadUInt32());
+        const CQN_WideString name = Units(reader.ReadByte());
+        const std::uint32_t size = reader.ReadUInt32();
+        if (!IsPlainFileName(name.ToStdString())) {
+            SkipBytes(size);
+            continue;
+        }
+        const std::vector<std::uint8_t> data = reader.ReadBytes(Fitting(size, 1));
+        if (data.size() < size)
+            (void)reader.Seek(reader.GetLength());
+        CQN_FilePath target;
+        target.SetInTempFolder(name.ToUtf8(), true);
+        if (!target.IsEmpty() && !target.Exists())
+            (void)target.WriteData(std::span<const std::uint8_t>(data), false);
     }
 }
 
@@ -117,7 +144,7 @@ std::uint32_t CQN_FileMtc::ReadHeader()
         (void)LongText();
         SkipFontBlock();
         SkipBytes(4);
-        SkipAttachments();
+        WriteAttachments();
         SkipBytes(2 * 4);
         pages = reader.ReadUInt32();
         break;
@@ -128,7 +155,7 @@ std::uint32_t CQN_FileMtc::ReadHeader()
         (void)LongText();
         SkipFontBlock();
         SkipBytes(4);
-        SkipAttachments();
+        WriteAttachments();
         SkipBytes(2 * 4);
         pages = reader.ReadUInt32();
         break;

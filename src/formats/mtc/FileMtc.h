@@ -5,7 +5,8 @@
 /// pattern. The reader answers the page count, or reads the file and
 /// reports the shapes of one chosen page through the callback table.
 /// Textures are handed over as the PNG bytes the file holds; attachments are
-/// read past, since nothing uses them. Coordinates are inches.
+/// written into the run's temporary folder under their names. Coordinates
+/// are inches.
 
 #include "foundation/bits/BitReader.h"
 #include "foundation/text/WideString.h"
@@ -88,5 +89,5 @@ private:
     CQN_WideString Units(std::uint32_t count);
     void SkipBytes(std::uint32_t count);
     void SkipFontBlock();
-    void SkipAttachments();
+    void WriteAttachments();
 };

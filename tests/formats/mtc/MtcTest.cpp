@@ -5,6 +5,7 @@
 
 #include "formats/mtc/FileMtc.h"
 #include "formats/mtc/ImporterMtc.h"
+#include "foundation/files/FilePath.h"
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/Object.h"
@@ -14,6 +15,11 @@
 #include "model/stroke/StrokeDash.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using fixture::Bytes;
 
@@ -205,15 +211,58 @@ TEST_F(MtcFiles, PagesAndTheirCounts)
     Bytes v2;
     v2.text("MTC").u8({2}).zeros(32).append(LongText(u"")).zeros(92).u32(0);
     EXPECT_EQ(Pages(v2), 1);
-    // Attachments are read past, whatever their names, and the page follows.
+}
+
+// Attachments land in the run's temporary folder under their own names; a
+// file of that name already there is kept, and a name that could lead
+// elsewhere (a parent reference, a separator, a drive colon) or is empty is
+// not written, its data read past. Reading the page count alone writes them
+// too.
+TEST_F(MtcFiles, AttachmentsAreWrittenUnderPlainNamesOnly)
+{
+    const std::filesystem::path run = EnsureRunTempFolder();
+    ASSERT_FALSE(run.empty());
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<std::string> written{"mtc-note.txt", "mtc-kept.txt"};
+    const std::vector<std::string> refused{"..\\mtc-up", "mtc/x", "c:mtc", "mtc..x"};
+    for (const auto& name : written)
+        std::filesystem::remove(run / name);
+    std::ofstream(run / "mtc-kept.txt") << "old";
+
     Bytes attachments;
-    attachments.u32(2);
-    attachments.zeros(3).u8({3}).u16('.').u16('.').u16('\\').u32(4).text("data");
-    attachments.zeros(3).u8({1}).u16('a').u32(2).text("xy");
-    auto v6 = Import(Mtc(6, {one}, -1, attachments));
-    ASSERT_NE(v6, nullptr);
-    EXPECT_EQ(v6->Children().size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "a"));
+    const auto attach = [&](const std::string& name, const std::string& data) {
+        attachments.zeros(3).u8({int(name.size())});
+        for (const char c : name)
+            attachments.u16(static_cast<std::uint16_t>(c));
+        attachments.u32(std::uint32_t(data.size())).text(data.c_str());
+    };
+    attachments.u32(std::uint32_t(refused.size() + 3));
+    attach(refused[0], "up");
+    attach("mtc-note.txt", "hello");
+    attach("", "none");
+    attach("mtc-kept.txt", "new");
+    for (std::size_t i = 1; i < refused.size(); ++i)
+        attach(refused[i], "bad");
+    const Bytes file = Mtc(6, {{{u"Default Layer", 1, {Square(0, 0)}}}}, -1, attachments);
+
+    auto group = Import(file);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Children().size(), 1u); // the page follows the attachments
+    EXPECT_EQ(read(run / "mtc-note.txt"), "hello");
+    EXPECT_EQ(read(run / "mtc-kept.txt"), "old");
+    for (const auto& name : refused)
+        EXPECT_FALSE(std::filesystem::exists(run / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(run.parent_path() / "mtc-up"));
+    EXPECT_FALSE(std::filesystem::exists(run / "mtc"));
+
+    std::filesystem::remove(run / "mtc-note.txt");
+    EXPECT_EQ(Pages(file), 1);
+    EXPECT_EQ(read(run / "mtc-note.txt"), "hello");
+    for (const auto& name : written)
+        std::filesystem::remove(run / name);
 }
 
 TEST_F(MtcFiles, TexturesAndDashes)
