@@ -239,6 +239,15 @@ bool CQN_VeskBladePresetManager::AddMachinePreset(std::unique_ptr<CQN_VeskBladeP
     return true;
 }
 
+void CQN_VeskBladePresetManager::TakeSelectionFrom(const CQN_VeskBladePresetManager& other)
+{
+    current_ = other.current_ == &other.customCut_    ? &customCut_
+               : other.current_ == &other.customDraw_ ? &customDraw_
+                                                      : other.current_;
+    defaultCut_ = other.defaultCut_;
+    defaultDraw_ = other.defaultDraw_;
+}
+
 bool CQN_VeskBladePresetManager::AddUserPreset(std::unique_ptr<CQN_VeskBladePreset> preset)
 {
     if (!preset)

@@ -139,6 +139,9 @@ public:
     /// The current preset whatever it is; never null.
     [[nodiscard]] CQN_VeskBladePreset* Current() const { return current_; }
     void SetCurrentPreset(CQN_VeskBladePreset* preset);
+    /// Takes the current and default presets of another view of the same
+    /// lists; its custom presets become this one's own.
+    void TakeSelectionFrom(const CQN_VeskBladePresetManager& other);
     CQN_VeskBladePreset* SelectPresetByIndex(int index);
     /// Exact name among the machine presets, then the two custom presets.
     CQN_VeskBladePreset* FindByName(const CQN_WideString& name, int* index);

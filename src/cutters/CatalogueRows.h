@@ -273,6 +273,9 @@ struct ModelRow
     MaterialBuild materialBuild = MaterialBuild::Own;
     /// Built-in blade presets instead of the base "Blade" and "Pen".
     std::span<const BladeRow> blades{};
+    /// The blade presets are set up for both tool holders; the second holder
+    /// shares the one list and starts on the same current and default presets.
+    bool bladesBothHolders = false;
     /// Names of the tool holders (two-holder models), in holder order.
     std::span<const char* const> holderNames{};
     /// The class for models with behaviour of their own; null for a plain row.

@@ -289,6 +289,16 @@ void CQN_VeskCutterSettingsRow::BuildMaterialPresets()
     }
 }
 
+void CQN_VeskCutterSettingsRow::ResetBladePresets()
+{
+    CQN_VeskCutterSettings::ResetBladePresets();
+    // Adding the presets again through the second holder's view would list
+    // each one twice in the shared list; it takes the selection that adding
+    // them gives instead.
+    if (row_->bladesBothHolders && secondBlade_)
+        secondBlade_->TakeSelectionFrom(OwnBladePresets());
+}
+
 void CQN_VeskCutterSettingsRow::AddDefaultBladePresets(CQN_VeskBladePresetManager& manager)
 {
     if (row_->blades.empty()) {

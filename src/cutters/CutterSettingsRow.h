@@ -31,6 +31,7 @@ public:
     CQN_VeskRegMarksBase* GetOtherRegMarks() override;
     void AddDefaultMaterialPresets(CQN_VeskCutMaterialPresetManager& manager) override;
     void BuildMaterialPresets() override;
+    void ResetBladePresets() override;
     void AddDefaultBladePresets(CQN_VeskBladePresetManager& manager) override;
     void InitCutToolData(CQN_VeskCutterSettingsToolData& data) override;
     ChoiceTexts FillToolHolderNames() override;

@@ -163,6 +163,19 @@ TEST(CatalogueS, SilhouetteNamesAndModels)
     auto curio = cuttest::Loaded(rows::CQN_VeskCutter_SilhouetteCurio);
     CQN_VeskCutterSettings& cu = *curio->GetCurrentSettings();
     EXPECT_EQ(cu.OwnBladePresets().GetMachinePresetCount(), 2);
+    // Both holders start on the base presets: "Blade" to cut, "Pen" to draw.
+    for (int holder : {0, 1}) {
+        SCOPED_TRACE(holder);
+        CQN_VeskBladePresetManager* blades = cu.GetHolderBladePresetManager(holder);
+        ASSERT_NE(blades, nullptr);
+        EXPECT_EQ(blades->Current()->name.ToUtf8(), "Blade");
+        ASSERT_NE(blades->DefaultCut(), nullptr);
+        EXPECT_EQ(blades->DefaultCut()->name.ToUtf8(), "Blade");
+        ASSERT_NE(blades->DefaultDraw(), nullptr);
+        EXPECT_EQ(blades->DefaultDraw()->name.ToUtf8(), "Pen");
+        EXPECT_EQ(blades->GetMachinePresetCount(), 2);
+    }
+    EXPECT_NE(cu.GetHolderBladePresetManager(1), &cu.OwnBladePresets());
     EXPECT_FALSE(cu.OwnMaterialPresets().GetMachinePresetAt(0)->Has(MaterialFlag::Passes));
     EXPECT_EQ(cu.connection_kinds.Bits(), 0x1u);
 

@@ -103,12 +103,14 @@ constexpr ModelRow CQN_VeskCutterSettings_SilhouetteCameo4 = [] {
     r.values.cutToolBladeDepth = 4;
     return r;
 }();
-/// The Curio lists its blade presets once, in the list both holders share.
+/// The Curio sets up the base blade presets for both holders, listed once in
+/// the list they share.
 constexpr ModelRow CQN_VeskCutterSettings_SilhouetteCurio = [] {
     ModelRow r = TwoManagers("CQN_VeskCutterSettings_SilhouetteCurio", "Silhouette Curio",
                              Values(0x561a297b, 0x1240, 2, 0, true), kResetSilhouette);
     r.materials = kMaterialsCurio;
     r.blades = {};
+    r.bladesBothHolders = true;
     return r;
 }();
 constexpr ModelRow CQN_VeskCutterSettings_SilhouettePortrait2 =
