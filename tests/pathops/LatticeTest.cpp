@@ -5,6 +5,7 @@
 #include "model/PathFixtures.h"
 #include "pathops/PathOpsFixtures.h"
 
+#include "pathops/ClipperBridge.h"
 #include "pathops/ops/LatticeBuilder.h"
 
 #include "model/group/ObjectGroup.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -223,6 +225,94 @@ TEST(Lattice, AWidthAHairUnderAWholePitchKeepsEveryBar)
         ASSERT_TRUE(lattice) << x0;
         EXPECT_EQ(lattice->GetPathList().GetCount(), 26u) << x0 << " " << y0;
         EXPECT_NEAR(SignedArea(*lattice), 192 * 192 - 25 * 28.8 * 28.8, 1.0) << x0 << " " << y0;
+    }
+}
+
+// A 3 x 2 inch rectangle at (1, 1) inch under bars 0.1 wide at a pitch of
+// 0.4: 3 / 0.4 + 1 = 8 columns span 7 x 0.4 + 0.1 = 2.9 inch and 6 rows span
+// 2.1 inch. Centred on the rectangle, the columns stand at 1.05 .. 1.15, ...
+// 3.85 .. 3.95 and the rows at 0.95 .. 1.05, ... 2.95 .. 3.05. Cut out of the
+// rectangle they leave 5 bands between the rows, 1.05 .. 1.35 down to
+// 2.65 .. 2.95, each in 9 pieces: a 0.05 inch strip at either edge and the 7
+// holes between the columns.
+TEST(Lattice, ASquareGridIsCentredAlongBothAxes)
+{
+    auto rect = ColoredRect(96, 96, 384, 288, kRed, 1);
+    auto lattice = BuildLatticeShape(Bars(3, 0.1, 0.3, true), rect.get());
+    ASSERT_TRUE(lattice);
+    std::vector<std::pair<double, double>> columns{{1.0, 1.05}, {3.95, 4.0}}, bands;
+    for (int i = 0; i < 7; ++i)
+        columns.emplace_back(1.15 + 0.4 * i, 1.45 + 0.4 * i);
+    for (int j = 0; j < 5; ++j)
+        bands.emplace_back(1.05 + 0.4 * j, 1.35 + 0.4 * j);
+    const auto near = [](const std::vector<std::pair<double, double>>& spans, double a, double b) {
+        return std::any_of(spans.begin(), spans.end(), [&](const auto& s) {
+            return std::fabs(s.first - a) < 1e-3 && std::fabs(s.second - b) < 1e-3;
+        });
+    };
+    EXPECT_EQ(lattice->GetPathList().GetCount(), 45u);
+    for (const auto& p : lattice->GetPathList().Paths()) {
+        p->RecomputeBounds();
+        const CQN_VeskBounds b = p->GetBounds();
+        EXPECT_TRUE(near(columns, b.x0 / 96, b.x1 / 96)) << b.x0 / 96 << " .. " << b.x1 / 96;
+        EXPECT_TRUE(near(bands, b.y0 / 96, b.y1 / 96)) << b.y0 / 96 << " .. " << b.y1 / 96;
+    }
+}
+
+// Centred on the object, a grid of both directions is its own image under a
+// half turn about the object's centre, turned or not, kept or cut out. The
+// 3 x 2 inch rectangle has its centre at (2.5, 2) inch; turned by 30 degrees
+// about that centre the lattice is built anew over it, and moved by (1, 2)
+// inches it carries its lattice along to the centre (3.5, 4).
+TEST(Lattice, AGridOfBothDirectionsIsSymmetricAboutTheObjectsCentre)
+{
+    RegisterLatticeBuilder();
+    enum Placement { AsDrawn, Turned, Moved };
+    struct Case
+    {
+        double angle, rotate;
+        bool inverse;
+        Placement placement;
+        double cx, cy; // inches
+    };
+    for (const Case& c : std::initializer_list<Case>{{0, 0, false, AsDrawn, 2.5, 2},
+                                                     {0, 0, true, AsDrawn, 2.5, 2},
+                                                     {30, 0, false, AsDrawn, 2.5, 2},
+                                                     {0, 45, false, AsDrawn, 2.5, 2},
+                                                     {30, 20, true, AsDrawn, 2.5, 2},
+                                                     {0, 0, false, Turned, 2.5, 2},
+                                                     {0, 0, true, Turned, 2.5, 2},
+                                                     {0, 0, false, Moved, 3.5, 4},
+                                                     {30, 20, true, Moved, 3.5, 4}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.angle << " " << c.rotate << " " << c.inverse << " " << c.placement);
+        auto rect = ColoredRect(96, 96, 384, 288, kRed, 1);
+        CQN_VeskLatticeSettings s = Bars(3, 0.1, 0.3, c.inverse);
+        s.angle = c.angle;
+        s.offset = c.rotate;
+        ASSERT_TRUE(rect->SetLatticeSettings(&s, true));
+        if (c.placement == Turned) {
+            rect->SetReferencePoint(2.5, 2);
+            ASSERT_TRUE(rect->Rotate(30));
+        } else if (c.placement == Moved) {
+            rect->Translate(1, 2, TransformStore | TransformNoParentBounds);
+            rect->UpdateAfterTransform();
+        }
+        rect->SetMarkRecursive(c.placement == Moved ? 1 : 2);
+        rect->RebuildDerived(c.placement == Moved ? 1 : 0);
+        rect->SetMarkRecursive(0);
+        CQN_VeskObject* lattice = rect->side.Get().lattice_shape.get();
+        ASSERT_TRUE(lattice);
+        auto turned = std::make_unique<CQN_VeskObjectShape>();
+        for (const auto& p : lattice->GetPathList().Paths())
+            turned->GetPathList().AddPath(p->Clone(PathCloneBaseFromCurrent));
+        turned->GetPathList().Transform(CQN_Matrix(-1, 0, 0, -1, 2 * c.cx * 96, 2 * c.cy * 96));
+        turned->GetPathList().RecomputeBounds();
+        turned->UpdateVisualBounds();
+        auto apart = CombineTwoShapes(lattice, turned.get(), ShapeOp::Xor, false);
+        const double area = EnclosedArea(*lattice);
+        ASSERT_GT(area, 96 * 96);
+        EXPECT_LT(apart ? EnclosedArea(*apart) : 0.0, 0.001 * area);
     }
 }
 

@@ -64,6 +64,22 @@ void AddBar(CQN_VeskObjectShape& shape, const Turn& turn, double x, double y, do
     list.EndPath(PathEndClose);
 }
 
+/// Moves one direction's bars so that their own centre lies on the object's.
+/// Each set of bars is symmetric about the middle of its span, turned or not,
+/// so centring each set by its bounds centres the grid in both axes; the
+/// union's bounds would hide the columns behind the full-width rows.
+void CentreOn(CQN_VeskObjectShape* bars, const CQN_VeskBounds& box)
+{
+    if (bars == nullptr)
+        return;
+    bars->GetPathList().RecomputeBounds();
+    const CQN_VeskBounds own = bars->GetPathList().GetBounds();
+    bars->GetPathList().Translate((box.x0 + box.x1 - own.x0 - own.x1) / 2,
+                                  (box.y0 + box.y1 - own.y0 - own.y1) / 2);
+    bars->GetPathList().RecomputeBounds();
+    bars->UpdateVisualBounds();
+}
+
 } // namespace
 
 std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSettings& s, double x, double y,
@@ -138,6 +154,9 @@ std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings&
         vertical = BuildLatticeBars(s, left, top, width, height, true);
     if (s.direction & 1)
         horizontal = BuildLatticeBars(s, left, top, width, height, false);
+    // The grown area keeps its left-top corner, so the grid is centred here.
+    CentreOn(vertical.get(), box);
+    CentreOn(horizontal.get(), box);
     std::unique_ptr<CQN_VeskObjectShape> lattice;
     if (vertical && horizontal)
         lattice = CombineTwoShapes(vertical.get(), horizontal.get(), ShapeOp::Union, false);
@@ -145,14 +164,6 @@ std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings&
         lattice = vertical ? std::move(vertical) : std::move(horizontal);
     if (!lattice || lattice->GetPathList().IsEmpty())
         return nullptr;
-
-    // The grown area keeps its left-top corner, so the grid is centred here.
-    lattice->GetPathList().RecomputeBounds();
-    const CQN_VeskBounds bars = lattice->GetPathList().GetBounds();
-    lattice->GetPathList().Translate((box.x0 + box.x1 - bars.x0 - bars.x1) / 2,
-                                     (box.y0 + box.y1 - bars.y0 - bars.y1) / 2);
-    lattice->GetPathList().RecomputeBounds();
-    lattice->UpdateVisualBounds();
 
     const bool inverse = s.flags != 0;
     ClipperShapeParams params;
