@@ -16,10 +16,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,6 +189,64 @@ TEST(Autosave, ALaterRunOfTheSameProcessIdLeavesTheDeadRunsRecordAlone)
         std::vector<CQN_FilePath> none;
         EXPECT_FALSE(CQN_VeskAutosave::RemoveStaleFolders(none)) << "nothing else is left";
     }
+}
+
+// Two runs the system gives the same process id, one in each of two
+// containers over one home, each hold the lock named as their undo folders
+// begin, "<pid>_<mark>.lock". A run that died leaves its file unlocked and
+// its record is recovered; the record of the run still at work stays, and
+// it counts as another instance. While an earlier version's run holds the
+// id's own lock, "<pid>.lock", no folder of that id is taken. The file of a
+// lock stands in for its run: this process holds it for the run.
+TEST(Autosave, ARunSharingItsProcessIdWithAnotherKeepsItsRecord)
+{
+    const std::string pid = std::to_string(vd::platform::CurrentProcessId());
+    const std::filesystem::path root(UndoRootFolder().GetPathUtf8());
+    const auto record = [&](const std::string& folder) {
+        const std::filesystem::path inside = root / folder / (std::string(kAutosaveFolderPrefix) + pid);
+        std::filesystem::create_directories(inside);
+        std::ofstream(inside / kAutosaveManifestName) << "vardeno-autosave 1\ntitle " << folder << "\n";
+    };
+    const auto hold = [&](const std::string& run) {
+        const int fd = ::open((root / (run + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << run << " is free to take";
+        return fd;
+    };
+    const auto listed = [&] {
+        std::vector<CQN_FilePath> records;
+        (void)CQN_VeskAutosave::RemoveStaleFolders(records);
+        std::set<std::string> owners;
+        for (const CQN_FilePath& r : records)
+            owners.insert(std::filesystem::path(r.GetPathUtf8()).parent_path().filename().string());
+        return owners;
+    };
+    const std::string dead = pid + "_1", live = pid + "_2", older = pid + "_7";
+    record(dead + "_1");
+    record(live + "_1");
+    record(older);
+    ::close(hold(dead)); // killed: its file stays, unlocked
+    const int liveLock = hold(live);
+
+    EXPECT_EQ(listed(), (std::set<std::string>{dead + "_1", older})) << "the live run's record stays";
+    EXPECT_TRUE(std::filesystem::is_directory(root / (live + "_1")));
+    EXPECT_TRUE(CQN_VeskProcess::OtherInstanceRunning()) << "a run of this id in another container";
+
+    const int earlierVersion = hold(pid);
+    EXPECT_TRUE(listed().empty()) << "an earlier version's run may own any folder of its id";
+    ::close(earlierVersion);
+    std::filesystem::remove(root / (pid + ".lock"));
+
+    ::close(liveLock); // killed too
+    EXPECT_FALSE(CQN_VeskProcess::OtherInstanceRunning());
+    EXPECT_EQ(listed(), (std::set<std::string>{dead + "_1", live + "_1", older}));
+
+    for (const std::string& folder : {dead + "_1", live + "_1", older})
+        std::filesystem::remove_all(root / folder);
+    EXPECT_TRUE(listed().empty());
+    for (const std::string& run : {dead, live})
+        EXPECT_FALSE(std::filesystem::exists(root / (run + ".lock")))
+            << "an ended run's lock goes with its folders";
 }
 
 // A record may hold a page with the largest id there is. The next page id

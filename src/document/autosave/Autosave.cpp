@@ -191,18 +191,48 @@ int OwnerOf(const std::string& name, char after)
     return ec == std::errc() && end != name.data() + name.size() && *end == after && pid > 0 ? pid : 0;
 }
 
-/// Removes the lock file of an ended process once none of its undo folders
-/// is left in the root.
-void RemoveLockWhenDone(const CQN_FilePath& root, int pid)
+/// The run an undo folder belongs to: "<pid>_<mark>" for "<pid>_<mark>_<n>",
+/// or "<pid>" for an earlier version's "<pid>_<n>"; empty for any other name.
+std::string RunOf(const std::string& name)
+{
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t first = name.find('_');
+    if (first == std::string::npos || !digits(std::string_view(name).substr(0, first)))
+        return {};
+    const std::size_t second = name.find('_', first + 1);
+    if (second == std::string::npos)
+        return digits(std::string_view(name).substr(first + 1)) ? name.substr(0, first) : std::string();
+    if (!digits(std::string_view(name).substr(first + 1, second - first - 1)) ||
+        !digits(std::string_view(name).substr(second + 1)))
+        return {};
+    return name.substr(0, second);
+}
+
+/// The run a lock file stands for: "<pid>_<mark>" for "<pid>_<mark>.lock",
+/// or "<pid>" for an earlier version's "<pid>.lock"; empty for any other file.
+std::string RunOfLock(const std::string& name)
+{
+    constexpr std::string_view suffix = ".lock";
+    if (!name.ends_with(suffix))
+        return {};
+    const std::string run = name.substr(0, name.size() - suffix.size());
+    return RunOf(run + "_0") == run ? run : std::string();
+}
+
+/// Removes the lock file of an ended run once none of its undo folders is
+/// left in the root.
+void RemoveLockWhenDone(const CQN_FilePath& root, const std::string& run)
 {
     CQN_FilePathList entries;
-    if (pid <= 0 || !root.ListFolder(entries))
+    if (run.empty() || !root.ListFolder(entries))
         return;
-    const std::string mine = std::to_string(pid) + "_";
+    const std::string mine = run + "_";
     for (const CQN_FilePath& f : entries)
         if (f.IsFolder() && f.GetFileName().rfind(mine, 0) == 0)
             return;
-    CQN_VeskProcess::RemoveEnded(pid, root);
+    CQN_VeskProcess::RemoveEnded(run, root);
 }
 
 /// The stamp the file the record names had when the record was written. A
@@ -234,14 +264,19 @@ bool RemoveStaleFoldersIn(const CQN_FilePath& root, std::vector<CQN_FilePath>& r
     for (const CQN_FilePath& folder : folders) {
         const std::string name = folder.GetFileName();
         if (!folder.IsFolder()) {
-            // The lock of a process that ended with nothing left to recover.
-            if (const int pid = OwnerOf(name, '.');
-                pid != 0 && name == std::to_string(pid) + ".lock" && !CQN_VeskProcess::IsRunning(pid, root))
-                RemoveLockWhenDone(root, pid);
+            // The lock of a run that ended with nothing left to recover.
+            if (const std::string run = RunOfLock(name);
+                !run.empty() && !CQN_VeskProcess::IsRunHeld(run, root))
+                RemoveLockWhenDone(root, run);
             continue;
         }
+        // Each folder is judged by its own run's lock, so a run that shares
+        // its process id with another (in another container) stays its own.
+        // The id's lock of an earlier version still counts for its folders.
+        const std::string run = RunOf(name);
         const int pid = OwnerOf(name, '_');
-        if (pid == 0 || CQN_VeskProcess::IsRunning(pid, root))
+        if (run.empty() || pid == 0 || CQN_VeskProcess::IsRunHeld(run, root) ||
+            CQN_VeskProcess::IsRunHeld(std::to_string(pid), root))
             continue;
         CQN_FilePathList inside;
         if (!folder.ListFolder(inside))
@@ -265,7 +300,7 @@ bool RemoveStaleFoldersIn(const CQN_FilePath& root, std::vector<CQN_FilePath>& r
         }
         if (!kept) {
             (void)folder.RemoveFolder();
-            RemoveLockWhenDone(root, pid);
+            RemoveLockWhenDone(root, run);
         }
     }
     return found;
@@ -498,7 +533,7 @@ bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const 
         // The run's lock goes with its last undo folder.
         CQN_FilePath root;
         if (parent.GetParentFolder(root))
-            RemoveLockWhenDone(root, OwnerOf(parent.GetFileName(), '_'));
+            RemoveLockWhenDone(root, RunOf(parent.GetFileName()));
     }
     return true;
 }

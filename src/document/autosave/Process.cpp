@@ -4,10 +4,12 @@
 
 #include "platform/system/Processes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,19 +21,49 @@ CQN_FilePath LockFolder(const CQN_FilePath& folder)
     return folder.IsEmpty() ? UndoRootFolder() : folder;
 }
 
-CQN_FilePath LockFile(const CQN_FilePath& folder, int pid)
+CQN_FilePath LockFile(const CQN_FilePath& folder, const std::string& run)
 {
     CQN_FilePath file = LockFolder(folder);
     if (!file.IsEmpty()) // no undo folder: nothing to lock
-        file.AppendComponent(std::to_string(pid) + ".lock");
+        file.AppendComponent(run + ".lock");
     return file;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The run a lock file stands for ("<pid>_<mark>" or an earlier version's
+/// "<pid>") and its process id; 0 for any other file.
+int LockedRun(const std::string& name, std::string& run)
+{
+    constexpr std::string_view suffix = ".lock";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    run = name.substr(0, name.size() - suffix.size());
+    const std::size_t cut = run.find('_');
+    const std::string_view id = std::string_view(run).substr(0, cut);
+    if (!AllDigits(id) || (cut != std::string::npos && !AllDigits(std::string_view(run).substr(cut + 1))))
+        return 0;
+    int pid = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), pid);
+    return ec == std::errc() && end == id.data() + id.size() && pid > 0 ? pid : 0;
 }
 
 } // namespace
 
-CQN_VeskProcess::CQN_VeskProcess(const CQN_FilePath& folder)
-    : file_(LockFile(folder, vd::platform::CurrentProcessId()))
+CQN_VeskProcess::CQN_VeskProcess(const CQN_FilePath& folder) : file_(LockFile(folder, ThisRun()))
 {
+}
+
+std::string CQN_VeskProcess::ThisRun()
+{
+    std::string prefix = ThisRunUndoFolderPrefix();
+    if (!prefix.empty() && prefix.back() == '_')
+        prefix.pop_back();
+    return prefix;
 }
 
 CQN_VeskProcess::~CQN_VeskProcess()
@@ -75,9 +107,9 @@ bool CQN_VeskProcess::Acquire()
     return false;
 }
 
-void CQN_VeskProcess::RemoveEnded(int pid, const CQN_FilePath& folder)
+void CQN_VeskProcess::RemoveEnded(const std::string& run, const CQN_FilePath& folder)
 {
-    const CQN_FilePath file = LockFile(folder, pid);
+    const CQN_FilePath file = LockFile(folder, run);
     if (file.IsEmpty())
         return;
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -91,9 +123,9 @@ void CQN_VeskProcess::RemoveEnded(int pid, const CQN_FilePath& folder)
     ::close(fd);
 }
 
-bool CQN_VeskProcess::IsRunning(int pid, const CQN_FilePath& folder)
+bool CQN_VeskProcess::IsRunHeld(const std::string& run, const CQN_FilePath& folder)
 {
-    const CQN_FilePath file = LockFile(folder, pid);
+    const CQN_FilePath file = LockFile(folder, run);
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
@@ -105,19 +137,28 @@ bool CQN_VeskProcess::IsRunning(int pid, const CQN_FilePath& folder)
     return held;
 }
 
+bool CQN_VeskProcess::IsRunning(int pid, const CQN_FilePath& folder)
+{
+    CQN_FilePathList files;
+    if (pid <= 0 || !LockFolder(folder).ListFolder(files))
+        return false;
+    std::string run;
+    for (const CQN_FilePath& f : files)
+        if (LockedRun(f.GetFileName(), run) == pid && IsRunHeld(run, folder))
+            return true;
+    return false;
+}
+
 std::vector<int> CQN_VeskProcess::RunningInstances(const CQN_FilePath& folder)
 {
     std::vector<int> pids;
     CQN_FilePathList files;
     if (!LockFolder(folder).ListFolder(files))
         return pids;
+    std::string run;
     for (const CQN_FilePath& f : files) {
-        const std::string name = f.GetFileName();
-        int pid = 0;
-        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (ec != std::errc() || std::string_view(end) != ".lock" || pid <= 0)
-            continue;
-        if (IsRunning(pid, folder))
+        const int pid = LockedRun(f.GetFileName(), run);
+        if (pid != 0 && IsRunHeld(run, folder) && std::find(pids.begin(), pids.end(), pid) == pids.end())
             pids.push_back(pid);
     }
     return pids;
@@ -125,9 +166,14 @@ std::vector<int> CQN_VeskProcess::RunningInstances(const CQN_FilePath& folder)
 
 bool CQN_VeskProcess::OtherInstanceRunning(const CQN_FilePath& folder)
 {
-    const int self = vd::platform::CurrentProcessId();
-    for (int pid : RunningInstances(folder))
-        if (pid != self)
+    // Another run may have this process's id too, in another container.
+    CQN_FilePathList files;
+    if (!LockFolder(folder).ListFolder(files))
+        return false;
+    const std::string self = ThisRun();
+    std::string run;
+    for (const CQN_FilePath& f : files)
+        if (LockedRun(f.GetFileName(), run) != 0 && run != self && IsRunHeld(run, folder))
             return true;
     return false;
 }

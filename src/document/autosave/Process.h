@@ -1,17 +1,21 @@
 #pragma once
 /// Whether other instances of the program run, told by lock files: each
-/// running process holds an exclusive lock on "<pid>.lock" in the undo root.
-/// A process that dies loses its lock with it, so a stale file, or a process
-/// id the system gave to another program, never counts as running.
+/// run of the program holds an exclusive lock on "<pid>_<mark>.lock"
+/// in the undo root, named as its undo folders are, so two runs that the
+/// system gives the same id (in two containers) keep apart. Earlier versions
+/// locked "<pid>.lock"; those locks are still read. A process that dies loses
+/// its lock with it, so a stale file, or a process id the system gave to
+/// another program, never counts as running.
 
 #include "foundation/files/FilePath.h"
 
+#include <string>
 #include <vector>
 
 class CQN_VeskProcess
 {
 public:
-    /// The lock of this process in the folder (the undo root by default).
+    /// The lock of this run in the folder (the undo root by default).
     explicit CQN_VeskProcess(const CQN_FilePath& folder = {});
     /// Releases and removes the lock file.
     ~CQN_VeskProcess();
@@ -22,13 +26,18 @@ public:
     [[nodiscard]] bool Acquire();
     [[nodiscard]] bool IsHeld() const { return fd_ >= 0; }
 
-    /// True while some process holds the lock of that process id.
+    /// True while some run of that process id holds its lock.
     [[nodiscard]] static bool IsRunning(int pid, const CQN_FilePath& folder = {});
+    /// True while the lock of that run is held: "<pid>_<mark>", or "<pid>"
+    /// for the lock of an earlier version.
+    [[nodiscard]] static bool IsRunHeld(const std::string& run, const CQN_FilePath& folder = {});
+    /// This run's name, "<pid>_<mark>", as its undo folders begin.
+    [[nodiscard]] static std::string ThisRun();
     /// The process ids whose locks are held now, this one included.
     [[nodiscard]] static std::vector<int> RunningInstances(const CQN_FilePath& folder = {});
-    /// Removes the lock file of an ended process; nothing while it runs.
-    static void RemoveEnded(int pid, const CQN_FilePath& folder);
-    /// True when an instance other than this process runs.
+    /// Removes the lock file of an ended run; nothing while it runs.
+    static void RemoveEnded(const std::string& run, const CQN_FilePath& folder);
+    /// True when a run other than this one holds its lock.
     [[nodiscard]] static bool OtherInstanceRunning(const CQN_FilePath& folder = {});
 
 private:
