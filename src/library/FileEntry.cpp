@@ -13,6 +13,7 @@
 #include "project/VskfFront.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -267,13 +268,15 @@ namespace {
 
 constexpr std::string_view kMetaElement = "vesk_meta";
 
+/// The file streamed through the parser in chunks; the reader closes it.
 std::unique_ptr<CQN_XmlTree> LoadSvgTree(const CQN_FilePath& path)
 {
-    const auto bytes = imaging_files::ReadAll(path.GetPathUtf8(), std::uint64_t{64} << 20);
-    if (!bytes)
+    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    if (file == nullptr)
         return nullptr;
+    CQN_XmlTreeFileReader input(file);
     std::unique_ptr<CQN_XmlTreeParser> parser = CQN_XmlTreeParser::Create();
-    return parser->LoadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return parser != nullptr ? parser->Load(input) : nullptr;
 }
 
 /// The metadata element among the root's children (not deeper: a design's

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -24,10 +25,32 @@ std::string Print(const CQN_XmlTree& tree, bool indent = true)
     return out.text;
 }
 
+/// A document held in memory, read the way a file is.
+class TextInput : public CQN_XmlTreeInput
+{
+public:
+    explicit TextInput(std::string_view text) : text_(text) {}
+    std::size_t Read(std::span<char> buffer) override
+    {
+        const std::size_t n = std::min(buffer.size(), text_.size());
+        std::copy_n(text_.data(), n, buffer.data());
+        text_.remove_prefix(n);
+        atEnd_ = text_.empty();
+        return n;
+    }
+    [[nodiscard]] bool AtEnd() const override { return atEnd_; }
+    [[nodiscard]] bool HasError() const override { return false; }
+
+private:
+    std::string_view text_;
+    bool atEnd_ = false;
+};
+
 std::unique_ptr<CQN_XmlTree> Load(std::string_view text)
 {
     auto parser = CQN_XmlTreeParser::Create();
-    return parser != nullptr ? parser->LoadText(text) : nullptr;
+    TextInput input(text);
+    return parser != nullptr ? parser->Load(input) : nullptr;
 }
 
 } // namespace

@@ -363,21 +363,6 @@ std::unique_ptr<CQN_XmlTree> CQN_XmlTreeParser::Load(CQN_XmlTreeInput& input)
     }
 }
 
-std::unique_ptr<CQN_XmlTree> CQN_XmlTreeParser::LoadText(std::string_view text)
-{
-    if (!Begin())
-        return nullptr;
-    // In pieces, so that no length overflows the parser's int.
-    while (text.size() > kChunk * 1024) {
-        if (XML_Parse(parser_, text.data(), static_cast<int>(kChunk * 1024), XML_FALSE) == XML_STATUS_ERROR)
-            return Finish(false);
-        text.remove_prefix(kChunk * 1024);
-    }
-    const bool ok =
-        XML_Parse(parser_, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_ERROR;
-    return Finish(ok);
-}
-
 void CQN_XmlTreeParser::OnDeclaration(void* self, const char* version, const char* encoding, int standalone)
 {
     auto* parser = static_cast<CQN_XmlTreeParser*>(self);

@@ -213,10 +213,9 @@ public:
     CQN_XmlTreeParser(const CQN_XmlTreeParser&) = delete;
     CQN_XmlTreeParser& operator=(const CQN_XmlTreeParser&) = delete;
 
-    /// Parses the whole input; null on an input or parse error.
+    /// Parses the whole input, 1024 bytes at a time; null on an input or
+    /// parse error.
     std::unique_ptr<CQN_XmlTree> Load(CQN_XmlTreeInput& input);
-    /// Parses a document held in memory.
-    std::unique_ptr<CQN_XmlTree> LoadText(std::string_view text);
     void Reset();
 
 private:
