@@ -53,6 +53,18 @@ std::vector<double> DrawnDashes(const std::vector<double>& cycle, StrokeCap cap)
     return drawn;
 }
 
+std::vector<double> FitDashCycle(std::vector<double> cycle, size_t capacity)
+{
+    if (cycle.size() <= capacity || capacity < 2)
+        return cycle;
+    double rest = 0;
+    for (size_t k = capacity - 1; k < cycle.size(); ++k)
+        rest += cycle[k];
+    cycle.resize(capacity);
+    cycle.back() = rest;
+    return cycle;
+}
+
 void RaiseShortDashLengths(std::span<double> lengths)
 {
     for (size_t k = 0; k < lengths.size(); ++k) {

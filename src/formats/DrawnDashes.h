@@ -20,6 +20,13 @@
 /// Empty when no dash is left to draw.
 [[nodiscard]] std::vector<double> DrawnDashes(const std::vector<double>& cycle, StrokeCap cap);
 
+/// The cycle in at most `capacity` lengths (an even number), so that a
+/// pattern can hold it. A longer cycle keeps its first lengths as they are
+/// and its last gap runs on to the end of the cycle: the pattern keeps the
+/// drawing's period, and each period starts in step with it, though the
+/// dashes that fall in that last gap are not cut.
+[[nodiscard]] std::vector<double> FitDashCycle(std::vector<double> cycle, size_t capacity);
+
 /// Raises each length below one internal unit to one, the shortest that a
 /// pattern holds (a dash of zero becomes a dot). What a length gains comes
 /// off the other length of its dash and gap where that stays a unit or

@@ -621,7 +621,8 @@ bool CQN_VeskObjectImporterPdf::ApplyStroke()
     shape_->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
     if (state.dashes.empty())
         return true;
-    const std::vector<double> drawn = DrawnDashes(state.dashes, static_cast<StrokeCap>(state.lineCap));
+    const std::vector<double> drawn =
+        FitDashCycle(DrawnDashes(state.dashes, static_cast<StrokeCap>(state.lineCap)), StrokeDash::Capacity);
     if (drawn.empty()) {
         // Only dashes of zero with butt caps: the stroke paints nothing.
         shape_->SetStrokeType(StrokeType::None);
@@ -634,7 +635,7 @@ bool CQN_VeskObjectImporterPdf::ApplyStroke()
     const double scale = MatrixScale() * unitScale * 4.0 / 3.0;
     // The lengths keep their exact size, so that the dashes stay in step with
     // the file along the whole line.
-    const size_t count = std::min<size_t>(drawn.size(), StrokeDash::Capacity);
+    const size_t count = drawn.size();
     for (size_t k = 0; k < count; ++k)
         dash->lengths[k] = std::clamp(drawn[k] * scale, 0.0, 1e6);
     RaiseShortDashLengths(std::span<double>(dash->lengths.data(), count));

@@ -169,8 +169,10 @@ TEST(ImporterPdf, DashLengthsFollowTheMatrixWhenStroked)
 
 // An odd dash array repeats, each length once a dash and once a gap (the PDF
 // reference, line dash pattern): [5] is [5 5], [1 2 3] is [1 2 3 1 2 3]. The
-// pattern keeps the whole cycle, at most its first ten lengths, so that it
-// has as many dashes as gaps and stays the same when it is stored and read.
+// pattern keeps the whole cycle, so that it has as many dashes as gaps and
+// stays the same when it is stored and read. A cycle longer than ten keeps
+// its first nine lengths, and the tenth, a gap, runs to the end of the
+// cycle: [1 2 3 4 5 6 7] has a period of 56, and so has the pattern.
 TEST(ImporterPdf, AnOddDashArrayKeepsItsWholeCycle)
 {
     const DashSet dashes;
@@ -178,7 +180,8 @@ TEST(ImporterPdf, AnOddDashArrayKeepsItsWholeCycle)
              {"[5]", {5, 5}},
              {"[1 2 3]", {1, 2, 3, 1, 2, 3}},
              {"[1 2 3 4 5]", {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}},
-             {"[1 2 3 4 5 6 7]", {1, 2, 3, 4, 5, 6, 7, 1, 2, 3}},
+             {"[1 2 3 4 5 6 7]", {1, 2, 3, 4, 5, 6, 7, 1, 2, 3 + 4 + 5 + 6 + 7}},
+             {"[1 2 3 4 5 6 7 8 9]", {1, 2, 3, 4, 5, 6, 7, 8, 9, 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9}},
          }) {
         auto group = Import(OnePage(std::string(array) + " 0 d 4 w 10 50 m 590 50 l S"));
         ASSERT_NE(group, nullptr) << array;
@@ -192,6 +195,51 @@ TEST(ImporterPdf, AnOddDashArrayKeepsItsWholeCycle)
         StrokeDash stored = *dash;
         stored.Normalize();
         EXPECT_TRUE(stored.Equals(*dash)) << array;
+    }
+}
+
+// Dash cycles longer than a pattern holds, on a line of ten periods: every
+// dash the cut makes is one the file draws, at the same place and of the same
+// length, and each period starts with the file's first dash. The file's
+// dashes (start and length within the period) are worked by hand from the
+// PDF rule that an odd array repeats; pdftoppm draws them so.
+TEST(ImporterPdf, ALongDashCycleIsCutInTheFilesRhythm)
+{
+    const DashSet dashes;
+    struct Case
+    {
+        const char* array;
+        double period;
+        std::vector<std::pair<double, double>> drawn; ///< start, length
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"[1 2 3 4 5 6 7]", 56, {{0, 1}, {3, 3}, {10, 5}, {21, 7}, {29, 2}, {34, 4}, {43, 6}}},
+             {"[2 1 2 1 2 1 2 1 2 1 4 4]", 23, {{0, 2}, {3, 2}, {6, 2}, {9, 2}, {12, 2}, {15, 4}}},
+         }) {
+        const std::string content = std::string("1 w 0 J ") + c.array + " 0 d 10 50 m " +
+                                    std::to_string(10 + 10 * c.period) + " 50 l S";
+        const auto runs = fixture::CutRunsOf(Import(OnePage(content)));
+        ASSERT_FALSE(runs.empty()) << c.array;
+        const double perPoint = 1016.0 / 72;
+        const int x0 = runs.front().from.first;
+        std::vector<bool> periodStarts(10, false);
+        for (const auto& run : runs) {
+            ASSERT_FALSE(run.to.empty()) << c.array;
+            const double start = (run.from.first - x0) / perPoint;
+            const double length = (run.to.back().first - run.from.first) / perPoint;
+            double within = std::fmod(start, c.period);
+            if (within > c.period - 0.2)
+                within -= c.period; // a period's start, a rounding early
+            const bool theFiles = std::any_of(c.drawn.begin(), c.drawn.end(), [&](const auto& d) {
+                return std::abs(d.first - within) < 0.2 && std::abs(d.second - length) < 0.2;
+            });
+            EXPECT_TRUE(theFiles) << c.array << ": a dash of " << length << " at " << start;
+            const long k = std::lround(start / c.period);
+            if (k >= 0 && k < 10 && std::abs(start - k * c.period) < 0.2)
+                periodStarts[size_t(k)] = true;
+        }
+        for (size_t k = 0; k < periodStarts.size(); ++k)
+            EXPECT_TRUE(periodStarts[k]) << c.array << ": no dash starts period " << k;
     }
 }
 
