@@ -616,6 +616,69 @@ TEST_F(BarsOptionsTest, ReplaceColorFindsAPatternOrGradientFillAgainAfterAnUndo)
     }
 }
 
+// A gradient is found on every object that shows it, as a colour is: the
+// same stops fitted to a square, to a wide strip elsewhere and to a square
+// moved after it took the gradient. Other stops, another line through the
+// box or a plain colour are not the picked fill.
+TEST_F(BarsOptionsTest, ReplaceColorFindsTheSameGradientOnEveryObject)
+{
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0);
+    struct Case
+    {
+        double x, y, w, h; ///< inches
+        bool otherStop, otherLine, colour, moved;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {1, 1, 1, 1, false, false, false, false, true},   // picked
+        {3, 1, 2, 0.5, false, false, false, false, true}, // other size and place
+        {1, 3, 1, 1, false, false, false, true, true},    // moved by an inch after
+        {3, 3, 1, 1, true, false, false, false, false},   // green in the middle
+        {5, 3, 1, 1, false, true, false, false, false},   // corner to corner
+        {7, 3, 1, 1, false, false, true, false, false},   // red, plain
+    };
+    std::vector<CQN_VeskObject*> objects;
+    for (const Case& c : cases) {
+        auto rect = documentfixtures::MakeRect(c.x, c.y, c.w, c.h);
+        if (c.colour) {
+            rect->SetFillType(FillType::Color);
+            rect->SetFillColor(red);
+        } else {
+            rect->SetFillType(FillType::Gradient);
+            CQN_VeskGradient gradient(0);
+            gradient.SetStop(0.5f, c.otherStop ? CQN_Color::FromRgb(0, 1, 0) : red, 1.0f);
+            const CQN_VeskBounds box = rect->GetBounds();
+            ASSERT_TRUE(rect->SetGradient(&gradient, &box));
+            if (c.otherLine) {
+                CQN_VeskGradient* own = nullptr;
+                rect->GetGradient(own);
+                ASSERT_NE(own, nullptr);
+                own->SetGeometry(box.x0, box.y0, 0, box.x1, box.y1, 0); // corner to corner
+            }
+        }
+        if (c.moved)
+            rect->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 96, 0), TransformStore);
+        objects.push_back(rect.get());
+        ASSERT_TRUE(page.AddObject(std::move(rect)));
+    }
+    auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
+    replace.ShowPickedFill(objects[0]);
+    ASSERT_EQ(replace.oldSwatch.GetKind(), FillType::Gradient);
+    const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
+    replace.newSwatch.SetColor(blue, false);
+    GetReplaceColorState().ReplaceNewFillKind = 1;
+    replace.ReplaceFill();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        FillType now = FillType::None;
+        objects[i]->GetFillType(now);
+        CQN_Color colour;
+        objects[i]->GetFillColor(colour);
+        EXPECT_EQ(now == FillType::Color && colour.Equals(blue), cases[i].replaced) << "object " << i;
+    }
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Fill"});
+}
+
 // The new gradient is fitted to each object's box: a square of 96 units at
 // (96, 96) gets the line from (96, 144) to (192, 144) through its middle.
 TEST_F(BarsOptionsTest, ReplaceColorFitsTheNewGradientToEachObject)

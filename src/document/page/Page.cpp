@@ -503,7 +503,10 @@ int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnl
             return SamePattern(o.side.Get().pattern_fill.get(), r.oldPattern);
         case FillType::Gradient: {
             const CQN_VeskGradient* g = o.side.Get().gradient_fill.get();
-            return g == nullptr || r.oldGradient == nullptr ? g == r.oldGradient : g->Equals(*r.oldGradient);
+            // Each object's gradient is fitted to its own box.
+            return g == nullptr || r.oldGradient == nullptr
+                       ? g == r.oldGradient
+                       : g->EqualsFitted(*r.oldGradient, o.GetBounds(), r.oldGradientBox);
         }
         case FillType::None:
             return true;

@@ -44,6 +44,9 @@ struct CQN_VeskFillReplacement
     /// objects of that fill type without a record.
     const PatternFill* oldPattern = nullptr;
     const CQN_VeskGradient* oldGradient = nullptr;
+    /// The box of the object the old gradient fills: another object's
+    /// gradient equals it when it is the same relative to its own box.
+    CQN_VeskBounds oldGradientBox;
     FillType newType = FillType::Color;
     CQN_Color newColor;
     const CQN_VeskGradient* newGradient = nullptr; ///< copied into each object (new type Gradient)

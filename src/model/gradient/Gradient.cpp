@@ -200,12 +200,41 @@ void CQN_VeskGradient::CopyFrom(const CQN_VeskGradient& other)
 
 bool CQN_VeskGradient::Equals(const CQN_VeskGradient& other) const
 {
-    if (stops_.size() != other.stops_.size() || type_ != other.type_)
-        return false;
     if (!(base_.start == other.base_.start) || !(base_.end == other.base_.end))
         return false;
     if (type_ == GradientType::Radial &&
         (!(base_.startRadius == other.base_.startRadius) || !(base_.endRadius == other.base_.endRadius)))
+        return false;
+    return SameStops(other);
+}
+
+bool CQN_VeskGradient::EqualsFitted(const CQN_VeskGradient& other, const CQN_VeskBounds& box,
+                                    const CQN_VeskBounds& otherBox) const
+{
+    // The other's points moved into this box, scaled along each side (a
+    // side of no length is not scaled).
+    const double sx = otherBox.Width() != 0 ? box.Width() / otherBox.Width() : 1.0;
+    const double sy = otherBox.Height() != 0 ? box.Height() / otherBox.Height() : 1.0;
+    auto near = [&](const CQN_Point& p, const CQN_Point& q) {
+        const double x = box.x0 + (q.x - otherBox.x0) * sx;
+        const double y = box.y0 + (q.y - otherBox.y0) * sy;
+        return std::abs(p.x - x) <= 1.0 && std::abs(p.y - y) <= 1.0;
+    };
+    // The points as drawn: they follow the object through moves and resizes
+    // that are kept as its transform, as its box does.
+    const GradientPoints& a = displayed_;
+    const GradientPoints& b = other.displayed_;
+    if (!near(a.start, b.start) || !near(a.end, b.end))
+        return false;
+    if (type_ == GradientType::Radial &&
+        (!near(a.startRadius, b.startRadius) || !near(a.endRadius, b.endRadius)))
+        return false;
+    return SameStops(other);
+}
+
+bool CQN_VeskGradient::SameStops(const CQN_VeskGradient& other) const
+{
+    if (stops_.size() != other.stops_.size() || type_ != other.type_)
         return false;
     for (std::size_t i = 0; i < stops_.size(); ++i) {
         const CQN_VeskGradientStop& a = *stops_[i];

@@ -15,6 +15,7 @@
 #include "foundation/geometry/Matrix.h"
 #include "foundation/geometry/Point.h"
 #include "foundation/text/WideString.h"
+#include "model/path/Bounds.h"
 
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,12 @@ public:
     /// Same stops, type and base geometry (the radius points for radial
     /// gradients); applied and displayed points, transform and name do not count.
     [[nodiscard]] bool Equals(const CQN_VeskGradient& other) const;
+    /// Same stops and type, and the same displayed geometry relative to the
+    /// box each gradient fills (this one `box`, the other `otherBox`, both as
+    /// drawn): one gradient fitted to objects of different size or place. A
+    /// point may be a unit off, as fitting keeps the middle on a whole unit.
+    [[nodiscard]] bool EqualsFitted(const CQN_VeskGradient& other, const CQN_VeskBounds& box,
+                                    const CQN_VeskBounds& otherBox) const;
 
     // --- geometry -------------------------------------------------------------
     void SetGeometry(double x1, double y1, double r1, double x2, double y2, double r2);
@@ -137,6 +144,8 @@ public:
     GradientPoints& BasePoints() { return base_; }
 
 private:
+    /// Same type and the same stops, in order.
+    [[nodiscard]] bool SameStops(const CQN_VeskGradient& other) const;
     void SortStops();
 
     CQN_Matrix transform_;

@@ -163,8 +163,10 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ShowPickedFill(CQN_VeskObject* ob
     case FillType::Gradient: {
         CQN_VeskGradient* gradient = nullptr;
         object->GetGradient(gradient);
-        if (gradient != nullptr)
+        if (gradient != nullptr) {
             pickedGradient_ = std::make_unique<CQN_VeskGradient>(*gradient);
+            pickedGradientBox_ = object->GetBounds();
+        }
         if (gradient != nullptr) {
             oldSwatch.SetGradient(gradient, false);
         } else {
@@ -189,8 +191,10 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ReplaceFill()
         replacement.oldColor = oldSwatch.GetColor();
     else if (replacement.oldType == FillType::Pattern)
         replacement.oldPattern = pickedPattern_.get();
-    else if (replacement.oldType == FillType::Gradient)
+    else if (replacement.oldType == FillType::Gradient) {
         replacement.oldGradient = pickedGradient_.get();
+        replacement.oldGradientBox = pickedGradientBox_;
+    }
     replacement.newType = static_cast<FillType>(state.ReplaceNewFillKind);
     switch (replacement.newType) {
     case FillType::Color: replacement.newColor = newSwatch.GetColor(); break;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "model/path/Bounds.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/options/FooterUI.h"
 #include "ui/controls/Buttons.h"
@@ -68,4 +69,5 @@ private:
     /// a record of its own.
     std::unique_ptr<PatternFill> pickedPattern_;
     std::unique_ptr<CQN_VeskGradient> pickedGradient_;
+    CQN_VeskBounds pickedGradientBox_; ///< the box of the object it was picked from
 };
