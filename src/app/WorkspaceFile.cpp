@@ -348,18 +348,19 @@ void CQN_VeskWorkspaceUI::RememberFolder(WorkspaceFileFolder kind, const CQN_Fil
 }
 
 CQN_FilePath CQN_VeskWorkspaceUI::ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save,
-                                             int* filterIndex)
+                                             std::vector<std::int32_t> formatCodes, int* formatCode)
 {
     CQN_FilePath chosen;
     const auto done = [&](CQN_FileDialog* d) {
         if (d->GetResult() != nullptr && d->GetResult()->ok) {
             chosen = d->GetResult()->path;
-            if (filterIndex != nullptr)
-                *filterIndex = d->GetResult()->filterIndex;
+            if (formatCode != nullptr)
+                *formatCode = d->GetResult()->formatCode;
         }
     };
     if (save) {
         CQN_FileSaveDialog dialog;
+        dialog.formatCodes = std::move(formatCodes);
         dialog.Run(std::move(request), this, done);
     } else {
         CQN_FileOpenDialog dialog;

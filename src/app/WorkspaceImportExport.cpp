@@ -540,35 +540,44 @@ bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const
     return extension != nullptr && exporters_.Knows(extension);
 }
 
+std::vector<std::int32_t> CQN_VeskWorkspaceUI::SetUpExportFileTypes(CQN_FileDialogRequest& request) const
+{
+    request.flags |=
+        FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters;
+    // The proposed name is the project's name as its tab shows it, saved or
+    // not ("Untitled-1.svg"); only a project without a name proposes "Untitled.svg".
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    request.initialFileName = Text("Untitled.svg");
+    if (document != nullptr && !document->title.IsEmpty())
+        request.initialFileName = document->title + Text(".svg");
+    request.defaultExtension = Text("svg");
+    std::vector<std::int32_t> codes;
+    for (const ExportType& type : kExportTypes) {
+        if (!CanExport(type.format))
+            continue; // a format without its exporter is not offered
+        AddFileFilterGroup(request.filters, Text(type.description), {Text(type.pattern)});
+        codes.push_back(static_cast<std::int32_t>(type.format));
+    }
+    return codes;
+}
+
 bool CQN_VeskWorkspaceUI::Export()
 {
     if (GetCurrentPage() == nullptr)
         return false;
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension |
-                     FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->flags = FileRequestFlag::Title;
     request->title = Text("Export");
-    // The proposed name is the project's name as its tab shows it, saved or
-    // not ("Untitled-1.svg"); only a project without a name proposes "Untitled.svg".
-    const CQN_VeskDocument* document = GetCurrentDocument();
-    request->initialFileName = Text("Untitled.svg");
-    if (document != nullptr && !document->title.IsEmpty())
-        request->initialFileName = document->title + Text(".svg");
     StartInLastFolder(*request, WorkspaceFileFolder::Export);
-    request->defaultExtension = Text("svg");
-    std::vector<ExportFormat> offered;
-    for (const ExportType& type : kExportTypes) {
-        if (!CanExport(type.format))
-            continue; // a format without its exporter is not offered
-        AddFileFilterGroup(request->filters, Text(type.description), {Text(type.pattern)});
-        offered.push_back(type.format);
-    }
-    int row = 0;
-    const CQN_FilePath chosen = ChooseFile(std::move(request), true, &row);
-    if (chosen.IsEmpty() || offered.empty())
+    std::vector<std::int32_t> codes = SetUpExportFileTypes(*request);
+    if (codes.empty())
+        return false;
+    int code = codes.front();
+    const CQN_FilePath chosen = ChooseFile(std::move(request), true, std::move(codes), &code);
+    if (chosen.IsEmpty())
         return false; // Cancel writes nothing
     RememberFolder(WorkspaceFileFolder::Export, chosen);
-    ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];
+    ExportFormat format = static_cast<ExportFormat>(code);
     // A name typed with the extension of another offered type asks for that
     // type, also by the other names of its extension.
     std::string typed = LowerExtension(chosen);

@@ -476,6 +476,10 @@ public:
     [[nodiscard]] bool CanExport(ExportFormat format) const;
     /// File > Export...: the save dialog with the formats there are.
     bool Export();
+    /// The export dialog's file types (one filter for each format there is,
+    /// in the dialog's order), default name and extension, and each type's
+    /// format code in filter order, for the dialog's `formatCodes`.
+    [[nodiscard]] std::vector<std::int32_t> SetUpExportFileTypes(CQN_FileDialogRequest& request) const;
     /// Writes the current page in the format to the path with the saved
     /// export options (through the options dialog when one is registered);
     /// a failure is told and answered false.
@@ -1266,8 +1270,10 @@ private:
 
     bool OpenWebPage(const std::string& base, const char* path);
     void CloseOptionsWindow();
-    /// Runs an open or save dialog; the chosen path, empty for Cancel.
-    CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
+    /// Runs an open or save dialog; the chosen path, empty for Cancel. A save
+    /// dialog given a format code for each filter reports the chosen type's.
+    CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save,
+                            std::vector<std::int32_t> formatCodes = {}, int* formatCode = nullptr);
     /// Where the kind's dialog starts: the last folder used for it (kept
     /// across starts) while it exists, else "My Projects". Sets the
     /// request's initial folder.

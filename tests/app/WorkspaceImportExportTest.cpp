@@ -678,6 +678,38 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     EXPECT_EQ(Head(TempPath("typed.plt"), 23), "IN;VS32,1;PW0.350,1;P0;");
 }
 
+// Each type of the export dialog hands its format code to the dispatch,
+// through the dialog's result: the codes of the export dialog's table, with
+// G-code 9 and the plot file 7.
+TEST_F(ImportExportTest, EachExportTypeHandsItsFormatCodeThroughTheDialog)
+{
+    const std::map<std::string, int> table{
+        {"SVG (*.svg)", 0}, {"Bitmap (*.bmp)", 1},       {"JPEG (*.jpg)", 2},
+        {"PNG (*.png)", 3}, {"TIFF (*.tiff)", 4},        {"ScanNCut (*.fcm)", 5},
+        {"PDF (*.pdf)", 6}, {"HPGL Plotter (*.plt)", 7}, {"G-code (*.nc)", 9}};
+    CQN_FileDialogRequest types;
+    const std::vector<std::int32_t> codes = window->SetUpExportFileTypes(types);
+    ASSERT_EQ(codes.size(), types.filters.entries.size());
+    ASSERT_EQ(codes.size(), table.size()) << "every format is written here";
+    for (size_t row = 0; row < codes.size(); ++row) {
+        const std::string description = types.filters.entries[row].description.ToUtf8String();
+        SetFileDialogResponder([row](const CQN_FileDialogRequest&, FileDialogMode) {
+            CQN_FileChoice choice;
+            choice.accepted = true;
+            choice.filterIndex = static_cast<int>(row);
+            choice.paths.push_back(CQN_FilePath(TempPath("chosen")));
+            return choice;
+        });
+        auto request = std::make_unique<CQN_FileDialogRequest>();
+        CQN_FileSaveDialog dialog;
+        dialog.formatCodes = window->SetUpExportFileTypes(*request);
+        ASSERT_TRUE(dialog.Run(std::move(request), nullptr, {})) << description;
+        ASSERT_TRUE(table.contains(description)) << description;
+        EXPECT_EQ(dialog.GetResult()->formatCode, table.at(description)) << description;
+        dialog.Finish();
+    }
+}
+
 TEST_F(ImportExportTest, ExportProposesTheProjectsShownName)
 {
     AddSquare(1, 1);

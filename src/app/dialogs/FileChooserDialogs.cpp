@@ -356,6 +356,16 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
             : CQN_WideString());
 }
 
+void CQN_VeskImportDialog::OnFolderShown(const CQN_FilePath& /*folder*/)
+{
+    if (pane_ == nullptr)
+        return;
+    EmptyPreview();
+    (void)pane_->objects.ClearPreview();
+    (void)pane_->picture.ClearToBackground(true);
+    (void)pane_->sizeText.SetText(CQN_WideString());
+}
+
 bool CQN_VeskImportDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)
 {
     return path != nullptr && owner_.DrawFilePreview(*path, context);

@@ -82,6 +82,8 @@ public:
     bool Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler) override;
     CQN_Dialog* CreatePreviewPane() override;
     void OnFileSelected(const CQN_FilePath& path) override;
+    /// No file of the new folder is selected: the pane shows nothing.
+    void OnFolderShown(const CQN_FilePath& folder) override;
     void ClosePreviewPane() override;
     /// The main window's picture of the file (DrawFilePreview of the window).
     bool DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context) override;

@@ -104,6 +104,8 @@ public:
     virtual CQN_Dialog* CreatePreviewPane() { return nullptr; }
     /// The user selected a file in the list (it is not chosen yet).
     virtual void OnFileSelected(const CQN_FilePath& /*path*/) {}
+    /// The list shows another folder, with no file of it selected yet.
+    virtual void OnFolderShown(const CQN_FilePath& /*folder*/) {}
     /// The run ended: the pane may go.
     virtual void ClosePreviewPane() {}
     /// No cloud-drive service exists here: these do nothing.

@@ -179,6 +179,12 @@ QWidget* AdoptPreviewPane(QFileDialog& dialog, CQN_FileDialog& caller)
                              if (!file.isEmpty() && QFileInfo(file).isFile())
                                  caller.OnFileSelected(CQN_FilePath(file.toStdString()));
                          });
+    // However the folder changes (a click, the "Look in" list, a typed path),
+    // the list shows it anew and the file selected before is gone from it.
+    if (auto* files = dialog.findChild<QFileSystemModel*>(); files != nullptr)
+        QObject::connect(
+            files, &QFileSystemModel::rootPathChanged, &dialog,
+            [&caller](const QString& folder) { caller.OnFolderShown(CQN_FilePath(folder.toStdString())); });
     return widget;
 }
 

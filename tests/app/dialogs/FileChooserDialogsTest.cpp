@@ -7,8 +7,16 @@
 
 #include <cairo.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QListView>
+#include <QElapsedTimer>
+#include <QToolButton>
+
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <tuple>
 
@@ -67,6 +75,19 @@ std::uint32_t PixelAt(CQN_DrawingContext& context, int x, int y)
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + x) * 4;
     return std::uint32_t(pixels.pixels[at]) << 16 | std::uint32_t(pixels.pixels[at + 1]) << 8 |
            pixels.pixels[at + 2];
+}
+
+/// Lets the interface thread work until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 constexpr const char* kSquare =
@@ -214,6 +235,88 @@ TEST_F(WorkspaceFixture, APreviewThatPassesItsTimeStopsAndSaysSo)
     pane.sizeText.GetText(size);
     EXPECT_EQ(size.ToUtf8String(), "2.0 x 1.0 in.");
     dialog.ClosePreviewPane();
+}
+
+// In the toolkit's dialog, the pane shows the selected file and nothing once
+// the list shows another folder, however the folder is changed: a double
+// click into a folder below, a folder set as a typed path sets it, or the
+// button to the folder above.
+TEST_F(WorkspaceFixture, TheImportPaneEmptiesWhenTheDialogShowsAnotherFolder)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    SetFileDialogResponder({}); // the toolkit's dialog itself
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "import-folders";
+    std::filesystem::create_directories(folder / "below");
+    std::ofstream(folder / "square.svg") << kSquare;
+    CQN_VeskImportDialog dialog(*window);
+    struct Seen
+    {
+        bool group = false;
+        std::string size;
+        size_t objects = 0;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        Seen now;
+        now.group = dialog.GetPreviewGroup() != nullptr;
+        if (P* pane = dialog.GetPane(); pane != nullptr) {
+            CQN_WideString size;
+            pane->sizeText.GetText(size);
+            now.size = size.ToUtf8String();
+            now.objects = pane->objects.Objects().size();
+        }
+        seen.push_back(now);
+    };
+    PostToInterfaceThread([&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        auto* list = files->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const auto row = [list](const char* name) {
+            QAbstractItemModel* model = list->model();
+            for (int r = 0; r < model->rowCount(list->rootIndex()); ++r)
+                if (const QModelIndex at = model->index(r, 0, list->rootIndex());
+                    at.data().toString() == name)
+                    return at;
+            return QModelIndex();
+        };
+        ASSERT_TRUE(
+            WaitFor([&] { return row("square.svg").isValid() && row("below").isValid(); }, 5000));
+        list->selectionModel()->select(row("square.svg"),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        look();
+        emit list->activated(row("below")); // a double click or Return on the folder
+        ASSERT_TRUE(WaitFor([&] { return files->directory().dirName() == "below"; }, 5000));
+        look();
+        files->setDirectory(QString::fromStdString(folder.string()));
+        ASSERT_TRUE(WaitFor([&] { return row("square.svg").isValid(); }, 5000));
+        list->selectionModel()->select(row("square.svg"),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        look();
+        auto* parent = files->findChild<QToolButton*>(QStringLiteral("toParentButton"));
+        ASSERT_NE(parent, nullptr);
+        parent->click();
+        ASSERT_TRUE(WaitFor([&] { return files->directory().dirName() != "import-folders"; }, 5000));
+        look();
+        files->reject();
+    });
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFolder;
+    request->initialFolder = CQN_FilePath(folder.string());
+    (void)dialog.Run(std::move(request), nullptr, {});
+    ASSERT_EQ(seen.size(), 4u);
+    for (size_t k : {0u, 2u}) {
+        EXPECT_TRUE(seen[k].group) << k;
+        EXPECT_EQ(seen[k].size, "2.0 x 1.0 in.") << k;
+        EXPECT_EQ(seen[k].objects, 1u) << k;
+    }
+    for (size_t k : {1u, 3u}) {
+        EXPECT_FALSE(seen[k].group) << k << ": the last folder's file is not shown";
+        EXPECT_EQ(seen[k].size, "") << k;
+        EXPECT_EQ(seen[k].objects, 0u) << k;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WorkspaceFixture, TheFilePreviewDrawsDesignsProjectsAndPicturesFittedAndCentred)
