@@ -33,10 +33,11 @@ Layout CQN_VeskPathDetailDialog::Template()
 {
     return Window("Path Details",
                   Column({
-                      Row({ListView(CommandList).Columns({""}).Lines(12).Chars(44).Name("Path commands"),
+                      Row({ListView(CommandList).Columns({""}).Lines(12).Chars(44).FixedWidth().Name("Path commands"),
                            Canvas(PathPreview, "preview").MinSize(220, 220).Name("Path preview").Grow(1)})
                           .Grow(1),
-                      Buttons({Button(Close, "Close").Default()}),
+                      // a note beside Close, kept at the bottom right corner
+                      Row({Stretch(), Label(Status), Buttons({Button(Close, "Close").Default()})}),
                   }))
         .Resizable();
 }
@@ -52,11 +53,13 @@ bool CQN_VeskPathDetailDialog::AttachControls()
 {
     Bind(list_, CommandList);
     Bind(preview_, PathPreview);
+    Bind(status_, Status);
     return true;
 }
 
 bool CQN_VeskPathDetailDialog::LoadControls()
 {
+    (void)status_.SetText(CQN_WideString());
     (void)preview_.SetObjects(&objects_);
     // wide enough for a curve's three points, and the list shows it whole
     (void)list_.SetColumnWidth(0, 400);

@@ -9,6 +9,7 @@
 #include "model/path/PathCommand.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/ObjectPreviews.h"
+#include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 #include "ui/core/Layout.h"
 
@@ -21,7 +22,7 @@ class CQN_VeskPath;
 class CQN_VeskPathDetailDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Close = 1, CommandList = 1600, PathPreview = 1746 };
+    enum Item : int { Close = 1, CommandList = 1600, PathPreview = 1746, Status = 1764 };
     static constexpr int kTemplate = 557;
     static constexpr int kDialogNumber = 2935;
     static Layout Template();
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<CQN_VeskObject> highlight_;
     CQN_ControlListView list_;
     CQN_VeskControlObjectPathPreview preview_;
+    CQN_ControlStaticText status_;
 };

@@ -5,6 +5,11 @@
 #include "document/Document.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "model/object/ObjectShape.h"
+#include "ui/qt/QtSupport.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QWidget>
 
 namespace {
 
@@ -77,6 +82,58 @@ TEST_F(PathDetailDialogTest, TheListShowsItsWholeColumnBesideTheScrollBar)
     EXPECT_EQ(dialog.Rows().size(), 20u);
     EXPECT_GE(column, 400);
     EXPECT_GE(shown, column);
+}
+
+// Growing the dialog widens only the preview; the list takes only the added
+// height, and the note and Close keep their distance to the bottom right
+// corner.
+TEST_F(PathDetailDialogTest, GrowingTheDialogWidensThePreviewAndLengthensTheList)
+{
+    AddSelectedRect(1, 1, 2, 1);
+    PathDetailColumnSpy dialog(Page().GetSelection().Objects());
+    constexpr int dx = 300, dy = 200;
+    bool found = false;
+    QSize grown;
+    QRect listBefore, listAfter, previewBefore, previewAfter;
+    QPoint statusBefore, statusAfter, closeBefore, closeAfter;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        QWidget* window = WidgetOf(dialog.spy)->window();
+        const auto item = [window](int id) {
+            return window->findChild<QWidget*>(QStringLiteral("item_%1").arg(id));
+        };
+        QWidget* list = item(D::CommandList);
+        QWidget* preview = item(D::PathPreview);
+        QWidget* status = qobject_cast<QLabel*>(item(D::Status));
+        QWidget* close = item(D::Close);
+        found = list != nullptr && preview != nullptr && status != nullptr && close != nullptr;
+        if (found) {
+            // where a widget's bottom right corner is, seen from the window's
+            const auto fromCorner = [window](QWidget* w) {
+                return QPoint(window->width(), window->height()) - w->mapTo(window, QPoint(w->width(), w->height()));
+            };
+            const QSize before = window->size();
+            listBefore = list->geometry();
+            previewBefore = preview->geometry();
+            statusBefore = fromCorner(status);
+            closeBefore = fromCorner(close);
+            window->resize(before.width() + dx, before.height() + dy);
+            window->layout()->activate();
+            grown = window->size() - before;
+            listAfter = list->geometry();
+            previewAfter = preview->geometry();
+            statusAfter = fromCorner(status);
+            closeAfter = fromCorner(close);
+        }
+        driver.Click(D::Close);
+    });
+    ASSERT_TRUE(found) << "the list, the preview, the note and Close are shown";
+    ASSERT_EQ(grown, QSize(dx, dy));
+    EXPECT_EQ(listAfter.width(), listBefore.width());
+    EXPECT_EQ(listAfter.height(), listBefore.height() + dy);
+    EXPECT_EQ(previewAfter.width(), previewBefore.width() + dx);
+    EXPECT_EQ(previewAfter.height(), previewBefore.height() + dy);
+    EXPECT_EQ(statusAfter, statusBefore);
+    EXPECT_EQ(closeAfter, closeBefore);
 }
 
 } // namespace
