@@ -101,6 +101,52 @@ TEST(SidebarDialogs, GuidelinesAreAddedOnceMovedBetweenListsAndShownInTheUnit)
     EXPECT_TRUE(lines.Vertical().empty());
 }
 
+// A click on a row makes its line the current one even when the row was
+// already highlighted: Add refills only the new line's list, so the other
+// list keeps its highlight.
+TEST(SidebarDialogs, GuidelinesClickOnAHighlightedRowMakesItsLineCurrent)
+{
+    SidebarFixture f;
+    using I = CQN_VeskGuidelinesDialog::Item;
+    f.host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    CQN_VeskGuidelinesDialog dialog(f.host, &f.Page());
+    RunAndDrive(dialog, [&f](CQN_VeskGuidelinesDialog& d) {
+        CQN_DialogDriver driver(d);
+        const auto list = [&d](I item) {
+            return static_cast<CQN_ControlListView*>(d.FindRegisteredControl(static_cast<int>(item)));
+        };
+        TypeInto(driver, static_cast<int>(I::Y), "25.4");
+        driver.Click(static_cast<int>(I::Add)); // horizontal at y 1 in
+        driver.Choose(static_cast<int>(I::Type), 1);
+        TypeInto(driver, static_cast<int>(I::X), "50.8");
+        driver.Click(static_cast<int>(I::Add)); // vertical at x 2 in, now the current line
+        ASSERT_EQ(list(I::Horizontal)->GetFirstSelectedIndex(), 0);
+        ASSERT_EQ(list(I::Vertical)->GetFirstSelectedIndex(), 0);
+
+        ASSERT_TRUE(driver.ClickRow(static_cast<int>(I::Horizontal), 0));
+        EXPECT_EQ(driver.Text(static_cast<int>(I::Type)).ToUtf8String(), "Horizontal");
+        EXPECT_EQ(list(I::Vertical)->GetFirstSelectedIndex(), -1);
+        driver.Click(static_cast<int>(I::Remove)); // removes the clicked line
+        EXPECT_TRUE(f.Page().guidelines->Horizontal().empty());
+        EXPECT_EQ(f.Page().guidelines->Vertical().size(), 1u);
+
+        // Remove All Vertical leaves the horizontal list's highlight; a click
+        // on it gives Modify and Remove a line again.
+        driver.Click(static_cast<int>(I::Add)); // the clicked line's values again
+        driver.Click(static_cast<int>(I::RemoveAllVertical));
+        ASSERT_FALSE(driver.IsEnabled(static_cast<int>(I::Remove)));
+        ASSERT_EQ(list(I::Horizontal)->GetFirstSelectedIndex(), 0);
+        ASSERT_TRUE(driver.ClickRow(static_cast<int>(I::Horizontal), 0));
+        EXPECT_TRUE(driver.IsEnabled(static_cast<int>(I::Modify)));
+        EXPECT_TRUE(driver.IsEnabled(static_cast<int>(I::Remove)));
+    });
+    const GuidelineSet& lines = *f.Page().guidelines.get();
+    ASSERT_EQ(lines.Horizontal().size(), 1u);
+    EXPECT_DOUBLE_EQ(lines.Horizontal()[0]->x, 0.0);
+    EXPECT_DOUBLE_EQ(lines.Horizontal()[0]->y, 1.0);
+    EXPECT_TRUE(lines.Vertical().empty());
+}
+
 TEST(SidebarDialogs, ProjectInfoCountsEachPageOnceAndWritesTheNotes)
 {
     SidebarFixture f;

@@ -60,6 +60,10 @@ bool CQN_VeskGuidelinesDialog::AttachControls()
 {
     Bind(horizontal_, I::Horizontal);
     Bind(vertical_, I::Vertical);
+    // A click on the row already highlighted changes no selection but makes
+    // its line the current one again (another list may have taken over).
+    horizontal_.clickEvent.ConnectOnly([this](int) { OnListClick(true); });
+    vertical_.clickEvent.ConnectOnly([this](int) { OnListClick(false); });
     Bind(type_, I::Type);
     Bind(x_, I::X);
     Bind(y_, I::Y);

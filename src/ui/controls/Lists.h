@@ -108,6 +108,10 @@ public:
     /// Fires with the first selected index (-1 for none) whenever the rows
     /// chosen change, by a click, a key or the program.
     TQN_UiEvent<int> selectionEvent;
+    /// Fires with the row under the pointer at every click of the left
+    /// button on a row, also on a row that was already selected (which
+    /// changes no selection and so fires no selectionEvent).
+    TQN_UiEvent<int> clickEvent;
 
 private:
     std::vector<CQN_DrawingPixels> pictures_;

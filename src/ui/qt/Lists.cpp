@@ -327,6 +327,11 @@ bool CQN_ControlListView::Subclass()
     list->installEventFilter(filter);
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, ContextOf(*this),
                      [this] { selectionEvent.Fire(GetFirstSelectedIndex()); });
+    // Qt reports a click of the left button only, on a row, after any change
+    // of the selection that the press made.
+    QObject::connect(list, &QTreeWidget::itemClicked, ContextOf(*this), [this, list](QTreeWidgetItem* item, int) {
+        clickEvent.Fire(list->indexOfTopLevelItem(item));
+    });
     return true;
 }
 
