@@ -754,7 +754,7 @@ bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
     request->title = Text("Save Project");
     request->initialFileName = proposedName;
     request->defaultExtension = Text(kProjectExtension);
-    AddFileFilterGroup(request->filters, Text("Vardeno Project (*.vdn6)"), {Text("*.vdn6")});
+    AddFileFilterByPattern(request->filters, Text("*.vdn6"));
     const CQN_FilePath chosen = ChooseFile(std::move(request), true);
     if (chosen.IsEmpty())
         return false; // Cancel: nothing written, nothing pending goes on

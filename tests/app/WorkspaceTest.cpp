@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Application.h"
@@ -26,6 +27,7 @@
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
+#include "ui/files/FileFilters.h"
 #include "ui/qt/QtSupport.h"
 
 #include <QCloseEvent>
@@ -69,6 +71,13 @@ protected:
         });
         SetFileDialogResponder([this](const CQN_FileDialogRequest& request, FileDialogMode) {
             proposed.push_back(request.initialFileName.ToUtf8String());
+            offered.clear();
+            for (const CQN_FileFilter& filter : request.filters.entries) {
+                std::string patterns;
+                for (const CQN_FileFilterPattern& pattern : filter.patterns)
+                    patterns += (patterns.empty() ? "" : ";") + pattern.pattern.ToUtf8String();
+                offered.emplace_back(filter.description.ToUtf8String(), patterns);
+            }
             CQN_FileChoice choice;
             choice.accepted = !fileAnswer.empty();
             if (choice.accepted)
@@ -122,6 +131,7 @@ protected:
     std::unique_ptr<CQN_VeskWorkspaceUI> window;
     std::vector<std::string> boxes;
     std::vector<std::string> proposed;
+    std::vector<std::pair<std::string, std::string>> offered; ///< the last dialog's types: text, patterns
     int boxAnswer = kIdCancel;
     std::string fileAnswer;
     bool failWrites = false;
@@ -207,6 +217,8 @@ TEST_F(WorkspaceTest, SaveProposesTheTitleAndClearsTheQuestionUntilTheNextEdit)
     fileAnswer = target;
     Command(Command::SaveProject);
     ASSERT_EQ(proposed, std::vector<std::string>{"Untitled-1.vdn6"});
+    // One type, described as the file type table describes it.
+    EXPECT_EQ(offered, (std::vector<std::pair<std::string, std::string>>{{"Vardeno (*.vdn6)", "*.vdn6"}}));
     EXPECT_EQ(writes, 1);
     ASSERT_EQ(writerThreads.size(), 1u);
     EXPECT_NE(writerThreads.front(), std::this_thread::get_id()) << "a worker writes; the window stays alive";
