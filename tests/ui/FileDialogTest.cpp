@@ -145,14 +145,31 @@ TEST(FileFilters, PendingPatternsGiveTheirExtension)
     EXPECT_FALSE(AddPendingFilterPattern(list, u"*.b")) << "the pending store is full";
 }
 
-TEST(FileFilters, ToolkitPatternsIgnoreCase)
+// The toolkit's dialog gets its filters from the request's filter text:
+// patterns match without regard to case, and neither a filter without
+// description nor one without patterns cuts the text short.
+TEST(FileFilters, ToolkitFiltersComeFromTheFilterText)
 {
-    CQN_FileFilterList list;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters;
+    CQN_FileFilterList& list = request->filters;
     AddFileFilterByPattern(list, CQN_WideString(u"*.jpg"));
+    AddFileFilterByPattern(list, CQN_WideString(u"*.xyz"));
+    BeginFileFilterGroup(list, u"Nothing");
+    AddPendingFilterPattern(list, nullptr);
     AddAllFilesFilter(list);
-    EXPECT_EQ(ToolkitFilterText(list.entries[0]).ToUtf8(),
-              "JPEG (*.jpg) (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
-    EXPECT_EQ(ToolkitFilterText(list.entries[1]).ToUtf8(), "All Files (*.*) (*)");
+    std::vector<std::string> shown;
+    for (const CQN_WideString& filter : ToolkitFilters(RequestFilterText(*request).View()))
+        shown.push_back(filter.ToUtf8());
+    EXPECT_EQ(shown, (std::vector<std::string>{"JPEG (*.jpg) (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])",
+                                               "*.xyz (*.[xX][yY][zZ])", "Nothing ()",
+                                               "All Files (*.*) (*)"}));
+
+    CQN_FileDialogRequest plain; // no filters: the fixed one
+    shown.clear();
+    for (const CQN_WideString& filter : ToolkitFilters(RequestFilterText(plain).View()))
+        shown.push_back(filter.ToUtf8());
+    EXPECT_EQ(shown, std::vector<std::string>{"All Files(*.*) (*)"});
 }
 
 TEST(FileFilters, AChosenTypeGivesTheNameItsExtension)

@@ -65,18 +65,48 @@ bool CQN_FileDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContex
     return true; // also when the file could not be decoded
 }
 
-CQN_WideString ToolkitFilterText(const CQN_FileFilter& filter)
+CQN_WideString RequestFilterText(const CQN_FileDialogRequest& request)
 {
-    CQN_WideString patterns;
-    for (const CQN_FileFilterPattern& entry : filter.patterns)
-        for (const CQN_WideString& alias : entry.aliases) {
-            if (!patterns.IsEmpty())
+    if ((request.flags & FileRequestFlag::Filters) != 0 && !request.filters.entries.empty())
+        return BuildFilterText(request.filters);
+    CQN_FileFilterList fixed;
+    (void)AddFileFilterGroup(fixed, CQN_WideString(u"All Files(*.*)"), {CQN_WideString(u"*.*")});
+    return BuildFilterText(fixed);
+}
+
+std::vector<CQN_WideString> ToolkitFilters(std::u16string_view filterText)
+{
+    // Fields are read in pairs up to the final zero, so that an empty
+    // description or an empty pattern list does not end the text early.
+    std::vector<CQN_WideString> filters;
+    std::size_t at = 0;
+    const auto field = [&filterText, &at] {
+        const std::size_t end = std::min(filterText.find(u'\0', at), filterText.size());
+        const std::u16string_view text = filterText.substr(at, end - at);
+        at = end + 1;
+        return text;
+    };
+    while (at + 1 < filterText.size()) {
+        const std::u16string_view description = field();
+        const std::u16string_view aliases = field();
+        CQN_WideString patterns, listed;
+        std::size_t from = 0;
+        while (from <= aliases.size()) {
+            const std::size_t end = std::min(aliases.find(u';', from), aliases.size());
+            const std::u16string_view alias = aliases.substr(from, end - from);
+            from = end + 1;
+            if (alias.empty())
+                continue;
+            if (!patterns.IsEmpty()) {
                 patterns.AppendChar(u' ');
-            if (alias.View() == u"*.*") {
+                listed.Append(u", ");
+            }
+            listed.Append(alias);
+            if (alias == u"*.*") {
                 patterns.AppendChar(u'*');
                 continue;
             }
-            for (const char16_t c : alias.View()) {
+            for (const char16_t c : alias) {
                 const char16_t lower = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
                 const char16_t upper = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
                 if (lower != upper) {
@@ -89,18 +119,13 @@ CQN_WideString ToolkitFilterText(const CQN_FileFilter& filter)
                 }
             }
         }
-    CQN_WideString text = filter.description;
-    if (text.IsEmpty()) {
-        for (const CQN_FileFilterPattern& entry : filter.patterns) {
-            if (!text.IsEmpty())
-                text.Append(u", ");
-            text.AppendString(entry.pattern);
-        }
+        CQN_WideString text = description.empty() ? listed : CQN_WideString(description);
+        text.Append(u" (");
+        text.AppendString(patterns);
+        text.AppendChar(u')');
+        filters.push_back(std::move(text));
     }
-    text.Append(u" (");
-    text.AppendString(patterns);
-    text.AppendChar(u')');
-    return text;
+    return filters;
 }
 
 CQN_FilePath ChooseFolder(CQN_Dialog* owner, const CQN_WideString& title, const CQN_FilePath& initialFolder)

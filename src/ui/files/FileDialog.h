@@ -165,6 +165,12 @@ struct CQN_FileChoice
 void SetFileDialogResponder(
     std::function<CQN_FileChoice(const CQN_FileDialogRequest&, FileDialogMode)> responder);
 
-/// The filter as the toolkit's dialog takes it: the description and the
-/// aliases, each matching without regard to case ("*.[tT][iI][fF]").
-CQN_WideString ToolkitFilterText(const CQN_FileFilter& filter);
+/// The filter text of a request: BuildFilterText of its filters when it
+/// carries some, else the fixed "All Files(*.*)" with the pattern "*.*".
+[[nodiscard]] CQN_WideString RequestFilterText(const CQN_FileDialogRequest& request);
+/// The filters of a filter text (description, zero, aliases, zero, per
+/// filter, and a final zero) as the toolkit's dialog takes them: the
+/// description and the aliases, each matching without regard to case
+/// ("*.[tT][iI][fF]"), "*.*" as "*". A filter without description is
+/// described by its aliases.
+[[nodiscard]] std::vector<CQN_WideString> ToolkitFilters(std::u16string_view filterText);

@@ -4,6 +4,13 @@
 
 namespace {
 
+/// The text after the first '.' of a pattern; empty without one.
+std::u16string_view PatternExtension(std::u16string_view pattern)
+{
+    const auto dot = pattern.find(u'.');
+    return dot == std::u16string_view::npos ? std::u16string_view() : pattern.substr(dot + 1);
+}
+
 struct Description
 {
     std::u16string_view pattern;
@@ -342,11 +349,7 @@ CQN_WideString FilterExtension(const CQN_FileFilter& filter)
 {
     if (filter.patterns.empty())
         return {};
-    const std::u16string_view pattern = filter.patterns.front().pattern.View();
-    const auto dot = pattern.find(u'.');
-    if (dot == std::u16string_view::npos)
-        return {};
-    const std::u16string_view extension = pattern.substr(dot + 1);
+    const std::u16string_view extension = PatternExtension(filter.patterns.front().pattern.View());
     if (extension.empty() || extension.find_first_of(u"*?") != std::u16string_view::npos)
         return {};
     return CQN_WideString(extension);
@@ -366,9 +369,6 @@ bool GetPendingPatternExtension(const CQN_FileFilterList& list, std::size_t row,
 {
     if (row >= list.pendingPatterns.size())
         return false;
-    const std::u16string_view pattern = list.pendingPatterns[row].View();
-    const auto dot = pattern.find(u'.');
-    extension =
-        CQN_WideString(dot == std::u16string_view::npos ? std::u16string_view() : pattern.substr(dot + 1));
+    extension = CQN_WideString(PatternExtension(list.pendingPatterns[row].View()));
     return true;
 }

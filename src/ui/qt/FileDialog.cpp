@@ -328,12 +328,8 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
         dialog.setDirectory(folder);
     QStringList filters;
     if (mode != FileDialogMode::Folder) {
-        if ((request.flags & FileRequestFlag::Filters) != 0 && !request.filters.entries.empty()) {
-            for (const CQN_FileFilter& filter : request.filters.entries)
-                filters << ToQString(ToolkitFilterText(filter));
-        } else {
-            filters << QStringLiteral("All Files(*.*) (*)");
-        }
+        for (const CQN_WideString& filter : ToolkitFilters(RequestFilterText(request).View()))
+            filters << ToQString(filter);
         dialog.setNameFilters(filters);
         const int initial = std::max(0, request.initialFilterIndex - 1);
         if (initial < filters.size())
