@@ -244,11 +244,12 @@ void CQN_VeskWorkspaceUI::ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* la
     if (layout == nullptr)
         return;
     const CQN_VeskAppOptions& options = GetAppOptions();
-    // The windows keep the places the user left them at; a layout's own
-    // placement counts only while nothing was saved.
+    // The windows keep the places the user left them at, a maximised main
+    // window included; a layout's own placement counts only while nothing
+    // was saved.
     if (options.lstwnd_work.right - options.lstwnd_work.left > 0) {
         PlaceLibraryBrowser(options.lstwnd_shape, options.lstwnd_shape_sh);
-        SetMainWindowBounds(options.lstwnd_work, false);
+        SetMainWindowBounds(options.lstwnd_work, options.lastwnd_work_max);
     } else {
         PlaceLibraryBrowser(FromBox(layout->shapesWindow), layout->shapesVisible);
         SetMainWindowBounds(FromBox(layout->mainWindow), layout->mainMaximized);

@@ -1206,8 +1206,9 @@ public:
     void ApplyAdvancedWorkspace(bool reset);
     /// The layout "current_workspace" names, Advanced when it names none.
     void ApplyStartupWorkspace();
-    /// A saved layout (null: nothing): placement while the options hold
-    /// none, and the bars their options hide.
+    /// A saved layout (null: nothing): the placement and maximised state the
+    /// options hold, the layout's own while they hold none, and the bars
+    /// their options hide.
     void ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* layout);
     /// The side bar's arrangement of the current workspace: one group
     /// (Basic), the advanced groups, or a saved layout's own.

@@ -143,6 +143,28 @@ TEST_F(OnMonitor, TheNextStartGetsThePlaceSizeAndMaximisedStateBack)
     EXPECT_EQ(rect, (CQN_IntRect{8, 32, 1912, 1032}));
 }
 
+// With a saved layout current, the next start puts the window back where the
+// user left it, maximised too when it was.
+TEST_F(OnMonitor, ASavedLayoutStartsMaximisedWhenTheWindowWasLeftSo)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.workspaces.emplace_back();
+    options.current_workspace = CQN_VeskWorkspaceUI::kSavedWorkspaceBase;
+    options.lstwnd_work = {100, 40, 1200, 1000};
+    options.lstwnd_shape = {150, 600, 800, 900};
+    for (const bool maximised : {true, false}) {
+        options.lastwnd_work_max = maximised;
+        window = MakeMainWindow();
+        ASSERT_TRUE(window->CreateMainWindow());
+        window->Show(true);
+        ProcessPendingEvents();
+        EXPECT_EQ(window->IsMaximized(), maximised);
+        CQN_IntRect rect;
+        ASSERT_TRUE(window->GetRestoredWindowRect(rect));
+        EXPECT_EQ(rect, (CQN_IntRect{100, 40, 1200, 1000})) << maximised;
+    }
+}
+
 TEST_F(OnMonitor, TheTraceModeOfTheRunIsKeptAtAQuit)
 {
     window->GetTraceSettings().mode = 2; // colour, smoothed
