@@ -234,6 +234,7 @@ void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& o
     options.last_material_wu = document.material_wu;
     options.last_material_hu = document.material_hu;
     options.last_mat_orientation = document.orientation != MatOrientation::Vertical;
+    options.last_mat_zoom = document.zoom;
     switch (document.units) {
     case DocumentUnit::Inch:
         options.last_mat_units = MatUnits::Inch;

@@ -3,6 +3,7 @@
 #include "WorkspaceFixture.h"
 
 #include "app/Startup.h"
+#include "app/WindowMessages.h"
 #include "app/WorkspaceLayouts.h"
 #include "canvas/ToolsPalette.h"
 #include "foundation/files/AppFolders.h"
@@ -162,6 +163,30 @@ TEST_F(OnMonitor, ASavedLayoutStartsMaximisedWhenTheWindowWasLeftSo)
         CQN_IntRect rect;
         ASSERT_TRUE(window->GetRestoredWindowRect(rect));
         EXPECT_EQ(rect, (CQN_IntRect{100, 40, 1200, 1000})) << maximised;
+    }
+}
+
+// The zoom of the current document is kept for the next start, whether the
+// documents are closed one by one at Exit or the system ends the run with
+// the document open.
+TEST_F(OnMonitor, TheDocumentsZoomIsKeptAtAQuit)
+{
+    const std::function<void()> exit = [this] { Run(Command::ExitApplication); };
+    const std::function<void()> ended = [this] {
+        CQN_VeskWindowMessage quit;
+        quit.kind = CQN_VeskWindowMessage::Kind::Quit;
+        (void)DeliverWindowMessage(*window, quit);
+    };
+    for (const auto& [road, quit] : {std::pair{"Exit", exit}, std::pair{"ended", ended}}) {
+        GetAppOptions().last_mat_zoom = 1.0;
+        window = MakeMainWindow();
+        ASSERT_TRUE(window->CreateMainWindow());
+        ASSERT_TRUE(window->NewDefaultProject());
+        Document().zoom = 0.71;
+        quit();
+        ASSERT_TRUE(window->HasQuit()) << road;
+        EXPECT_EQ(RunInterfaceLoop(), 0);
+        EXPECT_DOUBLE_EQ(GetAppOptions().last_mat_zoom, 0.71) << road;
     }
 }
 
