@@ -7,6 +7,8 @@
 #include "app/dialogs/NewProjectDialog.h"
 
 #include "canvas/ControlMatUI.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
 #include "document/page/Page.h"
@@ -267,6 +269,14 @@ void CQN_VeskWorkspaceUI::Shutdown()
     GetAppOptions().trace_m = static_cast<TraceMode>(GetTraceSettings().mode);
     GetAppOptions().last_fillcolor = DefaultStyle().fill_color; // the colours new shapes take
     GetAppOptions().last_strokecolor = DefaultStyle().stroke_color;
+    // The presets edited in the run: each manager writes only when changed,
+    // and a file that cannot be written keeps the one of the last run.
+    if (CQN_VeskCutterList* mine = FindCutterList(kUserCutterList)) {
+        const std::string folder = GetAppFolders().Get(AppFolder::Presets).GetPathUtf8();
+        if (!folder.empty())
+            for (CQN_VeskCutter* brand : mine->Brands())
+                (void)brand->SavePresets(folder, true);
+    }
     Show(false);
     // Posted, so that the loop of a question still open ends first; a window
     // gone by then ends no loop of whatever runs after it.

@@ -8,6 +8,7 @@
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
@@ -68,6 +69,11 @@ protected:
             boxes.push_back(info.text.ToUtf8String());
             return kIdOk;
         });
+        MakeWindow();
+    }
+    /// A main window as the program makes it, its dialogs run by the test.
+    void MakeWindow()
+    {
         CQN_ImporterRegistry importers;
         CQN_VeskProjectFiles files;
         RegisterAppServices(importers, files);
@@ -398,6 +404,96 @@ TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
     (void)window->GetCut(); // the cutters come with the cut's host
     expectKept("listed at start-up");
     GetAppFolders().Set(AppFolder::Preferences, before);
+    std::filesystem::remove_all(folder);
+}
+
+// A preset of the user's own whose blade offset is changed in Cut Settings
+// keeps the new value past the end of the run, whether the user quits or the
+// system ends the program, and the next start reads it back. Plotter
+// Generic's HPGL model counts 40 steps to the millimetre: 0.30 mm is 12
+// steps, 0.50 mm is 20 and 1.00 mm is 40.
+TEST_F(WorkspaceCutTest, AnEditedPresetIsSavedWhenTheRunEnds)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vardeno-cutpresets-" + std::to_string(::getpid()));
+    const std::filesystem::path file = folder / "Cut_PlotterGenericHpgl.xml";
+    const CQN_FilePath before = GetAppFolders().Get(AppFolder::Presets);
+    GetAppFolders().Set(AppFolder::Presets, CQN_FilePath(folder.string()));
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+        (void)prefs.WriteDword("total_cutters", 1);
+        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
+        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    const auto vinyl = [] {
+        CQN_VeskCutter* cutter = GetCurrentCutter();
+        CQN_VeskCutterSettings* model = cutter != nullptr ? cutter->GetCurrentSettings() : nullptr;
+        return model != nullptr
+                   ? model->GetMaterialPresetManager()->FindUserByName(CQN_WideString("Vinyl"), nullptr)
+                   : nullptr;
+    };
+    struct Road
+    {
+        const char* name;
+        std::function<void(CQN_VeskWorkspaceUI&)> quit;
+    };
+    for (const Road& road : std::initializer_list<Road>{
+             {"Exit", [this](CQN_VeskWorkspaceUI&) { Command(Command::ExitApplication); }},
+             {"the system's request to end", [](CQN_VeskWorkspaceUI& w) {
+                  CQN_VeskWindowMessage quit;
+                  quit.kind = CQN_VeskWindowMessage::Kind::Quit;
+                  (void)DeliverWindowMessage(w, quit);
+              }}}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(file) << R"(<xml version="1.0" encoding="UTF-8">
+<cut_material_presets name="" >
+<preset name="Vinyl" speed="20" pressure="10" type="cut" h="Blade" bo="12" ov="40" mc="1" prssc="5" />
+</cut_material_presets>
+</xml>)";
+        window.reset();
+        DeleteAllCutterLists();
+        MakeWindow();
+        Command(Command::NewProject);
+        ASSERT_NE(vinyl(), nullptr) << road.name;
+        ASSERT_EQ(vinyl()->bo, 12) << road.name;
+        const int index =
+            GetCurrentCutter()->GetCurrentSettings()->GetMaterialPresetManager()->IndexOf(vinyl());
+        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back(
+            [index](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+                CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+                const int list = static_cast<int>(MaterialItem::PresetList),
+                          edit = static_cast<int>(MaterialItem::BladeOffsetEdit);
+                EXPECT_TRUE(pane.Choose(list, index));
+                EXPECT_EQ(pane.Text(list).ToUtf8String(), "Vinyl");
+                EXPECT_TRUE(pane.Retype(edit, "0.50 mm"));
+                EXPECT_TRUE(pane.LeaveItem(edit));
+                driver.Click(kIdCancel);
+            });
+        Command(Command::CutWithCutter);
+        ASSERT_EQ(vinyl()->bo, 20) << road.name << ": the edit reached the preset";
+        road.quit(*window);
+        ASSERT_TRUE(window->HasQuit()) << road.name;
+        EXPECT_EQ(RunInterfaceLoop(), 0);
+
+        CQN_VeskCutMaterialPresetManager saved;
+        (void)saved.ReadFile(file.string(), true);
+        saved.SetTypeFilter(0); // all presets shown, as a model reads its file
+        const CQN_VeskCutMaterialPreset* kept = saved.FindUserByName(CQN_WideString("Vinyl"), nullptr);
+        ASSERT_NE(kept, nullptr) << road.name;
+        EXPECT_EQ(kept->bo, 20) << road.name;
+        EXPECT_EQ(kept->ov, 40) << road.name;
+
+        window.reset();
+        DeleteAllCutterLists();
+        MakeWindow();
+        (void)window->GetCut(); // the cutters come with the cut's host
+        ASSERT_NE(vinyl(), nullptr) << road.name;
+        EXPECT_EQ(vinyl()->bo, 20) << road.name << ": the next start reads it back";
+    }
+    GetAppFolders().Set(AppFolder::Presets, before);
     std::filesystem::remove_all(folder);
 }
 

@@ -499,6 +499,10 @@ bool CQN_VeskCutSettingsMaterialControls4::OnEditValueChanged(CQN_Control* edit)
     if (currentPreset == nullptr)
         return true;
     (offset ? currentPreset->bo : currentPreset->ov) = newSteps;
+    // A preset of the user's own keeps the value in its file at the next save.
+    if (!currentPreset->builtIn && !currentPreset->custom)
+        if (CQN_VeskCutMaterialPresetManager* presets = model->GetMaterialPresetManager())
+            presets->GetSource().SetChanged(true);
     // No blade preset holds the typed value: the custom one of the preset's
     // kind stands for it, a custom cut blade with the record's offsets.
     CQN_VeskBladePreset* blade = found;
