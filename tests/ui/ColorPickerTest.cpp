@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "UiTest.h"
+#include "foundation/draw/DrawingContext.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "options/AppOptions.h"
 #include "ui/color/ColorControls.h"
@@ -267,6 +269,56 @@ TEST_F(ColorPickerTest, ThePalettesTabDisablesTheFields)
         EXPECT_TRUE(driver.IsEnabled(D::Slider2));
         driver.Click(kIdCancel);
     });
+}
+
+// A colour box's frame is centred on its edges, so half of each line's width
+// lies inside: 2 pixels white along the top and the right and grey 136 along
+// the left and the bottom; a selected custom box has them the other way round
+// at 5 pixels, then a closed ring of 3 pixels in blue. At scale 1 the
+// half-pixel edges of the wide lines cover their pixel by half.
+TEST_F(ColorPickerTest, ColourBoxesAreFramedInWhiteAndGreyAndTheSelectedOneInBlue)
+{
+    using Rgb = std::array<int, 3>;
+    constexpr Rgb red{255, 0, 0}, white{255, 255, 255}, grey{136, 136, 136}, blue{0, 0, 255};
+    struct Case
+    {
+        bool selected;
+        double scale;
+        int x, y; // device pixels of a 22 x 20 box
+        Rgb expected;
+    };
+    CQN_ControlColorPickerColorBoxCustom box;
+    box.SetColor(CQN_Color::FromRgb(1, 0, 0));
+    CQN_DrawingContext context;
+    for (const auto& [selected, scale, x, y, expected] : std::initializer_list<Case>{
+             {false, 1, 10, 0, white},        {false, 1, 21, 10, white},
+             {false, 1, 0, 10, grey},         {false, 1, 10, 19, grey},
+             {false, 1, 0, 0, grey},          {false, 1, 1, 10, red},
+             {false, 1, 10, 18, red},         {false, 2, 20, 1, white},
+             {false, 2, 20, 2, red},          {false, 2, 1, 20, grey},
+             {false, 2, 2, 20, red},          {true, 1, 0, 10, blue},
+             {true, 1, 10, 0, blue},          {true, 1, 21, 10, blue},
+             {true, 1, 10, 19, blue},         {true, 1, 1, 10, {128, 128, 255}},
+             {true, 1, 10, 1, {68, 68, 196}}, {true, 1, 2, 10, {255, 128, 128}},
+             {true, 1, 10, 2, {196, 68, 68}}, {true, 1, 3, 10, red},
+             {true, 2, 2, 20, blue},          {true, 2, 3, 20, white},
+             {true, 2, 4, 20, white},         {true, 2, 5, 20, red},
+             {true, 2, 20, 4, grey},          {true, 2, 20, 5, red},
+         }) {
+        box.SetSelected(selected);
+        ASSERT_TRUE(box.RenderTo(context, 22, 20, scale));
+        const std::uint8_t* p =
+            context.GetData() + static_cast<std::ptrdiff_t>(y) * context.GetStride() + 4 * x;
+        const Rgb shown{p[2], p[1], p[0]};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(shown[i], expected[i], 2)
+                << (selected ? "selected" : "plain") << " at scale " << scale << ", pixel " << x << "," << y;
+    }
+    CQN_ControlColorPickerColorBox plain;
+    plain.SetColor(CQN_Color::FromRgb(1, 0, 0));
+    ASSERT_TRUE(plain.RenderTo(context, 22, 20, 1));
+    EXPECT_EQ(context.GetData()[10 * 4 + 2], 255) << "the Old, New and basic boxes have the same frame";
+    EXPECT_EQ(context.GetData()[static_cast<std::ptrdiff_t>(10) * context.GetStride() + 2], 136);
 }
 
 TEST_F(ColorPickerTest, CustomColoursFileKeepsEverySlot)

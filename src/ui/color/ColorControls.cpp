@@ -3,19 +3,44 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "foundation/draw/DrawingContext.h"
 
 namespace {
 
-void StrokeFrame(CQN_DrawingContext& context, int width, int height, unsigned colorRef, double lineWidth)
+/// Strokes a polyline through the points, centred on them, so that half of
+/// the width falls inside a box whose edges the points lie on.
+void StrokeLines(cairo_t* cr, std::initializer_list<std::pair<double, double>> points, double red,
+                 double green, double blue, double lineWidth, bool closed = false)
 {
-    cairo_t* cr = context.GetCairo();
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, (colorRef & 0xFF) / 255.0, ((colorRef >> 8) & 0xFF) / 255.0, ((colorRef >> 16) & 0xFF) / 255.0);
+    cairo_set_source_rgb(cr, red, green, blue);
     cairo_set_line_width(cr, lineWidth);
-    cairo_rectangle(cr, lineWidth / 2, lineWidth / 2, width - lineWidth, height - lineWidth);
+    cairo_new_path(cr);
+    for (const auto& [x, y] : points)
+        cairo_line_to(cr, x, y);
+    if (closed)
+        cairo_close_path(cr);
     cairo_stroke(cr);
+}
+
+/// Fills a colour box and frames it, white along the top and the right and
+/// grey along the left and the bottom; the selected custom box swaps the two,
+/// wider, and is ringed in blue. The frame's colours are fixed, so that it
+/// reads the same on every theme.
+void PaintColorBox(CQN_DrawingContext& context, int width, int height, CQN_Color color, bool selected)
+{
+    context.Clear(color.ToColorRef());
+    cairo_t* cr = context.GetCairo();
+    const double w = width, h = height, grey = 136 / 255.0;
+    const double bevel = selected ? 5 : 2;
+    const double upper = selected ? grey : 1, lower = selected ? 1 : grey;
+    cairo_save(cr);
+    StrokeLines(cr, {{0, 0}, {w, 0}, {w, h}}, upper, upper, upper, bevel);
+    StrokeLines(cr, {{0, 0}, {0, h}, {w, h}}, lower, lower, lower, bevel);
+    if (selected)
+        StrokeLines(cr, {{0, 0}, {0, h}, {w, h}, {w, 0}}, 0, 0, 1, 3, true);
     cairo_restore(cr);
 }
 
@@ -73,9 +98,7 @@ bool CQN_ControlColorPickerColorBox::OnClick(int /*x*/, int /*y*/, unsigned /*ke
 
 void CQN_ControlColorPickerColorBox::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    CQN_Color shown = color_;
-    context.Clear(shown.ToColorRef());
-    StrokeFrame(context, width, height, ThemeFrameColor(), 1.0);
+    PaintColorBox(context, width, height, color_, false);
 }
 
 bool CQN_ControlColorPickerColorBoxCustom::OnClick(int x, int y, unsigned keys)
@@ -98,9 +121,7 @@ void CQN_ControlColorPickerColorBoxCustom::SetSelected(bool selected)
 
 void CQN_ControlColorPickerColorBoxCustom::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    CQN_ControlColorPickerColorBox::OnPaint(context, width, height);
-    if (selected_)
-        StrokeFrame(context, width, height, 0x00FF0000, 3.0); // blue, 0x00BBGGRR
+    PaintColorBox(context, width, height, color_, selected_);
 }
 
 // --- hue bar and map ---------------------------------------------------------------------
