@@ -526,6 +526,11 @@ bool CQN_VeskWorkspaceUI::OpenDesignStore()
         auto store = std::make_unique<CQN_VeskStoreDialog>();
         if (!store->CreateModelessWindow(CQN_VeskStoreDialog::kTemplate, this, CQN_VeskStoreDialog::kDialogId))
             return false;
+        // The store first opens 840 x 600 pixels large in the middle of the
+        // primary screen; afterwards it keeps where the user put it.
+        (void)store->SetWidth(840);
+        (void)store->SetHeight(600);
+        (void)store->CenterInWindow(nullptr);
         storeWindow_ = std::move(store);
     }
     CQN_VeskStoreDialog& store = *GetStoreDialog();

@@ -12,6 +12,7 @@ Layout CQN_VeskStoreDialog::Template()
                           .Wrap()
                           .MinSize(380, 0),
                       WebView(Browser).Hidden(), // pages open in the desktop's browser
+                      Stretch(),                 // the message stays at the top of the window
                       Buttons({Button(OpenAgain, "Open Store"), Button(kIdCancel, "Close")}),
                   }));
 }

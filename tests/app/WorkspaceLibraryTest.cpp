@@ -16,6 +16,7 @@
 #include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
 #include "libraryui/AccountDialogs.h"
+#include "libraryui/StoreDialog.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
@@ -24,6 +25,7 @@
 #include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
+#include "ui/core/ScreenInfo.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -348,6 +350,16 @@ TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)
     window->OnStoreAccountConnected(*request);
     ASSERT_NE(window->GetStoreDialog(), nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/store2.php?v2=2"});
+    // It opens 840 x 600 in the middle of the primary screen (the frame that
+    // the desktop puts around it may shift it by the frame's width).
+    CQN_IntRect placed;
+    ASSERT_TRUE(window->GetStoreDialog()->GetRectInParent(placed));
+    const CQN_ScreenInfo screen = GetScreenInfo();
+    EXPECT_EQ(placed.Width(), 840);
+    EXPECT_EQ(placed.Height(), 600);
+    EXPECT_NEAR(placed.left + 420, screen.desktopWidth / 2, 8);
+    EXPECT_NEAR(placed.top + 300, screen.desktopHeight / 2, 8)
+        << "on a screen of " << screen.desktopWidth << " x " << screen.desktopHeight;
     SetExternalOpener({});
 }
 
