@@ -375,6 +375,9 @@ void CQN_VeskControlMatUI::DrawGuidelines(CQN_DrawingContext& context)
     cairo_t* cr = context.GetCairo();
     if (guides == nullptr || cr == nullptr)
         return;
+    // Each line reaches 100 inches past the mat on both sides, beyond the
+    // pasteboard that the view can scroll to (internal units).
+    const double reach = 100 * 96;
     cairo_save(cr);
     cairo_set_line_width(cr, 1);
     Dash(cr, true);
@@ -382,16 +385,16 @@ void CQN_VeskControlMatUI::DrawGuidelines(CQN_DrawingContext& context)
         if (!g->visible)
             continue;
         context.SetSourceColor(g->color);
-        cairo_move_to(cr, -100, 96 * g->y);
-        cairo_line_to(cr, (matW_ + 100) * 96, 96 * g->y);
+        cairo_move_to(cr, -reach, 96 * g->y);
+        cairo_line_to(cr, matW_ * 96 + reach, 96 * g->y);
         cairo_stroke(cr);
     }
     for (const auto& g : guides->Vertical()) {
         if (!g->visible)
             continue;
         context.SetSourceColor(g->color);
-        cairo_move_to(cr, 96 * g->x, -100);
-        cairo_line_to(cr, 96 * g->x, (matH_ + 100) * 96);
+        cairo_move_to(cr, 96 * g->x, -reach);
+        cairo_line_to(cr, 96 * g->x, matH_ * 96 + reach);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

@@ -7,6 +7,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectCanvas.h"
 #include "model/group/ObjectGroup.h"
+#include "model/guides/Guideline.h"
 #include "model/object/ObjectTypes.h"
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGroupText.h"
@@ -198,6 +199,39 @@ TEST_F(CanvasDrawTest, TheTemplateShowsBehindTheDesignWhileThePageShowsIt)
         EXPECT_EQ(ShownAt(edge, across), bareEdge) << "hidden, background " << background;
     }
     DrawSettings().workspaceFillOpacity = opacity;
+}
+
+// A guideline runs across the whole pasteboard, on the near side of the mat
+// as on the far side: with the view scrolled so that the mat's face lies at
+// window pixel (462, 362), a line at 1 inch shows 360 pixels before the mat
+// as well as just before it.
+TEST_F(CanvasDrawTest, GuidelinesCrossThePasteboardBeforeTheMat)
+{
+    page->guidelines = MakeRecord<GuidelineSet>();
+    for (const GuideOrientation orientation : {GuideOrientation::Horizontal, GuideOrientation::Vertical}) {
+        auto guide = std::make_unique<CQN_VeskGuideline>();
+        guide->orientation = orientation;
+        guide->x = guide->y = 1;
+        ASSERT_TRUE(page->guidelines->Add(guide));
+    }
+    page->show_guidelines = true;
+    host.ScrollCanvasTo(1926 - 400, 1926 - 300);
+    canvas.Redraw(RedrawMat | RedrawNoSelection);
+    // The dashes are blue: some pixel near the point is much bluer than red.
+    const auto blueNear = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const std::array<int, 3> p = Shown(x + dx, y + dy);
+                if (p[2] - p[0] > 80)
+                    return true;
+            }
+        return false;
+    };
+    const int line = 362 + 96, column = 462 + 96;
+    for (const int x : {100, 400})
+        EXPECT_TRUE(blueNear(x, line)) << "the horizontal guideline at window x " << x;
+    for (const int y : {100, 300})
+        EXPECT_TRUE(blueNear(column, y)) << "the vertical guideline at window y " << y;
 }
 
 } // namespace
