@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -527,7 +528,16 @@ TEST_F(LayersPreviews, LargeOutlinesAndRhinestoneShapesShowTheirOutline)
 // Giving a shape rhinestones, a lattice or a line fill changes its thumbnail
 // at the next paint. Before, the black-filled shape is solid inside; after,
 // rhinestones leave only its outline, and the lattice's holes and the gaps
-// between the lines show the white behind them.
+// between the lines show the white behind them. What is measured is how much
+// lighter than the solid fill the pixels get, summed, not how many come out
+// nearly white: the 3 x 1.5 inch shape is drawn at 22 / 3 pixels an inch, so
+// a lattice hole 0.3 inch tall and 0.3 / cos 30 = 0.35 inch across is 2.2 x
+// 2.5 pixels, and its one-pixel outline leaves a clear part 1.2 pixels tall
+// and 1.4 across, slanted by 30 degrees, that holds no whole pixel. How light
+// its best pixel gets turns on where the holes fall against the pixel grid;
+// the clear area does not: 1.7 of every 0.4 x 0.46 inch cell of 9.9 square
+// pixels, some 24 pixels' worth of the 18 x 8 looked at. A fifth of that
+// leaves room for the smoothed edges.
 TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied)
 {
     documentfixtures::CodecGuard codec;
@@ -543,7 +553,7 @@ TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied
     {
         const char* kind;
         std::function<bool(CQN_VeskObject&)> apply;
-        int fewestLight; // of the 18 x 8 pixels inside the outline
+        double leastLighter; // in pixels, of the 18 x 8 inside the outline
     };
     const std::initializer_list<Case> cases{
         {"rhinestones",
@@ -559,7 +569,7 @@ TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied
              CQN_VeskLatticeSettings settings; // bars 0.1 in wide, 0.3 in apart
              return shape.SetLatticeSettings(&settings, true);
          },
-         10},
+         5},
         {"line fill",
          [](CQN_VeskObject& shape) {
              CQN_VeskLineFillSettings settings; // lines 0.5 in apart: about 3.7 pixels here
@@ -570,7 +580,7 @@ TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied
          },
          10},
     };
-    for (const auto& [kind, apply, fewestLight] : cases) {
+    for (const auto& [kind, apply, leastLighter] : cases) {
         SCOPED_TRACE(kind);
         FakePanelHost host;
         auto made = documentfixtures::MakeRect(0, 0, 3, 1.5);
@@ -582,22 +592,28 @@ TEST_F(LayersPreviews, AThumbnailShowsRhinestonesLatticesAndLineFillsOnceApplied
         host.GetCurrentPage()->GetRoot()->AddChild(std::move(made));
         ScrolledHost layers(host);
         PaintedList list(host, layers);
-        // Light pixels inside the outline, which spans x 2 to 24 and y 7.5 to
-        // 18.5 of the thumbnail.
-        const auto lightInside = [&] {
+        // The darkest channel of each pixel inside the outline, which spans
+        // x 2 to 24 and y 7.5 to 18.5 of the thumbnail.
+        const auto tonesInside = [&] {
             const CQN_DrawingPixels image = PaintFirstRow(list);
-            int light = 0;
+            std::vector<int> tones;
             for (int y = 9; y < 17; ++y)
                 for (int x = 4; x < 22; ++x) {
                     const std::uint8_t* p =
                         &image.pixels[(static_cast<std::size_t>(3 + y) * 300 + G::kPreviewLeft + x) * 4];
-                    light += std::min({p[0], p[1], p[2]}) > 200 ? 1 : 0;
+                    tones.push_back(std::min({p[0], p[1], p[2]}));
                 }
-            return light;
+            return tones;
         };
-        EXPECT_EQ(lightInside(), 0) << "the solid fill";
+        const std::vector<int> solid = tonesInside();
+        const int fill = *std::max_element(solid.begin(), solid.end());
+        EXPECT_EQ(*std::min_element(solid.begin(), solid.end()), fill) << "the solid fill is even";
+        ASSERT_LT(fill, 128) << "the solid fill is dark";
         ASSERT_TRUE(apply(shape));
-        EXPECT_GE(lightInside(), fewestLight);
+        double lighter = 0; // pixels' worth of white over the fill
+        for (const int tone : tonesInside())
+            lighter += std::max(0, tone - fill) / (255.0 - fill);
+        EXPECT_GE(lighter, leastLighter);
     }
     RhinestonePlacement() = placement;
     DerivedBuilders() = builders;
