@@ -1,10 +1,12 @@
 // Lists, scroll bars and views, bars, tabs, steppers, labels, anchors, menus and message boxes.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -321,6 +323,72 @@ TEST_F(ControlsTest, ScrollViewsCountRowsOrPixels)
     panel.bar.OnScroll(ScrollCode::LineDown);
     ASSERT_FALSE(content.scrolled.empty());
     EXPECT_EQ(content.scrolled.back().second, panel.bar.GetPosition());
+}
+
+// What the user does to the bar itself: a click in its trough, its keys and
+// the items of its own menu each move the bar and the content it scrolls.
+TEST_F(ControlsTest, TheBarsTroughKeysAndMenuScrollItsContent)
+{
+    Content content;
+    ASSERT_TRUE(content.AttachToDialogItem(kContent, panel));
+    ASSERT_TRUE(content.SetFixedSize(200, 240));
+    ASSERT_TRUE(panel.bar.SetFixedSize(16, 240));
+    ProcessPendingEvents();
+    CQN_ControlScrollView view;
+    content.SetHost(&view);
+    view.SetBars(nullptr, &panel.bar);
+    view.rowHeight = 30;
+    content.contentHeight = 40; // rows
+    view.UpdateScrollBars(0, 0);
+    ASSERT_EQ(panel.bar.GetRangeMax(), 32) << "240 pixels show 8 rows of 30";
+    auto* bar = WidgetAs<QScrollBar>(panel.bar);
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [&] { return content.scrolled.empty() ? -1 : content.scrolled.back().second; };
+
+    // Below the thumb and above the arrow at the bottom.
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(8, 200));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(8, 200));
+    EXPECT_EQ(panel.bar.GetPosition(), 8) << "a page is the 8 rows in view, not 240";
+    EXPECT_EQ(shown(), 8);
+
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(panel.bar.GetPosition(), 32);
+    EXPECT_EQ(shown(), 32);
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(panel.bar.GetPosition(), 0);
+    EXPECT_EQ(shown(), 0);
+
+    // Opens the bar's menu at y and clicks the item of that text.
+    const auto choose = [&](const char* text, int y) {
+        bool found = false;
+        PostToInterfaceThread([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == QString::fromLatin1(text)) {
+                    found = true;
+                    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                    break;
+                }
+            if (QApplication::activePopupWidget() != nullptr)
+                QApplication::activePopupWidget()->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(8, y), bar->mapToGlobal(QPoint(8, y)));
+        QApplication::sendEvent(bar, &event);
+        ProcessPendingEvents();
+        EXPECT_TRUE(found) << text;
+    };
+    choose("Bottom", 120);
+    EXPECT_EQ(panel.bar.GetPosition(), 32);
+    EXPECT_EQ(shown(), 32);
+    choose("Top", 120);
+    EXPECT_EQ(panel.bar.GetPosition(), 0);
+    EXPECT_EQ(shown(), 0);
+    choose("Scroll here", 120);
+    EXPECT_GT(panel.bar.GetPosition(), 8) << "half-way down the bar";
+    EXPECT_LT(panel.bar.GetPosition(), 24);
+    EXPECT_EQ(shown(), panel.bar.GetPosition());
 }
 
 TEST_F(ControlsTest, TabsShowTheChosenPane)

@@ -153,6 +153,9 @@ void CQN_ControlScrollView::UpdateScrollBars(int x, int y)
         horizontalBar_->SetPosition(scrollX_);
     }
     if (verticalBar_ != nullptr) {
+        // Counted in rows, a page is the rows that fit in the bar's length.
+        if (!pixelScroll && rowHeight > 1)
+            verticalBar_->pageDivisor = rowHeight;
         verticalBar_->SetRangeMax(maxY);
         verticalBar_->SetPosition(scrollY_);
     }

@@ -22,7 +22,9 @@ enum class ScrollCode : int {
     PageUp = 2,
     PageDown = 3,
     ThumbPosition = 4,
-    ThumbTrack = 5
+    ThumbTrack = 5,
+    Top = 6,
+    Bottom = 7
 };
 
 class CQN_ControlScrollBar : public CQN_Control
@@ -44,7 +46,7 @@ public:
 
     int lineStep = 1;
     /// One page is the bar's length in pixels divided by this, unless
-    /// pageStep is set.
+    /// pageStep is set: a bar counting rows divides by the row height.
     int pageDivisor = 1;
     /// One page in the bar's own units (rows of a list), 0 for none.
     int pageStep = 0;
@@ -118,7 +120,8 @@ public:
     virtual void OnBarsScrolled();
     virtual void GetScrollPosition(int& x, int& y) const;
     virtual void ForwardToContent(long a, long b, long c);
-    /// New ranges from the content, the position clamped, the content redrawn.
+    /// New ranges from the content, the position clamped, the content
+    /// redrawn. A vertical bar counting rows pages by the rows in view.
     virtual void UpdateScrollBars(int x, int y);
     /// The wheel over the content: a notch (120) moves the vertical bar, or
     /// the horizontal one when sideways, by kWheelLines of its line steps

@@ -35,10 +35,22 @@ bool CQN_ControlScrollBar::Subclass()
         case QAbstractSlider::SliderMove:
             code = ScrollCode::ThumbTrack;
             break;
+        case QAbstractSlider::SliderToMinimum:
+            code = ScrollCode::Top;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = ScrollCode::Bottom;
+            break;
         default:
             return;
         }
         OnScroll(code, track);
+    });
+    // "Scroll Here" of the bar's menu sets the value without an action; our
+    // own moves block the signal or come through the action above.
+    QObject::connect(bar, &QScrollBar::valueChanged, ContextOf(*this), [this](int value) {
+        if (!applyingAction_)
+            positionEvent.Fire(value);
     });
     return true;
 }
@@ -130,6 +142,12 @@ bool CQN_ControlScrollBar::OnScroll(ScrollCode code, int trackPosition)
     case ScrollCode::ThumbPosition:
     case ScrollCode::ThumbTrack:
         delta = trackPosition - GetPosition();
+        break;
+    case ScrollCode::Top:
+        delta = bar->minimum() - GetPosition();
+        break;
+    case ScrollCode::Bottom:
+        delta = bar->maximum() - GetPosition();
         break;
     }
     if (delta != 0) {
