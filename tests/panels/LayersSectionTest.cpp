@@ -2,12 +2,18 @@
 // side bar's container.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
 #include "../ui/UiTest.h"
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
 #include "panels/FakePanelHost.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "ui/qt/QtSupport.h"
 
 namespace {
 
@@ -51,6 +57,42 @@ TEST_F(LayersSectionTest, TheScrollBarCoversTheRowsThatDoNotFit)
     section->list.OnLButtonDown(LayerRowGeometry::kNameLeft + 4, 5, false);
     section->list.OnLButtonUp(LayerRowGeometry::kNameLeft + 4, 5, false);
     EXPECT_EQ(host.GetSelection()->GetObject(0), section->list.GetRowObject(3));
+}
+
+TEST_F(LayersSectionTest, AClickBelowTheThumbShowsTheNextRowsInView)
+{
+    auto* bar = WidgetAs<QScrollBar>(section->scrollBar);
+    ASSERT_NE(bar, nullptr);
+    const int page = bar->height() / LayerRowGeometry::kRowHeight; // whole rows of 32 pixels
+    ASSERT_GT(page, 1);
+    ASSERT_GT(section->scrollBar.GetRangeMax(), page);
+    const QPointF trough(bar->width() / 2, bar->height() - 20);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, trough, bar->mapToGlobal(trough), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    }
+    EXPECT_EQ(section->GetScrollPosition(), page);
+    // The top row of the list is now the first one of the next page.
+    section->list.OnLButtonDown(LayerRowGeometry::kNameLeft + 4, 5, false);
+    section->list.OnLButtonUp(LayerRowGeometry::kNameLeft + 4, 5, false);
+    EXPECT_EQ(host.GetSelection()->GetObject(0), section->list.GetRowObject(page));
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(bar, &end);
+    EXPECT_EQ(section->GetScrollPosition(), section->scrollBar.GetRangeMax()) << "End shows the last rows";
+}
+
+TEST_F(LayersSectionTest, TheSectionIsNeverWiderThan400Pixels)
+{
+    for (const auto& [asked, expected] :
+         std::initializer_list<std::pair<int, int>>{{600, 400}, {401, 400}, {300, 300}}) {
+        section->SetWidth(asked);
+        ProcessPendingEvents();
+        int width = 0, height = 0;
+        ASSERT_TRUE(section->GetClientSize(width, height));
+        EXPECT_EQ(width, expected) << asked;
+        EXPECT_LE(section->list.GetWidth(), expected) << asked;
+    }
 }
 
 TEST_F(LayersSectionTest, ButtonsAndMenuRunTheLayerCommands)

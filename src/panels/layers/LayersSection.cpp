@@ -83,11 +83,15 @@ Layout CQN_VeskPropertiesSectionUI4Layers::Template()
 
 bool CQN_VeskPropertiesSectionUI4Layers::BuildControls()
 {
+    // The rows and the drop marker between them are drawn 400 pixels wide.
+    SetMaximumTrackWidth(kMaximumWidth);
     Bind(list, List);
     Bind(scrollBar, Scroll);
     list.SetHost(nullptr);
     scrollBar.SetRangeMax(0);
     scrollBar.lineStep = 1;
+    // The bar counts rows: a page is the rows its length shows.
+    scrollBar.pageDivisor = LayerRowGeometry::kRowHeight;
     scrollBar.positionEvent.Connect([this](long) { SyncScrollView(); });
     Bind(header, Header);
     Bind(remove, DeleteButton);

@@ -37,6 +37,8 @@ private:
 class CQN_VeskPropertiesSectionUI4Layers : public CQN_VeskPropertiesSectionUI4, public CQN_VeskLayersUI
 {
 public:
+    /// The section is never wider than this, in pixels.
+    static constexpr int kMaximumWidth = 400;
     enum Item : int { Header = 1166, List = 1080, Scroll = 1681, AddFolderButton = 1083, DeleteButton = 1081,
                       Menu = 1084 };
 

@@ -286,6 +286,9 @@ public:
     bool SetWidth(int width);
     bool SetHeight(int height);
     void SetMinimumTrackSize(int width, int height);
+    /// The most width the window takes, however it is laid out or resized;
+    /// 0 or less lifts the cap. False without a window.
+    bool SetMaximumTrackWidth(int width);
     bool GetCursorClientPos(int& x, int& y) const;
     bool Show(bool show);
     /// Shows a top-level window (restored when minimised) above the others

@@ -1241,6 +1241,15 @@ void CQN_Dialog::SetMinimumTrackSize(int width, int height)
         w->setMinimumSize(std::max(width, 0), std::max(height, 0));
 }
 
+bool CQN_Dialog::SetMaximumTrackWidth(int width)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
+    return true;
+}
+
 bool CQN_Dialog::GetCursorClientPos(int& x, int& y) const
 {
     const CQN_DialogWidget* w = DialogWidgetOf(*this);
