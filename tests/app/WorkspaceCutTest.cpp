@@ -122,6 +122,16 @@ protected:
         (void)prefs.DeleteValue(CQN_WideString("cutter_current"));
         ASSERT_TRUE(prefs.Close());
     }
+    /// The settings of a run whose list holds Plotter Generic alone, current.
+    static void StorePlotterGenericAsTheOnlyCutter()
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+        (void)prefs.WriteDword("total_cutters", 1);
+        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
+        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
+        ASSERT_TRUE(prefs.Close());
+    }
 
     std::unique_ptr<CQN_VeskWorkspaceUI> window;
     std::function<int(CQN_Dialog&, int, int)> ownRun; ///< how the window runs its cut dialogs
@@ -389,14 +399,7 @@ TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
     writePrefs();
     window.reset();
     DeleteAllCutterLists();
-    {
-        CQN_PrefsManager prefs;
-        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
-        (void)prefs.WriteDword("total_cutters", 1);
-        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
-        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
-        ASSERT_TRUE(prefs.Close());
-    }
+    StorePlotterGenericAsTheOnlyCutter();
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles files;
     window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
@@ -419,14 +422,7 @@ TEST_F(WorkspaceCutTest, AnEditedPresetIsSavedWhenTheRunEnds)
     const std::filesystem::path file = folder / "Cut_PlotterGenericHpgl.xml";
     const CQN_FilePath before = GetAppFolders().Get(AppFolder::Presets);
     GetAppFolders().Set(AppFolder::Presets, CQN_FilePath(folder.string()));
-    {
-        CQN_PrefsManager prefs;
-        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
-        (void)prefs.WriteDword("total_cutters", 1);
-        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
-        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
-        ASSERT_TRUE(prefs.Close());
-    }
+    StorePlotterGenericAsTheOnlyCutter();
     const auto vinyl = [] {
         CQN_VeskCutter* cutter = GetCurrentCutter();
         CQN_VeskCutterSettings* model = cutter != nullptr ? cutter->GetCurrentSettings() : nullptr;
@@ -516,14 +512,7 @@ TEST_F(WorkspaceCutTest, ACutterReloadsItsPreferencesOnRequest)
     };
     const CQN_FilePath before = GetAppFolders().Get(AppFolder::Preferences);
     GetAppFolders().Set(AppFolder::Preferences, CQN_FilePath(folder.string()));
-    {
-        CQN_PrefsManager prefs;
-        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
-        (void)prefs.WriteDword("total_cutters", 1);
-        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
-        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
-        ASSERT_TRUE(prefs.Close());
-    }
+    StorePlotterGenericAsTheOnlyCutter();
     writePrefs("PlotterGenericHpgl", 7);
     window.reset();
     DeleteAllCutterLists();

@@ -37,6 +37,17 @@ CQN_FilePath TempChild(const std::string& name)
     return p;
 }
 
+/// Adds a square to the page in one committed step, which writes the
+/// document's autosave record.
+void AddSquareInOneStep(CQN_VeskDocument& doc, CQN_VeskPage& page)
+{
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+    (void)action->SaveUndoState(0);
+    page.AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
+    (void)action->SaveRedoState(0);
+    doc.GetUndoManager().Push(std::move(action));
+}
+
 /// A document of one page holding a shape and a picture of that file; one
 /// committed step, which writes the autosave record.
 void MakeDocument(CQN_VeskDataList& list, const std::string& title, const CQN_FilePath& picture)
@@ -150,11 +161,7 @@ TEST(Autosave, ALaterRunOfTheSameProcessIdLeavesTheDeadRunsRecordAlone)
             CQN_VeskDataList list(true);
             CQN_VeskDocument* doc = list.AddDocument(std::move(document));
             CQN_VeskPage* page = doc->AddNewPage();
-            auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
-            (void)action->SaveUndoState(0);
-            page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
-            (void)action->SaveRedoState(0);
-            doc->GetUndoManager().Push(std::move(action));
+            AddSquareInOneStep(*doc, *page);
             if (!doc->autosave_folder.IsFolder())
                 _exit(2);
             if (reset)
@@ -259,11 +266,7 @@ TEST(Autosave, ARecordWithTheLargestPageIdLeavesRoomForNewPages)
     CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
     CQN_VeskPage* page = doc->AddNewPage();
     page->id = 2147483647;
-    auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
-    (void)action->SaveUndoState(0);
-    page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
-    (void)action->SaveRedoState(0);
-    doc->GetUndoManager().Push(std::move(action));
+    AddSquareInOneStep(*doc, *page);
     const CQN_FilePath record = doc->autosave_folder;
     ASSERT_TRUE(record.IsFolder());
 
@@ -305,11 +308,7 @@ TEST(Autosave, ARecordTellsWhetherItsFileWasSavedAfterIt)
         CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
         doc->file_path = file;
         CQN_VeskPage* page = doc->AddNewPage();
-        auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
-        (void)action->SaveUndoState(0);
-        page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
-        (void)action->SaveRedoState(0);
-        doc->GetUndoManager().Push(std::move(action));
+        AddSquareInOneStep(*doc, *page);
 
         // The record as a killed run leaves it.
         const std::filesystem::path left = std::filesystem::path(TempChild("left_by_a_kill").GetPathUtf8());
