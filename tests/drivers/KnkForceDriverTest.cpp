@@ -8,6 +8,10 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 namespace {
 
 using replyfixture::CornerMarks;
@@ -129,6 +133,44 @@ TEST_F(KnkForce, ASilentMachineCountsTheTimeEachReadWaits)
     const Milliseconds waited = clock.Elapsed() - start;
     EXPECT_GE(waited, Milliseconds(2000));
     EXPECT_LE(waited, Milliseconds(2500));
+}
+
+TEST_F(KnkForce, AReplySplitAcrossReadsIsReadToItsEnd)
+{
+    // Each answer comes in two pieces 0.8 s apart, the second on a later
+    // read; an answer whose ';' never comes is no answer.
+    const std::map<std::string, std::pair<std::string, std::string>> halves = {
+        {"cx;", {"cx=12", "34;"}},
+        {"cy;", {"cy=5", "6"}},
+        {"eye_progress;", {"eye_prog", "ress=100;"}},
+    };
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    auto rest = std::make_shared<std::string>();
+    machine.respond = [&halves, rest](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        const auto& [first, second] = halves.at(std::string(bytes));
+        m.Reply(first);
+        *rest = second;
+    };
+    machine.beforeRead = [this, rest](CQN_SimulatedHpglMachine& m) {
+        if (m.pendingReply.empty() && !rest->empty()) {
+            clock.Advance(Milliseconds(800));
+            m.Reply(*rest);
+            rest->clear();
+        }
+    };
+    driver.reportedHeadY = 9;
+    const Milliseconds start = clock.Elapsed();
+    driver.ReadHeadPosition();
+    EXPECT_EQ(driver.reportedHeadX, 1234);
+    EXPECT_EQ(brand.model->box, 1234);
+    EXPECT_EQ(driver.reportedHeadY, 9) << "\"cy=56\" has no end";
+    // Two gaps, then the two seconds of silence after the unended answer.
+    const Milliseconds waited = clock.Elapsed() - start;
+    EXPECT_GE(waited, Milliseconds(3600));
+    EXPECT_LE(waited, Milliseconds(3700));
+    EXPECT_EQ(driver.GetEyeProgress(), 100);
+    EXPECT_EQ(machine.received, "LED 255, 255, 255;cx;cy;eye_progress;");
 }
 
 /// Places the marks 8 by 6 inches apart, the first an inch into the mat.

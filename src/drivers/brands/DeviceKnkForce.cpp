@@ -236,12 +236,12 @@ void CQN_VeskDeviceKnkForce::FinishJob()
 
 // --- replies ------------------------------------------------------------------------
 
-bool CQN_VeskDeviceKnkForce::ReadNamedReply(std::string& reply, bool needsEquals)
+bool CQN_VeskDeviceKnkForce::ReadNamedReply(std::string& reply, bool needsEquals, bool honourCancel)
 {
     reply.clear();
     if (!connection)
         return false;
-    CQN_VeskReplyReader reader(*connection, clock, progress, kQueryLimits);
+    CQN_VeskReplyReader reader(*connection, clock, honourCancel ? progress : nullptr, kQueryLimits);
     int equals = 0;
     std::uint8_t piece[kReplyPiece];
     for (;;) {
@@ -268,19 +268,13 @@ void CQN_VeskDeviceKnkForce::ReadHeadPosition()
     const auto ask = [this](const char* query, char axis, std::int32_t& reported, std::int32_t& stored) {
         SetText(query);
         FlushAll();
-        if (!connection)
-            return;
-        CQN_VeskReplyReader reader(*connection, clock, progress, kQueryLimits);
-        std::uint8_t piece[kReplyPiece];
-        std::uint32_t got = 0;
-        if (ReplyFailed(reader.ReadSome(piece, kReplyPiece, got)))
+        // The text up to the reply's ';', which ends the scan.
+        std::string reply;
+        if (!ReadNamedReply(reply, false))
             return;
         int state = 0;
         std::string value;
-        for (std::uint32_t i = 0; i < got; ++i) {
-            const char c = static_cast<char>(piece[i]);
-            if (c == ';')
-                break;
+        for (const char c : reply) {
             if (state == 0 && c == 'c')
                 state = 1;
             else if (state == 1 && c == axis)
@@ -433,21 +427,15 @@ double CQN_VeskDeviceKnkForce::GetEyeProgress()
 {
     text += "eye_progress;";
     FlushAll();
-    if (!connection)
+    // The cut's cancel request does not end this wait.
+    std::string reply;
+    if (!ReadNamedReply(reply, true, false))
         return 0;
-    CQN_VeskReplyReader reader(*connection, clock, nullptr, kQueryLimits);
-    std::uint8_t piece[kReplyPiece];
-    std::uint32_t got = 0;
-    if (ReplyFailed(reader.ReadSome(piece, kReplyPiece, got)))
-        return 0;
-    const std::string reply(reinterpret_cast<const char*>(piece), got);
     const std::string_view key = "eye_progress=";
     const std::size_t at = reply.find(key);
     if (at == std::string::npos)
         return 0;
-    std::string_view value = std::string_view(reply).substr(at + key.size());
-    value = value.substr(0, value.find(';'));
-    return static_cast<float>(ParseNumber(value));
+    return static_cast<float>(ParseNumber(std::string_view(reply).substr(at + key.size())));
 }
 
 std::string CQN_VeskDeviceKnkForce::EyeImageUrl() const

@@ -94,7 +94,10 @@ public:
 
 private:
     CQN_VeskDeviceKnkForce(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
-    /// The text of one reply up to its ';' that carries at least one '='.
-    [[nodiscard]] bool ReadNamedReply(std::string& reply, bool needsEquals);
+    /// The text of one reply up to its ';' (with needsEquals, the first ';'
+    /// after at least one '='), gathered over as many reads as it takes.
+    /// False when the wait ends first.
+    /// Without honourCancel a cancel request does not cut the wait short.
+    [[nodiscard]] bool ReadNamedReply(std::string& reply, bool needsEquals, bool honourCancel = true);
     void Jog(std::int32_t dx, std::int32_t dy, int stepIndex);
 };
