@@ -173,6 +173,39 @@ TEST_F(KnkForce, AReplySplitAcrossReadsIsReadToItsEnd)
     EXPECT_EQ(machine.received, "LED 255, 255, 255;cx;cy;eye_progress;");
 }
 
+TEST_F(KnkForce, ALateAnswerIsNotTakenForTheNextQuery)
+{
+    // An answer that arrives after the driver stopped waiting for it is
+    // dropped before the next query goes out.
+    state.eyeProgress = 40;
+    state.marks = {{11, 22}};
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    const auto eye = [&] { return fmt::format("{}", driver.GetEyeProgress()); };
+    const auto mark = [&] {
+        std::int32_t x = 0, y = 0;
+        const bool ok = driver.ReadMarkPosition(x, y);
+        return fmt::format("{} {},{}", ok, x, y);
+    };
+    const struct
+    {
+        std::function<std::string()> ask;
+        std::string late, unanswered, answered, sent;
+    } cases[] = {
+        {eye, "eye_progress=100;", "0", "40", "eye_progress;eye_progress;"},
+        {mark, "mark_x=1;", "false 0,0", "true 11,22", "mark_x;mark_x;mark_y;"},
+    };
+    for (const auto& c : cases) {
+        machine.received.clear();
+        machine.respond = nullptr;
+        EXPECT_EQ(c.ask(), c.unanswered);
+        machine.Reply(c.late);
+        AnswerAsKnkForce(machine, state);
+        EXPECT_EQ(c.ask(), c.answered) << c.late;
+        EXPECT_EQ(machine.received, c.sent);
+    }
+}
+
 /// Places the marks 8 by 6 inches apart, the first an inch into the mat.
 void EightBySixInches(CornerMarks& marks)
 {

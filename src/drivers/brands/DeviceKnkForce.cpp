@@ -27,6 +27,12 @@ constexpr Milliseconds kDetectionLimit{120000};
 constexpr Milliseconds kStatusPoll{50};
 /// A query the machine answers at once.
 constexpr ReplyLimits kQueryLimits{.failedReads = 5, .silence = Milliseconds(2000), .poll = Milliseconds(10)};
+/// Clearing the line takes what one read finds, and waits no longer.
+constexpr ReplyLimits kDropLimits{
+    .failedReads = 1, .silence = Milliseconds(0), .poll = Milliseconds(0), .honourCancel = false};
+/// Bytes dropped at most while clearing the line; a line that keeps talking
+/// is not followed for ever.
+constexpr std::size_t kDropRoom = 512;
 /// Detector statuses of "mark_status;".
 constexpr int kMarkFound = 4;
 constexpr int kMarkFailed = 5;
@@ -241,6 +247,7 @@ bool CQN_VeskDeviceKnkForce::ReadNamedReply(std::string& reply, bool needsEquals
     reply.clear();
     if (!connection)
         return false;
+    replyOwed = true;
     CQN_VeskReplyReader reader(*connection, clock, honourCancel ? progress : nullptr, kQueryLimits);
     int equals = 0;
     std::uint8_t piece[kReplyPiece];
@@ -250,8 +257,10 @@ bool CQN_VeskDeviceKnkForce::ReadNamedReply(std::string& reply, bool needsEquals
             return false;
         for (std::uint32_t i = 0; i < got; ++i) {
             const char c = static_cast<char>(piece[i]);
-            if (c == ';' && (!needsEquals || equals > 0))
+            if (c == ';' && (!needsEquals || equals > 0)) {
+                replyOwed = false;
                 return true; // the rest of the piece is dropped
+            }
             if (c == ';')
                 continue;
             if (c == '=')
@@ -263,9 +272,25 @@ bool CQN_VeskDeviceKnkForce::ReadNamedReply(std::string& reply, bool needsEquals
     }
 }
 
+void CQN_VeskDeviceKnkForce::DropStaleReply()
+{
+    if (!replyOwed || !connection)
+        return;
+    replyOwed = false;
+    CQN_VeskReplyReader reader(*connection, clock, nullptr, kDropLimits);
+    std::uint8_t piece[kReplyPiece];
+    for (std::size_t dropped = 0; dropped < kDropRoom;) {
+        std::uint32_t got = 0;
+        if (ReplyFailed(reader.ReadSome(piece, kReplyPiece, got)))
+            return;
+        dropped += got;
+    }
+}
+
 void CQN_VeskDeviceKnkForce::ReadHeadPosition()
 {
     const auto ask = [this](const char* query, char axis, std::int32_t& reported, std::int32_t& stored) {
+        DropStaleReply();
         SetText(query);
         FlushAll();
         // The text up to the reply's ';', which ends the scan.
@@ -303,11 +328,13 @@ bool CQN_VeskDeviceKnkForce::ReadMarkPosition(std::int32_t& x, std::int32_t& y)
 {
     x = y = 0;
     std::string reply;
+    DropStaleReply();
     SetText("mark_x;");
     FlushAll();
     if (!ReadNamedReply(reply, true))
         return false;
     x = static_cast<std::int32_t>(ParseNumber(std::string_view(reply).substr(reply.find('=') + 1)));
+    DropStaleReply();
     SetText("mark_y;");
     FlushAll();
     if (!ReadNamedReply(reply, true))
@@ -322,6 +349,7 @@ int CQN_VeskDeviceKnkForce::WaitMarkStatus(std::int32_t& x, std::int32_t& y)
     for (;;) {
         if (Cancelled())
             return 0;
+        DropStaleReply();
         SetText("mark_status;");
         FlushAll();
         std::string reply;
@@ -425,6 +453,7 @@ void CQN_VeskDeviceKnkForce::StartEyeCapture()
 
 double CQN_VeskDeviceKnkForce::GetEyeProgress()
 {
+    DropStaleReply();
     text += "eye_progress;";
     FlushAll();
     // The cut's cancel request does not end this wait.

@@ -96,8 +96,14 @@ private:
     CQN_VeskDeviceKnkForce(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
     /// The text of one reply up to its ';' (with needsEquals, the first ';'
     /// after at least one '='), gathered over as many reads as it takes.
-    /// False when the wait ends first.
+    /// False when the wait ends first; the rest of that reply is then owed.
     /// Without honourCancel a cancel request does not cut the wait short.
     [[nodiscard]] bool ReadNamedReply(std::string& reply, bool needsEquals, bool honourCancel = true);
+    /// Drops what is already waiting on the line after a reply was given up,
+    /// so that a late answer is not taken for the answer to the next query.
+    void DropStaleReply();
     void Jog(std::int32_t dx, std::int32_t dy, int stepIndex);
+
+    /// A reply was given up before its end, and may still arrive.
+    bool replyOwed = false;
 };
