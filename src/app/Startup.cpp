@@ -9,6 +9,7 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "document/Document.h"
+#include "document/autosave/Process.h"
 #include "document/mat/MatSizes.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
@@ -128,7 +129,10 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
 
 void TidyStartupFolders(const CQN_AppFolders& folders)
 {
-    CleanupStaleProcessFolders(folders.Get(AppFolder::ProcessAssets));
+    // Runs in other containers over the same home are not in this system's
+    // process table; their run locks tell that their working files are in use.
+    CleanupStaleProcessFolders(folders.Get(AppFolder::ProcessAssets),
+                               [](int pid) { return CQN_VeskProcess::IsRunning(pid); });
     const CQN_FilePath& shared = folders.Get(AppFolder::SharedData);
     if (shared.IsEmpty())
         return;

@@ -49,6 +49,11 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::string TempFile(const char* name)
@@ -924,6 +929,68 @@ TEST(StartupFoldersTest, TidyingRemovesTheStaleSetupFileAndMovesOldPresets)
     TidyStartupFolders(folders); // the old folder is gone now
     EXPECT_FALSE(StartupOldPresetsMove().found);
     EXPECT_EQ(StartupOldPresetsMove().moved, 0);
+}
+
+// A run in another container over the same home is missing from this
+// system's process table, yet its run lock is held: its working files stay.
+// A folder with no process and no held lock goes, a stale lock file alone
+// keeps nothing.
+TEST(StartupFoldersTest, TidyingKeepsTheAssetsOfRunsWhoseLockIsHeld)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = FreshFolder("tidy-assets");
+    const fs::path assets = root / "User" / "Assets";
+    const fs::path locks(UndoRootFolder().GetPathUtf8());
+    ASSERT_FALSE(locks.empty());
+    CQN_AppFolders folders;
+    folders.Set(AppFolder::ProcessAssets, CQN_FilePath((assets / std::to_string(getpid())).string()));
+
+    struct Case
+    {
+        const char* what;
+        const char* lock; // the lock's name after the process id; null for none
+        bool held;
+        bool kept;
+    };
+    std::vector<int> fds;
+    std::vector<fs::path> made, lockFiles;
+    const std::initializer_list<Case> cases = {
+        {"a run's lock is held", "_41", true, true},
+        {"an earlier version's lock is held", "", true, true},
+        {"the lock of an ended run", "_42", false, false},
+        {"no lock, no process", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        const pid_t child = fork(); // an id that this system's table no longer shows
+        if (child == 0)
+            _exit(0);
+        ASSERT_GT(child, 0);
+        waitpid(child, nullptr, 0);
+        const fs::path folder = assets / std::to_string(child);
+        fs::create_directories(folder);
+        std::ofstream(folder / "pattern_1.png") << "x";
+        made.push_back(folder);
+        if (c.lock == nullptr)
+            continue;
+        lockFiles.push_back(locks / (std::to_string(child) + c.lock + ".lock"));
+        const int fd = ::open(lockFiles.back().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        if (c.held) {
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << c.what;
+        }
+        fds.push_back(fd);
+    }
+
+    TidyStartupFolders(folders);
+    std::size_t i = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(made[i++] / "pattern_1.png"), c.kept) << c.what;
+
+    for (const int fd : fds)
+        ::close(fd);
+    for (const fs::path& file : lockFiles)
+        fs::remove(file);
+    fs::remove_all(root);
 }
 
 TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)

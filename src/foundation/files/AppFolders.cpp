@@ -314,7 +314,7 @@ int MoveOlderUserFiles(const CQN_FilePath& older, const CQN_FilePath& folder, st
     return moved;
 }
 
-void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
+void CleanupStaleProcessFolders(const CQN_FilePath& processAssets, const ProcessRunHeld& runHeld)
 {
     if (processAssets.IsEmpty())
         return;
@@ -330,7 +330,8 @@ void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
         const long pid = std::strtol(name.c_str(), &end, 0);
         if (end == name.c_str() || pid == 0 || errno == ERANGE || pid > 0x7FFFFFFF || pid < 0)
             continue;
-        if (vd::platform::IsProcessRunningThisProgram(static_cast<int>(pid)))
+        if (vd::platform::IsProcessRunningThisProgram(static_cast<int>(pid)) ||
+            (runHeld && runHeld(static_cast<int>(pid))))
             continue;
         struct stat st
         {

@@ -114,10 +114,16 @@ void SetAppConfigReader(AppConfigReader reader);
 CQN_AppFolders& GetAppFolders();
 /// The first registered object of a kind; kind 0 gives the first one at all.
 CQN_AppFolders* FindAppFolders(std::int32_t kind);
+/// Answers whether a run of the program with that process id is still at
+/// work, as its own records tell (a held lock), whatever this system's
+/// process table shows: a run in another container has an id of its own
+/// there, and this system knows nothing of it.
+using ProcessRunHeld = std::function<bool(int pid)>;
 /// Removes the per-process asset folders of earlier runs whose process no
-/// longer runs this program, whole with their subfolders. Names that do not
-/// start with a number, and 0, are left alone; links are never followed.
-void CleanupStaleProcessFolders(const CQN_FilePath& processAssets);
+/// longer runs this program, whole with their subfolders. A folder whose id
+/// `runHeld` answers for stays. Names that do not start with a number, and 0,
+/// are left alone; links are never followed.
+void CleanupStaleProcessFolders(const CQN_FilePath& processAssets, const ProcessRunHeld& runHeld = {});
 /// At the end of a run: when no other process of the program runs (at most
 /// `instancesRunning`, this one, counted), this process's asset folder goes
 /// whole, its subfolders too. A link in the folder's place is left alone.
