@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "foundation/system/SystemInfo.h"
 #include "imaging/Resample.h"
 
 #include <algorithm>
@@ -39,11 +40,11 @@ void PaintRgba(CQN_DrawingContext& context, const std::uint8_t* rgba, int width,
         width = deviceWidth;
         height = deviceHeight;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    // The picture's off-screen bitmap, 32 bits a pixel and top-down.
+    CQN_MemoryBitmap bitmap;
+    if (!CreateMemoryBitmap(bitmap, width, height, 32))
         return;
-    }
+    auto* surface = static_cast<cairo_surface_t*>(bitmap.Surface());
     cairo_surface_flush(surface);
     std::uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -67,7 +68,6 @@ void PaintRgba(CQN_DrawingContext& context, const std::uint8_t* rgba, int width,
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 /// The image as 32-bit straight RGBA.
