@@ -1036,17 +1036,18 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         // The lengths are in the element's user units, as its outline is: they
         // scale with it and join the user's patterns when the import ends. A
         // gap of zero joins its dashes (no gap left: the line is solid), and a
-        // stroke with butt caps draws no dash of zero.
+        // stroke with butt caps draws no dash of zero. A cycle longer than a
+        // pattern holds keeps its period.
         const std::vector<double> joined = JoinZeroGaps(s.dashArray);
         const bool stroked = shape->stroke_type != StrokeType::None;
-        const std::vector<double> drawn =
-            stroked ? DrawnDashes(joined, static_cast<StrokeCap>(s.lineCap)) : joined;
+        const std::vector<double> drawn = FitDashCycle(
+            stroked ? DrawnDashes(joined, static_cast<StrokeCap>(s.lineCap)) : joined, StrokeDash::Capacity);
         if (!joined.empty() && drawn.empty()) {
             shape->stroke_type = StrokeType::None;
             if (isCurrentShape && !shapes_.empty())
                 shapes_.back().strokeUnseen = true;
         }
-        const size_t count = std::min<size_t>(drawn.size(), StrokeDash::Capacity);
+        const size_t count = drawn.size();
         StrokeDash trial;
         trial.count = static_cast<int32_t>(count);
         for (size_t k = 0; k < count; ++k)

@@ -984,6 +984,46 @@ TEST(ImporterSvgDashes, ZeroAndShortLengthsKeepTheFilesPeriod)
     DeleteStrokeDashSets();
 }
 
+// The cuts of a dashed line from x 10 to 290 at 96 to the inch, against
+// rsvg-convert's dashes on the same line. A cycle longer than the ten lengths
+// a pattern holds keeps its first nine, and the tenth, a gap, runs to the end
+// of the cycle: rsvg draws "2 1 2 1 2 1 2 1 2 1 4 4" at 10-12, 13-15, 16-18,
+// 19-21, 22-24, 25-29 and again from 33.
+TEST(ImporterSvgDashes, ADashCycleLongerThanAPatternKeepsTheFilesPeriod)
+{
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    struct Case
+    {
+        const char* dashes;
+        std::vector<std::pair<double, double>> first; ///< the first cuts, from and to x
+        std::pair<double, double> last;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"2 1 2 1 2 1 2 1 2 1 4 4",
+              {{10, 12}, {13, 15}, {16, 18}, {19, 21}, {22, 24}, {33, 35}},
+              {289, 290}},
+         }) {
+        const std::string text =
+            Svg("width=\"300\" height=\"40\"",
+                std::string("<line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" stroke=\"#000\" "
+                            "stroke-width=\"3\" stroke-dasharray=\"") +
+                    c.dashes + "\"/>");
+        const auto runs = fixture::CutRunsOf(Import(text, ImportSvgAt96 | ImportKeepCoordinates));
+        ASSERT_GT(runs.size(), c.first.size()) << c.dashes;
+        const double perPixel = 1016.0 / 96;
+        const auto near = [&](const fixture::CutRun& run, std::pair<double, double> x) {
+            return !run.to.empty() && std::abs(run.from.first / perPixel - x.first) < 0.15 &&
+                   std::abs(run.to.back().first / perPixel - x.second) < 0.15;
+        };
+        for (size_t k = 0; k < c.first.size(); ++k)
+            EXPECT_TRUE(near(runs[k], c.first[k]))
+                << c.dashes << ": cut " << k << " runs from " << runs[k].from.first / perPixel;
+        EXPECT_TRUE(near(runs.back(), c.last))
+            << c.dashes << ": the last cut runs from " << runs.back().from.first / perPixel;
+    }
+    DeleteStrokeDashSets();
+}
+
 } // namespace fills
 
 TEST(ImporterSvg, MarkIdsAreCaseSensitiveAndPerforationsWithoutLengthsTakeTheDefault)
