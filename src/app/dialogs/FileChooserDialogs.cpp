@@ -469,6 +469,14 @@ void CQN_VeskOpenVskfDialog::OnFileSelected(const CQN_FilePath& path)
     (void)pane_->sizeText.SetText(CQN_WideString());
 }
 
+void CQN_VeskOpenVskfDialog::OnFolderShown(const CQN_FilePath& /*folder*/)
+{
+    if (pane_ == nullptr)
+        return;
+    (void)pane_->picture.ClearToBackground(true);
+    (void)pane_->sizeText.SetText(CQN_WideString());
+}
+
 bool CQN_VeskOpenVskfDialog::DrawThumbnail(const CQN_FilePath& path, CQN_DrawingContext& target)
 {
     CQN_ImagePng image;

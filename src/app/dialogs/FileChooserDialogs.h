@@ -128,6 +128,8 @@ public:
     bool Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler) override;
     CQN_Dialog* CreatePreviewPane() override;
     void OnFileSelected(const CQN_FilePath& path) override;
+    /// No project of the new folder is selected: the pane shows no picture.
+    void OnFolderShown(const CQN_FilePath& folder) override;
     void ClosePreviewPane() override;
     /// Draws the project's stored picture over the whole target (stretched
     /// to its size); true.

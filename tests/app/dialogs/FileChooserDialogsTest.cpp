@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QListView>
 #include <QElapsedTimer>
@@ -237,37 +238,15 @@ TEST_F(WorkspaceFixture, APreviewThatPassesItsTimeStopsAndSaysSo)
     dialog.ClosePreviewPane();
 }
 
-// In the toolkit's dialog, the pane shows the selected file and nothing once
-// the list shows another folder, however the folder is changed: a double
-// click into a folder below, a folder set as a typed path sets it, or the
-// button to the folder above.
-TEST_F(WorkspaceFixture, TheImportPaneEmptiesWhenTheDialogShowsAnotherFolder)
+/// Runs the dialog as the toolkit shows it in `folder`, which holds `file`
+/// and a folder "below", and looks at the pane four times: with the file
+/// selected, in the folder below (a double click or Return on it), with the
+/// file selected again (after a typed path set the folder), and in the
+/// folder above (its button).
+void LookAcrossFolders(CQN_FileDialog& dialog, const std::filesystem::path& folder, const char* file,
+                       const std::function<void()>& look)
 {
-    GetAppOptions().disable_open_preview = false;
-    GetAppOptions().show_svg_preview = true;
     SetFileDialogResponder({}); // the toolkit's dialog itself
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "import-folders";
-    std::filesystem::create_directories(folder / "below");
-    std::ofstream(folder / "square.svg") << kSquare;
-    CQN_VeskImportDialog dialog(*window);
-    struct Seen
-    {
-        bool group = false;
-        std::string size;
-        size_t objects = 0;
-    };
-    std::vector<Seen> seen;
-    const auto look = [&] {
-        Seen now;
-        now.group = dialog.GetPreviewGroup() != nullptr;
-        if (P* pane = dialog.GetPane(); pane != nullptr) {
-            CQN_WideString size;
-            pane->sizeText.GetText(size);
-            now.size = size.ToUtf8String();
-            now.objects = pane->objects.Objects().size();
-        }
-        seen.push_back(now);
-    };
     PostToInterfaceThread([&] {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(files, nullptr);
@@ -281,23 +260,23 @@ TEST_F(WorkspaceFixture, TheImportPaneEmptiesWhenTheDialogShowsAnotherFolder)
                     return at;
             return QModelIndex();
         };
-        ASSERT_TRUE(
-            WaitFor([&] { return row("square.svg").isValid() && row("below").isValid(); }, 5000));
-        list->selectionModel()->select(row("square.svg"),
+        ASSERT_TRUE(WaitFor([&] { return row(file).isValid() && row("below").isValid(); }, 5000));
+        list->selectionModel()->select(row(file),
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         look();
-        emit list->activated(row("below")); // a double click or Return on the folder
+        emit list->activated(row("below"));
         ASSERT_TRUE(WaitFor([&] { return files->directory().dirName() == "below"; }, 5000));
         look();
         files->setDirectory(QString::fromStdString(folder.string()));
-        ASSERT_TRUE(WaitFor([&] { return row("square.svg").isValid(); }, 5000));
-        list->selectionModel()->select(row("square.svg"),
+        ASSERT_TRUE(WaitFor([&] { return row(file).isValid(); }, 5000));
+        list->selectionModel()->select(row(file),
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         look();
         auto* parent = files->findChild<QToolButton*>(QStringLiteral("toParentButton"));
         ASSERT_NE(parent, nullptr);
         parent->click();
-        ASSERT_TRUE(WaitFor([&] { return files->directory().dirName() != "import-folders"; }, 5000));
+        ASSERT_TRUE(WaitFor(
+            [&] { return files->directory() != QDir(QString::fromStdString(folder.string())); }, 5000));
         look();
         files->reject();
     });
@@ -305,6 +284,36 @@ TEST_F(WorkspaceFixture, TheImportPaneEmptiesWhenTheDialogShowsAnotherFolder)
     request->flags = FileRequestFlag::InitialFolder;
     request->initialFolder = CQN_FilePath(folder.string());
     (void)dialog.Run(std::move(request), nullptr, {});
+}
+
+// In the toolkit's dialog, the pane shows the selected file and nothing once
+// the list shows another folder, however the folder is changed.
+TEST_F(WorkspaceFixture, TheImportPaneEmptiesWhenTheDialogShowsAnotherFolder)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_svg_preview = true;
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "import-folders";
+    std::filesystem::create_directories(folder / "below");
+    std::ofstream(folder / "square.svg") << kSquare;
+    CQN_VeskImportDialog dialog(*window);
+    struct Seen
+    {
+        bool group = false;
+        std::string size;
+        size_t objects = 0;
+    };
+    std::vector<Seen> seen;
+    LookAcrossFolders(dialog, folder, "square.svg", [&] {
+        Seen now;
+        now.group = dialog.GetPreviewGroup() != nullptr;
+        if (P* pane = dialog.GetPane(); pane != nullptr) {
+            CQN_WideString size;
+            pane->sizeText.GetText(size);
+            now.size = size.ToUtf8String();
+            now.objects = pane->objects.Objects().size();
+        }
+        seen.push_back(now);
+    });
     ASSERT_EQ(seen.size(), 4u);
     for (size_t k : {0u, 2u}) {
         EXPECT_TRUE(seen[k].group) << k;
@@ -316,6 +325,26 @@ TEST_F(WorkspaceFixture, TheImportPaneEmptiesWhenTheDialogShowsAnotherFolder)
         EXPECT_EQ(seen[k].size, "") << k;
         EXPECT_EQ(seen[k].objects, 0u) << k;
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The open-project pane likewise: the selected project's stored picture, and
+// none once the list shows another folder.
+TEST_F(WorkspaceFixture, TheOpenProjectPaneEmptiesWhenTheDialogShowsAnotherFolder)
+{
+    GetAppOptions().disable_open_preview = false;
+    GetAppOptions().show_vskf_preview = true;
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "project-folders";
+    std::filesystem::create_directories(folder / "below");
+    AddSquare(1, 1);
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath((folder / "Thumb.vdn6").string())));
+    CQN_VeskOpenVskfDialog dialog(*window);
+    std::vector<bool> pictured;
+    LookAcrossFolders(dialog, folder, "Thumb.vdn6", [&] {
+        pictured.push_back(dialog.GetPane() != nullptr && dialog.GetPane()->picture.GetSource().HasPixels());
+    });
+    EXPECT_EQ(pictured, (std::vector<bool>{true, false, true, false}))
+        << "the last folder's project is not shown";
     std::filesystem::remove_all(folder);
 }
 
