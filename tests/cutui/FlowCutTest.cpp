@@ -50,6 +50,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -3353,4 +3354,45 @@ TEST_F(CutSettingsLayout, TheSkyCutTestCutLiesAtTheFarCornerOfTheDocumentsMat)
     EXPECT_EQ(host.notFound, 0);
     EXPECT_NE(machine.received.find("IN;PA;P0;U23984,11412;"), std::string::npos)
         << ShownBytes(machine.received);
+}
+
+// A Harnel file with registration marks holds the job twice. The first run
+// counts from the mat's near corner on the machine's own axes: on the
+// vertical mat a design point (x, y) steps goes to (y, x). The second runs
+// from the far corner, (12192 - y, 12192 - x) at 1016 steps to the inch,
+// placed back by the whole mat: (-y, -x). The rectangle's corners are (1, 1)
+// and (2, 3) inches.
+TEST_F(CutFlow, AHarnelFileWithMarksCutsEachRunOnItsOwnAxes)
+{
+    CQN_VeskCutter& brand = Brand("Harnel", "Vorlan300");
+    CutAsDrawn(*brand.GetCurrentSettings());
+    AddRect(1, 1, 1, 2);
+    const std::filesystem::path folder = FreshSaveFolder("vardeno-harnel-marks");
+    ScriptSaveToFile("job", [](CQN_Dialog&, CQN_DialogDriver& save) {
+        save.Click(CQN_VeskCutterSaveCutDialog::AddMarks);
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    const std::vector<std::string> files = SortedFileNames(folder);
+    ASSERT_EQ(files, std::vector<std::string>{"job.plt"});
+    std::ifstream in(folder / files.front(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    std::filesystem::remove_all(folder);
+
+    using Points = std::set<std::pair<long, long>>;
+    std::vector<Points> runs;
+    const std::regex point(R"((TC25,)|P[UD](-?\d+),(-?\d+))");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), point); it != std::sregex_iterator();
+         ++it) {
+        if ((*it)[1].matched)
+            runs.emplace_back();
+        else if (!runs.empty() && ((*it)[2] != "0" || (*it)[3] != "0")) // the park at 0,0 ends each run
+            runs.back().emplace(std::stol((*it)[2]), std::stol((*it)[3]));
+    }
+    EXPECT_EQ(runs, (std::vector<Points>{{{1016, 1016}, {1016, 2032}, {3048, 1016}, {3048, 2032}},
+                                         {{-3048, -2032}, {-3048, -1016}, {-1016, -2032}, {-1016, -1016}}}))
+        << bytes;
+    EXPECT_FALSE(brand.GetCurrentSettings()->axis_flag);
 }

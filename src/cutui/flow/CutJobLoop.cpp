@@ -224,6 +224,9 @@ void CQN_VeskCutUI::RestoreJobToolData()
 struct CQN_VeskSortedJobs
 {
     std::size_t index = 0;
+    /// The origin corner the order was worked out from: a driver that turns
+    /// the corner between two runs of a job has the job ordered again.
+    int originCorner = -1;
     std::vector<std::unique_ptr<CQN_VeskCutObjectSorter>> sorters;
 };
 
@@ -245,9 +248,11 @@ void CQN_VeskCutUI::FillCutContext()
                                                          CQN_VeskCommandBuilderBase& builder) {
             if (index >= jobList_.jobs.size())
                 return;
-            if (sorted->index != index || sorted->sorters.empty()) {
+            const int corner = brand_ != nullptr ? brand_->GetOriginCorner() : 0;
+            if (sorted->index != index || sorted->originCorner != corner || sorted->sorters.empty()) {
                 sorted->sorters.clear();
                 sorted->index = index;
+                sorted->originCorner = corner;
                 CQN_VeskCutJob* job = jobList_.jobs[index].get();
                 const int chained = job->CountChainedJobs();
                 for (int i = 0; i <= chained && job != nullptr; ++i, job = jobList_.GetNextJob(job))

@@ -443,10 +443,12 @@ bool CQN_VeskDeviceBrondelHarnel::SendCommands()
     bool ok = true;
     for (repetition = 0; repetition < count && ok; ++repetition) {
         OnJobCommandsStart();
-        // Each run is placed from its own origin corner; the second reads
-        // the marks again with its own QR number.
+        // Each run maps its points onto the machine's axes, orders them and
+        // is placed from its own origin corner, so the job is built again
+        // once the flag is set; the second run reads the marks again with
+        // its own QR number.
         if (count > 1)
-            ComputeOrigin();
+            CutJob();
         if (repetition > 0) {
             if (!ReadMarksIfNeeded()) {
                 error = DriverError::MarksNotRead;

@@ -96,7 +96,8 @@ public:
 
 private:
     [[nodiscard]] bool Hpgl() const;
-    /// Sets the model's first-repetition flag, which turns the origin corner.
+    /// Sets the model's first-repetition flag, which turns the origin corner
+    /// and the machine's axes that the job is built on.
     void OnJobCommandsStart();
     [[nodiscard]] bool ToFile() const { return GetOutputPath() != nullptr; }
 };
