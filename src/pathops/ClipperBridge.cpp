@@ -37,6 +37,14 @@ bool IsBlackout(const CQN_VeskObject& o)
     return o.style == ObjectStyle::Blackout || o.style == ObjectStyle::ShadowBlackout;
 }
 
+/// A closed path ends on a repeat of its first anchor, so the flag alone
+/// tells closed outlines from open lines, unless asked to take an unflagged
+/// path back to its start as closed too.
+bool IsOutline(const CQN_VeskPath& path, const ClipperShapeParams& params)
+{
+    return path.closed || (params.endsMeetClosed && path.IsClosedOrEndsMeet());
+}
+
 void AddClosed(Clipper& c, const Paths& paths, ClipperLib::PolyType type)
 {
     for (const Path& p : paths)
@@ -90,8 +98,9 @@ bool PathToPolygon(const CQN_VeskPath& path, Path& out, const ClipperShapeParams
             out.push_back(q);
     }
     // A closed polygon does not repeat its start; one that flattens to a
-    // single point is only that repeat, and so keeps nothing.
-    if (params.closedPathsAsPolygons)
+    // single point is only that repeat, and so keeps nothing. An open line
+    // that ends on its start keeps its last segment.
+    if (params.closedPathsAsPolygons && IsOutline(path, params))
         while (!out.empty() && out.back() == out.front())
             out.pop_back();
     return true;
@@ -113,11 +122,7 @@ bool ObjectToPolygons(CQN_VeskObject& object, Paths& closed, Paths& open, const 
             continue;
         Path polygon;
         PathToPolygon(path, polygon, params);
-        // A closed path ends on a repeat of its first anchor, so the flag
-        // alone tells closed outlines from open lines, unless asked to take
-        // an unflagged path back to its start as closed too.
-        const bool outline = path.closed || (params.endsMeetClosed && path.IsClosedOrEndsMeet());
-        if (outline && params.closedPathsAsPolygons)
+        if (IsOutline(path, params) && params.closedPathsAsPolygons)
             closed.push_back(std::move(polygon));
         else
             open.push_back(std::move(polygon));

@@ -62,6 +62,21 @@ TEST(DropShadow, OffsetCopyAndRemovedForeground)
     EXPECT_FALSE(empty.Apply());
 }
 
+// Squares lying on top of each other throw the shadow of one square.
+TEST(DropShadow, CoincidentSquaresThrowOneOutline)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 96, 96);
+    scene.AddRect(0, 0, 96, 96);
+    CQN_VeskFxDropShadow fx;
+    ASSERT_TRUE(Applied(fx, scene));
+    ASSERT_EQ(fx.GetShadow()->GetPathList().GetCount(), 1u);
+    const CQN_VeskBounds moved = fx.GetShadow()->GetBounds();
+    EXPECT_NEAR(moved.x0, 9.6, 1e-6);
+    EXPECT_NEAR(moved.y0, 9.6, 1e-6);
+    EXPECT_NEAR(ExactArea(*fx.GetShadow()), 9216, 1e-3);
+}
+
 TEST(CastShadow, ProjectionAndFiniteAtTheLightsHeight)
 {
     EffectScene scene;

@@ -373,6 +373,75 @@ TEST(IntegerPolygons, UnionNeedsTwoObjectsAndFiguresOfEightKeepBothLobes)
     EXPECT_TRUE(r->GetTransform().IsIdentity());
 }
 
+/// The anchors of a path, its repeated end anchor left out.
+std::vector<CQN_Point> Corners(const CQN_VeskPath& path)
+{
+    std::vector<CQN_Point> out;
+    for (std::size_t i = 0; i < path.GetNodeCount(); ++i)
+        out.push_back({path.GetNode(i)->x, path.GetNode(i)->y});
+    if (out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y)
+        out.pop_back();
+    return out;
+}
+
+// Squares on top of each other or side by side weld into one outline
+// through the corners of what they cover, and an outline drawn back to its
+// start without being closed keeps all of its sides.
+TEST(IntegerPolygons, CoincidentAndTouchingSquaresWeldIntoOneOutline)
+{
+    struct Case
+    {
+        const char* what;
+        double x0, x1; // the second square's left and right sides
+        std::vector<CQN_Point> corners;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"identical", 0, 96, {{0, 0}, {96, 0}, {96, 96}, {0, 96}}},
+             {"sharing a side", 96, 192, {{0, 0}, {192, 0}, {192, 96}, {0, 96}}},
+         }) {
+        for (const bool smooth : {false, true}) {
+            auto a = RectShape(0, 0, 96, 96);
+            auto b = RectShape(c.x0, 0, c.x1, 96);
+            const auto r = UnionShapes({a.get(), b.get()}, smooth);
+            ASSERT_TRUE(r) << c.what;
+            ASSERT_EQ(r->GetPathList().GetCount(), 1u) << c.what << " smooth " << smooth;
+            const CQN_VeskPath& outline = *r->GetPathList().GetPath(0);
+            EXPECT_TRUE(outline.closed) << c.what;
+            std::vector<CQN_Point> got = Corners(outline);
+            ASSERT_EQ(got.size(), c.corners.size()) << c.what << " smooth " << smooth;
+            for (const CQN_Point& corner : c.corners)
+                EXPECT_TRUE(std::any_of(got.begin(), got.end(),
+                                        [&](const CQN_Point& p) {
+                                            return std::fabs(p.x - corner.x) < 1e-9 &&
+                                                   std::fabs(p.y - corner.y) < 1e-9;
+                                        }))
+                    << c.what << " misses (" << corner.x << ", " << corner.y << ")";
+        }
+    }
+
+    // Two unclosed outlines of the 96 square, each ending on its start: open
+    // lines pass a weld as they are, all four sides of 96 each.
+    auto drawn = [] {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        CQN_VeskPathList& list = s->GetPathList();
+        list.MoveTo(0, 0);
+        list.LineTo(96, 0);
+        list.LineTo(96, 96);
+        list.LineTo(0, 96);
+        list.LineTo(0, 0);
+        (void)list.EndPath(0);
+        return s;
+    };
+    auto first = drawn(), second = drawn();
+    const auto r = UnionShapes({first.get(), second.get()}, false);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->GetPathList().GetCount(), 2u);
+    for (const auto& p : r->GetPathList().Paths()) {
+        EXPECT_FALSE(p->closed);
+        EXPECT_NEAR(p->GetLength(), 4 * 96, 1e-6);
+    }
+}
+
 TEST(IntegerPolygons, WeldingRowsGridsAndRingsOfManyObjectsUnitesThemAll)
 {
     // Squares of side 10; a frame is a 30 square with a 10 square hole and
