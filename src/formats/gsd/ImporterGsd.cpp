@@ -42,16 +42,16 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterGsd::Import(const CQN_File
     c.OnEndOpenPath = [](void* u) { Sink(u).EndOpenPath(); };
     c.OnFillColor = [](std::uint32_t colour, void* u) { Sink(u).SetFillColor(colour); };
     c.OnStrokeColor = [](std::uint32_t colour, void* u) { Sink(u).SetStrokeColor(colour); };
-    c.OnMoveTo = [](double x, double y, void* u) { Sink(u).MoveTo(x, y); };
-    c.OnLineTo = [](double x, double y, void* u) { Sink(u).LineTo(x, y); };
+    c.OnMoveTo = [](double x, double y, void* u) { Sink(u).DrawingShape().MoveTo(x, y); };
+    c.OnLineTo = [](double x, double y, void* u) { Sink(u).DrawingShape().LineTo(x, y); };
     c.OnCurveTo = [](double x1, double y1, double x2, double y2, double x3, double y3, void* u) {
         Sink(u).CurveTo(x1, y1, x2, y2, x3, y3);
     };
     c.OnEllipse = [](double cx, double cy, double rx, double ry, void* u) {
-        Sink(u).AddEllipse(cx, cy, rx, ry);
+        Sink(u).DrawingShape().AddEllipse(cx, cy, rx, ry);
     };
     c.OnArc = [](double cx, double cy, double rx, double ry, double a0, double a1, double ratio, void* u) {
-        Sink(u).AddArc(cx, cy, rx, ry, a0, a1, ratio);
+        Sink(u).DrawingShape().AddArc(cx, cy, rx, ry, a0, a1, ratio);
     };
     c.OnText = [](const CQN_FileGraphtecGsd_Text& text, void* u) { Sink(u).AddText(text); };
     c.OnImage = [](const CQN_FileGraphtecGsd_Image& image, void* u) { Sink(u).AddImage(image); };
@@ -90,6 +90,15 @@ void CQN_VeskObjectImporterGsd::BeginShape()
     FinishSubpath();
     DropEmptyShape();
     AppendShape();
+}
+
+CQN_VeskObjectImporterGsd& CQN_VeskObjectImporterGsd::DrawingShape()
+{
+    // Shapes need not open with their begin record: geometry drawn before
+    // any gets a shape of its own instead of being lost.
+    if (shape_ == nullptr)
+        AppendShape();
+    return *this;
 }
 
 void CQN_VeskObjectImporterGsd::SetStrokeColor(std::uint32_t colour)

@@ -19,6 +19,8 @@ public:
 
     // What the reader reports, in millimetres with y down.
     void BeginShape();
+    /// This importer, with a current shape begun when there is none.
+    CQN_VeskObjectImporterGsd& DrawingShape();
     void EndOpenPath() { FinishSubpath(); }
     void ClosePath() { CloseSubpath(); }
     void SetStrokeColor(std::uint32_t colour);

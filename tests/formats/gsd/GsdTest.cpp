@@ -226,6 +226,16 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
     EXPECT_TRUE(shape->GetPathList().GetPath(0)->IsClosedOrEndsMeet());
     EXPECT_EQ(Box(shape->GetBounds()), Box({10 * kUnits, 10 * kUnits, 35.4 * kUnits, 35.4 * kUnits}));
 
+    // Shapes need not open with their begin record: a rectangle whose kind
+    // record comes first is imported all the same.
+    Records unbegun;
+    unbegun.page(0, 100).value(1, kShape, 7).point(10, 90).point(35.4, 90).point(35.4, 64.6).point(10, 64.6);
+    auto drawn = Import(Gsd(unbegun));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->GetPathList().GetCount(), 1u);
+    EXPECT_TRUE(drawn->GetPathList().GetPath(0)->IsClosedOrEndsMeet());
+    EXPECT_EQ(Box(drawn->GetBounds()), Box({10 * kUnits, 10 * kUnits, 35.4 * kUnits, 35.4 * kUnits}));
+
     // A rectangle inside another: one shape of two subpaths. Two apart: a layer of two.
     Records nested;
     nested.page(0, 100).rect(0, 100, 50, 50).rect(10, 90, 20, 80);
@@ -303,10 +313,6 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
     // A wrong signature, or a file that draws nothing, gives null.
     EXPECT_EQ(Import(Gsd(one, "GRAPHTEC PRT&CUX")), nullptr);
     EXPECT_EQ(Import(Gsd(Records().begin(0))), nullptr);
-    // Drawing before any shape-begin is ignored.
-    Records early;
-    early.page(0, 100).value(1, kShape, 7).point(0, 0).point(1, 0).point(1, 1).point(0, 1);
-    EXPECT_EQ(Import(Gsd(early)), nullptr);
 }
 
 /// Whether every node of the tree lies at finite coordinates.
