@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,12 +166,78 @@ TEST_F(KnkForce, AReplySplitAcrossReadsIsReadToItsEnd)
     EXPECT_EQ(driver.reportedHeadX, 1234);
     EXPECT_EQ(brand.model->box, 1234);
     EXPECT_EQ(driver.reportedHeadY, 9) << "\"cy=56\" has no end";
-    // Two gaps, then the two seconds of silence after the unended answer.
+    // The first answer's gap, then the two seconds the unended answer had
+    // from its query.
     const Milliseconds waited = clock.Elapsed() - start;
-    EXPECT_GE(waited, Milliseconds(3600));
-    EXPECT_LE(waited, Milliseconds(3700));
+    EXPECT_GE(waited, Milliseconds(2800));
+    EXPECT_LE(waited, Milliseconds(2850));
     EXPECT_EQ(driver.GetEyeProgress(), 100);
     EXPECT_EQ(machine.received, "LED 255, 255, 255;cx;cy;eye_progress;");
+}
+
+TEST_F(KnkForce, ATricklingAnswerEndsTheWaitTwoSecondsAfterTheQuery)
+{
+    // A machine that sends one byte every 1.9 s never falls silent for two
+    // seconds, yet no query may wait longer than that for its whole answer.
+    const std::map<std::string, std::string> answers = {
+        {"eye_progress;", "eye_progress=100;"},
+        {"cx;", "cx=12;"},
+        {"cy;", "cy=34;"},
+        {"mark_x;", "mark_x=1;"},
+        {"mark_y;", "mark_y=2;"},
+        {"mark_status;", "mark_status=5;"},
+    };
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    auto held = std::make_shared<std::string>();
+    auto nextByte = std::make_shared<Milliseconds>();
+    machine.respond = [this, &answers, held, nextByte](std::string_view bytes, CQN_SimulatedHpglMachine&) {
+        *held = answers.at(std::string(bytes));
+        *nextByte = clock.Elapsed() + Milliseconds(1900);
+    };
+    machine.beforeRead = [this, held, nextByte](CQN_SimulatedHpglMachine& m) {
+        if (!held->empty() && clock.Elapsed() >= *nextByte) {
+            m.Reply(held->substr(0, 1));
+            held->erase(0, 1);
+            *nextByte += Milliseconds(1900);
+        }
+    };
+    const auto eye = [&] { return fmt::format("{}", driver.GetEyeProgress()); };
+    const auto head = [&] {
+        driver.reportedHeadX = 7, driver.reportedHeadY = 9;
+        driver.ReadHeadPosition();
+        return fmt::format("{},{}", driver.reportedHeadX, driver.reportedHeadY);
+    };
+    const auto mark = [&] {
+        std::int32_t x = 0, y = 0;
+        const bool ok = driver.ReadMarkPosition(x, y);
+        return fmt::format("{} {},{}", ok, x, y);
+    };
+    const auto status = [&] {
+        std::int32_t x = 0, y = 0;
+        return fmt::format("{}", driver.WaitMarkStatus(x, y));
+    };
+    const struct
+    {
+        std::function<std::string()> ask;
+        std::string result, sent;
+    } cases[] = {
+        {eye, "0", "eye_progress;"},
+        {head, "7,9", "cx;cy;"},
+        {mark, "false 0,0", "mark_x;"},
+        {status, "0", "mark_status;"},
+    };
+    for (const auto& c : cases) {
+        machine.received.clear();
+        const Milliseconds start = clock.Elapsed();
+        EXPECT_EQ(c.ask(), c.result) << c.sent;
+        // Two seconds for each query, give or take one pause between reads.
+        const auto queries = static_cast<int>(std::count(c.sent.begin(), c.sent.end(), ';'));
+        const Milliseconds waited = clock.Elapsed() - start;
+        EXPECT_GE(waited, queries * Milliseconds(2000)) << c.sent;
+        EXPECT_LE(waited, queries * Milliseconds(2050)) << c.sent;
+        EXPECT_EQ(machine.received, c.sent);
+    }
 }
 
 TEST_F(KnkForce, ALateAnswerIsNotTakenForTheNextQuery)

@@ -25,8 +25,10 @@ constexpr std::size_t kReplyRoom = 64;
 /// How long the mark detector may take to report a result.
 constexpr Milliseconds kDetectionLimit{120000};
 constexpr Milliseconds kStatusPoll{50};
-/// A query the machine answers at once.
-constexpr ReplyLimits kQueryLimits{.failedReads = 5, .silence = Milliseconds(2000), .poll = Milliseconds(10)};
+/// A query the machine answers at once: its whole answer is in within two
+/// seconds of the query.
+constexpr ReplyLimits kQueryLimits{
+    .failedReads = 5, .silence = Milliseconds(2000), .poll = Milliseconds(10), .answer = Milliseconds(2000)};
 /// Clearing the line takes what one read finds, and waits no longer.
 constexpr ReplyLimits kDropLimits{
     .failedReads = 1, .silence = Milliseconds(0), .poll = Milliseconds(0), .honourCancel = false};

@@ -5,7 +5,7 @@
 
 CQN_VeskReplyReader::CQN_VeskReplyReader(CQN_VeskUsb_Base& connection, CQN_Clock& clock,
                                          const CQN_VeskProgress* progress, ReplyLimits limits)
-    : connection_(connection), clock_(clock), progress_(progress), limits_(limits)
+    : connection_(connection), clock_(clock), progress_(progress), limits_(limits), created_(clock.Now())
 {
 }
 
@@ -20,6 +20,10 @@ ReplyStatus CQN_VeskReplyReader::ReadSome(std::uint8_t* buffer, std::uint32_t ca
     for (;;) {
         if (limits_.honourCancel && progress_ && progress_->cancel_requested.load())
             return ReplyStatus::Cancelled;
+        // Checked before every read, so that a link whose reads each block
+        // and then bring a byte cannot stretch the answer either.
+        if (limits_.answer && clock_.Now() - created_ >= *limits_.answer)
+            return ReplyStatus::Silent;
         std::uint32_t got = 0;
         if (!connection_.Read(buffer, capacity, got)) {
             if (++failures >= limits_.failedReads)

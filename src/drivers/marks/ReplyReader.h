@@ -3,14 +3,17 @@
 /// their machines (status queries, acknowledgements, mark readings). A reply
 /// loop never waits forever: it gives up when the user cancels, when the link
 /// keeps reporting failure (a dead link) or when nothing arrives for a while
-/// (a silent link). Every pause between two reads goes through the clock,
-/// and so does the measure of silence.
+/// (a silent link) or, where the exchange has one, when its whole answer is
+/// overdue (a line that trickles). Every pause between two reads goes
+/// through the clock, and so do the measures of silence and of the answer.
 ///
-/// Made on the stack by the driver for one exchange; borrows the connection,
-/// the clock and the progress interface (which may be null).
+/// Made on the stack by the driver for one exchange, right after its query
+/// went out; borrows the connection, the clock and the progress interface
+/// (which may be null).
 #include "platform/time/Clock.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CQN_VeskProgress;
@@ -29,6 +32,9 @@ struct ReplyLimits
     Milliseconds poll{10};
     /// Whether a cancel request ends the wait.
     bool honourCancel = true;
+    /// Time the whole answer may take, counted from the reader's creation
+    /// however its bytes trickle in; none: only silence ends the wait.
+    std::optional<Milliseconds> answer{};
 };
 
 class CQN_VeskReplyReader
@@ -51,6 +57,7 @@ private:
     CQN_Clock& clock_;
     const CQN_VeskProgress* progress_;
     ReplyLimits limits_;
+    ClockTime created_;
 };
 
 /// True for the wait results that did not bring an answer.
