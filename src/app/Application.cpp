@@ -15,6 +15,7 @@
 #include "cutters/CutterList.h"
 #include "devicedialogs/DeviceDialogsRegistration.h"
 #include "document/Document.h"
+#include "document/autosave/Process.h"
 #include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSourceList.h"
 #include "document/mat/MatSizes.h"
@@ -343,6 +344,11 @@ bool InitializeProgram(CQN_Application& /*app*/)
     if (!folders.CreateFolders())
         for (const CQN_FilePath& folder : UnmadeFolderNames(folders))
             std::fprintf(stderr, "vardeno: the folder %s cannot be made\n", folder.GetPathUtf8().c_str());
+    // The run's lock is held from here to the end of the run, with or without
+    // a document open: a start in another container over the same home sees
+    // no process of this id, and only the lock tells it that this run's
+    // working files are in use.
+    (void)ThisProcessLock().Acquire();
     TidyStartupFolders(folders);
     {
         CQN_PrefsManager prefs;

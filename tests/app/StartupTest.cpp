@@ -27,6 +27,7 @@
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
 #include "document/autosave/Autosave.h"
+#include "document/autosave/Process.h"
 #include "document/mat/MatSizes.h"
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
@@ -991,6 +992,98 @@ TEST(StartupFoldersTest, TidyingKeepsTheAssetsOfRunsWhoseLockIsHeld)
     for (const fs::path& file : lockFiles)
         fs::remove(file);
     fs::remove_all(root);
+}
+
+namespace {
+
+/// Starts a run that stays on the welcome screen, lets it go out of sight of
+/// this system's process table while another process keeps its files open
+/// (as a run in another container does) and tidies beside it; the process
+/// ends with the number of checks that failed.
+[[noreturn]] void TidyBesideARunOnTheWelcomeScreen()
+{
+    namespace fs = std::filesystem;
+    int failed = 0;
+    const auto check = [&failed](bool ok, const std::string& what) {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what.c_str());
+            ++failed;
+        }
+    };
+    int hold[2], told[2]; // the run's files stay in use while hold is open
+    if (pipe2(hold, O_CLOEXEC) != 0 || pipe2(told, O_CLOEXEC) != 0)
+        std::_Exit(100);
+    const pid_t run = fork();
+    if (run == 0) {
+        static std::size_t documents = 99;
+        SetMessageBoxResponder([](const MessageBoxInfo& info) { return info.defaultAnswer; });
+        CQN_VeskApplicationHooks hooks = StartOnly();
+        hooks.onStarted = [](CQN_VeskWorkspaceUI& window) { documents = window.DocumentCount(); };
+        char program[] = "vardeno";
+        char* argv[] = {program, nullptr};
+        const int code = RunApplication(1, argv, hooks);
+        const fs::path assets(GetAppFolders().Get(AppFolder::ProcessAssets).GetPathUtf8());
+        std::error_code error;
+        fs::create_directories(assets, error);
+        std::ofstream(assets / "library_help") << "x";
+        if (code != 0 || documents != 0)
+            _exit(2);
+        // The run goes on in a process of its own, holding what this one held.
+        if (fork() == 0) {
+            ::close(hold[1]);
+            ::close(told[1]);
+            char c = 0;
+            while (::read(hold[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        const std::string path = assets.string();
+        _exit(::write(told[1], path.data(), path.size()) == ssize_t(path.size()) ? 0 : 3);
+    }
+    ::close(hold[0]);
+    ::close(told[1]);
+    std::string path;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        path.append(buffer, std::size_t(n));
+    int status = -1;
+    waitpid(run, &status, 0);
+    check(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty(),
+          "the run started with no document: status " + std::to_string(status));
+    const fs::path assets(path);
+
+    // The next start: its own folder beside the run's, whose id it cannot see.
+    CQN_AppFolders folders;
+    folders.Set(AppFolder::ProcessAssets,
+                CQN_FilePath((assets.parent_path() / std::to_string(getpid())).string()));
+    TidyStartupFolders(folders);
+    check(fs::exists(assets / "library_help"), "the working files of the run that goes on stay");
+
+    ::close(hold[1]); // the run ends
+    for (int i = 0; i < 500 && CQN_VeskProcess::IsRunning(run); ++i)
+        usleep(10000);
+    TidyStartupFolders(folders);
+    check(!fs::exists(assets), "the folder of the ended run goes");
+
+    CQN_FilePathList locks;
+    (void)UndoRootFolder().ListFolder(locks);
+    for (const CQN_FilePath& f : locks)
+        if (f.GetFileName().rfind(std::to_string(run) + "_", 0) == 0)
+            (void)f.Delete();
+    std::fflush(stderr);
+    std::_Exit(failed);
+}
+
+} // namespace
+
+// A run on the welcome screen has no document yet its working files are in
+// use: a start that cannot see its process leaves them alone.
+TEST(ApplicationDeathTest, ARunWithNoDocumentKeepsItsAssetsFromAStartThatCannotSeeIt)
+{
+    // The run is started in a new process whose lock nothing has taken yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    KeptSettings kept;
+    EXPECT_EXIT(TidyBesideARunOnTheWelcomeScreen(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)

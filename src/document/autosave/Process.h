@@ -45,5 +45,6 @@ private:
     int fd_ = -1;
 };
 
-/// The process's own lock, taken when the first document joins the list.
+/// The process's own lock, taken at start-up (or, where no start-up ran,
+/// when the first document joins the list) and held to the end.
 CQN_VeskProcess& ThisProcessLock();
