@@ -984,6 +984,42 @@ TEST(ImporterSvgDashes, ZeroAndShortLengthsKeepTheFilesPeriod)
     DeleteStrokeDashSets();
 }
 
+// A dash list with an entry that is no length, or with a negative length, is
+// invalid as a whole and ignored: the line keeps the dashes it would have had
+// without it, its group's or none. A valid list of zeros is a solid line. The
+// counts are rsvg-convert's on a line from x 10 to 290.
+TEST(ImporterSvgDashes, AnInvalidDashListIsIgnoredAsAWhole)
+{
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    struct Case
+    {
+        const char* group; ///< attributes of a group around the line
+        const char* line;  ///< attributes of the line
+        size_t dashes;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "stroke-dasharray=\"5 x 3\"", 1},
+             {"", "stroke-dasharray=\"5,,3\"", 1},
+             {"", "stroke-dasharray=\"5x 3\"", 1},
+             {"", "stroke-dasharray=\"5 3,\"", 1},
+             {"", "stroke-dasharray=\"5 -3\"", 1},
+             {"", "stroke-dasharray=\"0 0\"", 1},
+             {"", "stroke-dasharray=\"5 , 3\"", 35},
+             {"stroke-dasharray=\"20 10\"", "stroke-dasharray=\"5 x 3\"", 10},
+             {"stroke-dasharray=\"20 10\"", "stroke-dasharray=\"-5 3\"", 10},
+             {"stroke-dasharray=\"20 10\"", "style=\"stroke-dasharray:5 x 3\"", 10},
+             {"stroke-dasharray=\"20 10\"", "stroke-dasharray=\"0 0\"", 1},
+         }) {
+        const std::string text =
+            Svg("width=\"300\" height=\"40\"", std::string("<g ") + c.group +
+                                                   "><line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" "
+                                                   "stroke=\"#000\" stroke-width=\"3\" " +
+                                                   c.line + "/></g>");
+        EXPECT_EQ(fixture::CutRunsOf(Import(text, ImportSvgAt96)).size(), c.dashes) << text;
+    }
+    DeleteStrokeDashSets();
+}
+
 // The cuts of a dashed line from x 10 to 290 at 96 to the inch, against
 // rsvg-convert's dashes on the same line. A cycle longer than the ten lengths
 // a pattern holds keeps its first nine, and the tenth, a gap, runs to the end

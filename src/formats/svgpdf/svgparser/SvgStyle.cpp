@@ -416,45 +416,76 @@ double PixelsPerUnit(LengthUnit unit)
     }
 }
 
+/// True when the text is one length: a number, then nothing or a unit that
+/// lengths take.
+bool IsWholeLength(std::string_view token)
+{
+    const std::string text(token);
+    const char* end = text.c_str();
+    (void)ParseNumber(text.c_str(), end);
+    if (end == text.c_str())
+        return false;
+    const std::string_view unit(end);
+    if (unit.empty())
+        return true;
+    for (const char* known : {"px", "pt", "in", "cm", "mm", "pc", "em", "ex", "%"})
+        if (unit.size() == std::strlen(known) && strncasecmp(unit.data(), known, unit.size()) == 0)
+            return true;
+    return false;
+}
+
 SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
 {
-    s.dashArray.clear();
-    s.flags |= kDashArraySet;
-    if (v == "none")
-        return SvgStatus::Ok;
-    const std::string text(v);
-    const char* p = text.c_str();
-    for (;;) {
-        while (*p != '\0' && (IsSvgSpace(*p) || *p == ','))
-            ++p;
-        // Each entry is a length: a number, then perhaps a unit.
-        const char* end = p;
-        while (*end != '\0' && !IsSvgSpace(*end) && *end != ',')
-            ++end;
-        SvgLength length;
-        if (end == p || ParseLength(length, std::string_view(p, static_cast<size_t>(end - p))) != SvgStatus::Ok)
-            break;
-        s.dashArray.push_back(length.value * PixelsPerUnit(length.unit));
-        p = end;
-    }
-    // A negative length makes the list invalid, and dashes of no length at
-    // all draw nothing: either way the line is solid.
-    double sum = 0;
-    for (const double length : s.dashArray) {
-        if (!(length >= 0)) {
-            sum = 0;
-            break;
-        }
-        sum += length;
-    }
-    if (!(sum > 0)) {
+    if (v == "none") {
         s.dashArray.clear();
+        s.flags |= kDashArraySet;
         return SvgStatus::Ok;
     }
-    if (s.dashArray.size() % 2 == 1) {
-        const std::vector<double> once = s.dashArray;
-        s.dashArray.insert(s.dashArray.end(), once.begin(), once.end());
+    // Lengths apart by white space or by one comma. A list with an entry that
+    // is no length, or with a negative length, is invalid as a whole: it is
+    // ignored, and the line keeps the dashes it had (its parent's, or none).
+    std::vector<double> lengths;
+    size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < v.size() && IsSvgSpace(v[i]))
+            ++i;
+    };
+    skipSpace();
+    if (i == v.size())
+        return SvgStatus::ParseError;
+    for (;;) {
+        const size_t start = i;
+        while (i < v.size() && !IsSvgSpace(v[i]) && v[i] != ',')
+            ++i;
+        const std::string_view token = v.substr(start, i - start);
+        SvgLength length;
+        if (token.empty() || !IsWholeLength(token) || ParseLength(length, token) != SvgStatus::Ok)
+            return SvgStatus::ParseError;
+        const double pixels = length.value * PixelsPerUnit(length.unit);
+        if (!(pixels >= 0))
+            return SvgStatus::ParseError;
+        lengths.push_back(pixels);
+        skipSpace();
+        if (i == v.size())
+            break;
+        if (v[i] == ',') {
+            ++i;
+            skipSpace();
+            if (i == v.size())
+                return SvgStatus::ParseError;
+        }
     }
+    s.flags |= kDashArraySet;
+    s.dashArray.clear();
+    // Dashes of no length at all draw nothing: the line is solid.
+    double sum = 0;
+    for (const double length : lengths)
+        sum += length;
+    if (!(sum > 0))
+        return SvgStatus::Ok;
+    s.dashArray = lengths;
+    if (s.dashArray.size() % 2 == 1)
+        s.dashArray.insert(s.dashArray.end(), lengths.begin(), lengths.end());
     return SvgStatus::Ok;
 }
 
