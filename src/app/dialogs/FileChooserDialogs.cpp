@@ -191,7 +191,6 @@ CQN_FileFilterList CQN_VeskImportDialog::BuildFilters() const
             (void)AddFileFilterGroup(filters, Wide(type.description), patterns);
     }
     (void)AddAllReadableFilesFilter(filters);
-    (void)AddAllFilesFilter(filters);
     return filters;
 }
 
@@ -202,6 +201,8 @@ bool CQN_VeskImportDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, C
         request = std::make_unique<CQN_FileDialogRequest>();
     request->flags |= FileRequestFlag::Filters;
     request->filters = BuildFilters();
+    // The closing entry reads "All Files", not the table's "All Files (*.*)".
+    request->filterTextOptions = FilterTextOption::AllFiles | FilterTextOption::End;
     return CQN_FileOpenDialog::Run(std::move(request), owner, std::move(handler));
 }
 

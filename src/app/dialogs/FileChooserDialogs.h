@@ -89,7 +89,7 @@ public:
     bool DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context) override;
 
     /// The filters of the table whose formats this build reads, after "All
-    /// Readable Files", then "All Files".
+    /// Readable Files"; Run closes the filter text with "All Files".
     [[nodiscard]] CQN_FileFilterList BuildFilters() const;
     [[nodiscard]] CQN_VeskFilePreviewPane* GetPane() const { return pane_.get(); }
     [[nodiscard]] CQN_VeskObject* GetPreviewGroup() const

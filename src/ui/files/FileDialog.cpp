@@ -67,8 +67,11 @@ bool CQN_FileDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContex
 
 CQN_WideString RequestFilterText(const CQN_FileDialogRequest& request)
 {
-    if ((request.flags & FileRequestFlag::Filters) != 0 && !request.filters.entries.empty())
-        return BuildFilterText(request.filters);
+    if ((request.flags & FileRequestFlag::Filters) != 0 && !request.filters.entries.empty()) {
+        CQN_WideString text;
+        (void)AppendFilterText(request.filters, text, request.filterTextOptions);
+        return text;
+    }
     CQN_FileFilterList fixed;
     (void)AddFileFilterGroup(fixed, CQN_WideString(u"All Files(*.*)"), {CQN_WideString(u"*.*")});
     return BuildFilterText(fixed);

@@ -50,6 +50,9 @@ struct CQN_FileDialogRequest
     std::uint32_t flags = 0;
     CQN_WideString defaultExtension; ///< without the dot ("svg")
     CQN_FileFilterList filters;
+    /// How the filter text is made from the filters (FilterTextOption bits):
+    /// by default the filters and the final zero.
+    unsigned filterTextOptions = FilterTextOption::End;
     int initialFilterIndex = 0; ///< counted from 1; 0 selects the first
     CQN_WideString initialFolderText;
     CQN_FilePath initialFolder;
@@ -165,8 +168,9 @@ struct CQN_FileChoice
 void SetFileDialogResponder(
     std::function<CQN_FileChoice(const CQN_FileDialogRequest&, FileDialogMode)> responder);
 
-/// The filter text of a request: BuildFilterText of its filters when it
-/// carries some, else the fixed "All Files(*.*)" with the pattern "*.*".
+/// The filter text of a request: AppendFilterText of its filters with its
+/// filterTextOptions when it carries some, else the fixed "All Files(*.*)"
+/// with the pattern "*.*".
 [[nodiscard]] CQN_WideString RequestFilterText(const CQN_FileDialogRequest& request);
 /// The filters of a filter text (description, zero, aliases, zero, per
 /// filter, and a final zero) as the toolkit's dialog takes them: the

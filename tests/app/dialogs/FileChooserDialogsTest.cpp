@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
@@ -123,8 +124,7 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
                                         "Janome (*.sew)",
                                         "Viking (*.vip)",
                                         "WPC (*.wpc)",
-                                        "Singer (*.xxx)",
-                                        "All Files (*.*)"}));
+                                        "Singer (*.xxx)"}));
     EXPECT_TRUE(filters.entries[0].Matches(u"LOGO.SVG"));
     EXPECT_TRUE(filters.entries[0].Matches(u"old.vskf3"));
     EXPECT_FALSE(filters.entries[0].Matches(u"old.vskf6")) << "reachable through All Files only";
@@ -133,6 +133,40 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
         EXPECT_TRUE(filters.entries[0].Matches(name)) << "All Readable Files";
         EXPECT_TRUE(filters.entries[1].Matches(name)) << "Scalable Vector Graphic";
     }
+}
+
+// The import command's filter text ends with a plain "All Files" entry and the
+// final zero, and the toolkit's dialog shows that entry as its last type.
+TEST_F(WorkspaceFixture, TheImportDialogEndsItsTypesWithAllFiles)
+{
+    CQN_WideString text;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        text = RequestFilterText(request);
+        return CQN_FileChoice{};
+    });
+    EXPECT_FALSE(window->Import());
+    const std::u16string_view tail(u"Singer (*.xxx)\0*.xxx\0All Files\0*.*\0\0", 36);
+    ASSERT_GE(text.View().size(), tail.size());
+    EXPECT_EQ(text.View().substr(text.View().size() - tail.size()), tail);
+
+    GetAppOptions().disable_open_preview = true;
+    SetFileDialogResponder({}); // the toolkit's dialog itself
+    QStringList shown;
+    PostToInterfaceThread([&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        files->reject();
+    });
+    EXPECT_FALSE(window->Import());
+    GetAppOptions().disable_open_preview = false;
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.front().toStdString(), "All Readable Files");
+    EXPECT_EQ(shown.back().toStdString(), "All Files");
+    EXPECT_EQ(shown[shown.size() - 2].toStdString(), "Singer (*.xxx)");
 }
 
 TEST_F(WorkspaceFixture, TheImportPaneDrawsTheSelectedDesignAndNothingForOtherFiles)
