@@ -9,6 +9,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "panels/FakePanelHost.h"
+#include "panels/layers/LayersSection.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "panels/sidebar/PropertiesView.h"
@@ -32,7 +33,8 @@ public:
 
 struct SidebarFixture
 {
-    SidebarFixture()
+    /// With `withLayers` the Layers entry gets its real section.
+    explicit SidebarFixture(bool withLayers = false)
     {
         EnsureInterface();
         GetDialogTemplates().Register(SidebarWindow::kTemplate, &SidebarWindow::Template);
@@ -42,6 +44,8 @@ struct SidebarFixture
         sideBar = std::make_unique<CQN_VeskPropSideBarUI>(host);
         host.properties = properties.get();
         host.sideBar = sideBar.get();
+        if (withLayers)
+            properties->SetLayersSection(std::make_unique<CQN_VeskPropertiesSectionUI4Layers>(*properties));
         properties->CreateSectionWindows(window, *sideBar);
         view = std::make_unique<CQN_VeskPropertiesParentView>(*sideBar, sideBar->Docked());
         view->CreateIn(window, SidebarWindow::kView, 0);

@@ -225,6 +225,35 @@ TEST(SidebarGroups, AFloatingWindowIsAsWideAsItsSectionNeeds)
     }
 }
 
+// The floating Layers window stops widening where its 400-pixel section does,
+// so no blank band opens beside the section; it still narrows freely.
+TEST(SidebarGroups, AFloatingLayersWindowIsNoWiderThanItsSection)
+{
+    SidebarFixture f(true);
+    CQN_VeskPropSideBarUI_Entry& entry = f.sideBar->Entry(SideBarKind::Layers);
+    CQN_VeskPropertiesSectionUI4* section = entry.Section();
+    ASSERT_NE(section, nullptr);
+    entry.SetState(1);
+    QApplication::processEvents();
+    CQN_VeskPropertiesSectionWindow4* window = entry.FloatingWindow();
+    ASSERT_TRUE(window->IsVisible());
+    int width = 0, height = 0, sectionWidth = 0, sectionHeight = 0;
+    ASSERT_TRUE(window->GetClientSize(width, height));
+    ASSERT_TRUE(section->GetClientSize(sectionWidth, sectionHeight));
+    ASSERT_LT(sectionWidth, 400);
+    const int frame = width - sectionWidth; // the window around the section as it opens
+    for (const auto& [asked, expected] : std::initializer_list<std::pair<int, int>>{
+             {700, 400 + frame}, {401 + frame, 400 + frame}, {360, 360}}) {
+        ASSERT_TRUE(window->SetWidth(asked));
+        QApplication::processEvents();
+        ASSERT_TRUE(window->GetClientSize(width, height));
+        ASSERT_TRUE(section->GetClientSize(sectionWidth, sectionHeight));
+        EXPECT_EQ(width, expected) << asked;
+        EXPECT_EQ(width - sectionWidth, frame) << asked << ": the section fills the window";
+    }
+    entry.SetState(0);
+}
+
 TEST(SidebarGroups, DoubleClickingAHeaderFloatsItsSection)
 {
     SidebarFixture f;

@@ -84,7 +84,7 @@ Layout CQN_VeskPropertiesSectionUI4Layers::Template()
 bool CQN_VeskPropertiesSectionUI4Layers::BuildControls()
 {
     // The rows and the drop marker between them are drawn 400 pixels wide.
-    SetMaximumTrackWidth(kMaximumWidth);
+    SetMaximumWidth(kMaximumWidth);
     Bind(list, List);
     Bind(scrollBar, Scroll);
     list.SetHost(nullptr);

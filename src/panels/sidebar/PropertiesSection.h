@@ -111,14 +111,24 @@ public:
     /// disables the panels around some of its operations).
     void EnableWindow(bool enable);
     [[nodiscard]] bool IsWindowEnabled() const { return windowEnabled_; }
+    /// The most width the section takes, in pixels (0: none); its floating
+    /// window is held to it plus its own frame.
+    [[nodiscard]] int MaximumWidth() const { return maximumWidth_; }
 
 protected:
     void SetSectionHeight(int height) { sectionHeight_ = height; }
+    /// Caps the section's window; once the window exists.
+    void SetMaximumWidth(int width)
+    {
+        maximumWidth_ = width;
+        (void)SetMaximumTrackWidth(width);
+    }
 
 private:
     CQN_VeskPropertiesUI4& owner_;
     CQN_VeskSectionInfo info_;
     int sectionHeight_ = 0;
+    int maximumWidth_ = 0;
     bool autoUpdate_ = true;
     bool windowEnabled_ = true;
     CQN_VeskObject* selectionObject_ = nullptr;

@@ -214,7 +214,31 @@ bool CQN_VeskPropertiesSectionWindow4::OnSize(int /*width*/, int /*height*/)
 {
     // The view fills the window through its placeholder and lays its group
     // out to its own new size.
+    CapWidthToSection();
     return false;
+}
+
+void CQN_VeskPropertiesSectionWindow4::CapWidthToSection()
+{
+    const int maximum = section_.MaximumWidth();
+    if (maximum <= 0 || view_ == nullptr || !view_->HasWindow())
+        return;
+    int width = 0, height = 0;
+    if (!GetClientSize(width, height))
+        return;
+    // The frame: the window's margins around the view, and the group's scroll
+    // bar beside a section that scrolls.
+    const CQN_VeskPropSideBarGroup* group = list_ != nullptr ? list_->Group(0) : nullptr;
+    const bool scrolls = group == nullptr || group->current == nullptr || group->current->IsScrollable();
+    const int frame =
+        width - view_->ClientRect().Width() + (scrolls ? CQN_VeskPropSideBarGroup::kScrollBarWidth : 0);
+    if (frame < 0 || frame >= width)
+        return; // the view is not laid out yet: the next resize measures again
+    const int capped = maximum + frame;
+    if (capped == cappedWidth_)
+        return;
+    cappedWidth_ = capped;
+    (void)SetMaximumTrackWidth(capped);
 }
 
 void CQN_VeskPropertiesSectionWindow4::FitSectionWidth()
@@ -225,6 +249,7 @@ void CQN_VeskPropertiesSectionWindow4::FitSectionWidth()
         return;
     // The window grows to its contents' new least size where it is narrower.
     view_->SetMinimumTrackSize(width + CQN_VeskPropSideBarGroup::kScrollBarWidth, 0);
+    CapWidthToSection();
 }
 
 void CQN_VeskPropertiesSectionWindow4::SetSelectionObject(CQN_VeskObject* object, int /*value*/)

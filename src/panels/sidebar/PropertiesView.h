@@ -90,9 +90,15 @@ public:
     [[nodiscard]] CQN_VeskPropertiesParentView* View() const { return view_.get(); }
 
 private:
+    /// A section with a maximum width holds the window to it plus the space
+    /// around the section, so that dragging an edge stops where the section
+    /// does instead of leaving a blank band.
+    void CapWidthToSection();
+
     CQN_VeskPropertiesSectionUI4& section_;
     CQN_VeskPropSideBarGroupList* list_ = nullptr;
     std::unique_ptr<CQN_VeskPropertiesParentView> view_;
     CQN_VeskObject* selectionObject_ = nullptr;
     int sectionHeight_ = 0;
+    int cappedWidth_ = 0; ///< the window's maximum width set last (0: none)
 };
