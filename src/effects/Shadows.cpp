@@ -106,9 +106,19 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskFxCastShadow::BuildShadow()
     if (!shadow)
         return nullptr;
     if (settings.removeForeground) {
-        if (std::unique_ptr<CQN_VeskObject> cut =
-                CombineTwoShapes(foreground.get(), shadow.get(), ShapeOp::BMinusA, true))
+        // The path engine reads no outline from a group, so parts kept apart
+        // are cut one by one; a part the cut gives nothing for stays whole.
+        if (shadow->IsGroupKind()) {
+            std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>> swaps;
+            for (const auto& c : shadow->Children())
+                if (std::unique_ptr<CQN_VeskObject> cut =
+                        CombineTwoShapes(foreground.get(), c.get(), ShapeOp::BMinusA, true))
+                    swaps.emplace_back(c.get(), std::move(cut));
+            (void)shadow->ReplaceChildren(std::move(swaps));
+        } else if (std::unique_ptr<CQN_VeskObject> cut =
+                       CombineTwoShapes(foreground.get(), shadow.get(), ShapeOp::BMinusA, true)) {
             shadow = std::move(cut);
+        }
     } else if (!merged) {
         SmoothObjectPaths(*shadow, 0.2);
         for (const auto& c : shadow->Children())

@@ -101,6 +101,37 @@ TEST(CastShadow, ProjectionAndFiniteAtTheLightsHeight)
     EXPECT_GT(whole, cut + 1000);
 }
 
+// An inch square at 96..192 under the default light throws the trapezoid
+// (96,192) (192,192) (128,160) (32,160); the square cuts it down to the
+// triangle left of x 96. Previews keep the parts apart, and must cut the same.
+TEST(CastShadow, RemovedForegroundWithMergedAndSeparateParts)
+{
+    struct Case
+    {
+        bool separate, remove;
+        double area, x1;
+    };
+    for (const Case& c : {Case{false, false, 3072, 192}, Case{false, true, 1024, 96},
+                          Case{true, false, 3072, 192}, Case{true, true, 1024, 96}}) {
+        SCOPED_TRACE(::testing::Message() << "separate " << c.separate << " remove " << c.remove);
+        EffectScene scene;
+        scene.AddRect(96, 96, 192, 192);
+        CQN_VeskFxCastShadow fx;
+        fx.settings.separateParts = c.separate;
+        fx.settings.removeForeground = c.remove;
+        ASSERT_TRUE(Applied(fx, scene));
+        std::unique_ptr<CQN_VeskObjectGroup> result = fx.BuildResultGroup(0);
+        ASSERT_EQ(result->GetChildCount(), 1u);
+        CQN_VeskObject& shadow = *result->GetChild(0);
+        EXPECT_NEAR(ExactArea(shadow), c.area, 0.5);
+        const CQN_VeskBounds b = shadow.GetBounds();
+        EXPECT_NEAR(b.x0, 32, 0.05);
+        EXPECT_NEAR(b.x1, c.x1, 0.05);
+        EXPECT_NEAR(b.y0, 160, 0.05);
+        EXPECT_NEAR(b.y1, 192, 0.05);
+    }
+}
+
 double PiecesArea(const CQN_VeskFxRays& fx)
 {
     return fx.GetOutputLayer() ? ExactArea(*fx.GetOutputLayer()) : 0;
