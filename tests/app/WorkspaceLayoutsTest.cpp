@@ -810,3 +810,60 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
     (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();
 }
+
+// On a tall screen the palette keeps its one column at the window's first
+// size, while the user can still make the window as low as a laptop screen:
+// the tools then take more columns and the whole window shows within it.
+TEST(SmallestWindowTest, ALowWindowOnATallScreenTakesMoreToolColumnsAndShowsWhole)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 1600, 1000};
+        return true;
+    });
+    GetAppOptions() = CQN_VeskAppOptions();
+    const auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    window->Show(true);
+    AnswerDialogsWithOk(*window);
+    ASSERT_TRUE(window->NewProject());
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->IsBarVisible(Command::ToggleToolbar));
+
+    // The first size keeps the column of the palette, top to bottom in its order.
+    const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
+    EXPECT_EQ(tools.GetColumns(), 1);
+    int left = 0, top = -1;
+    for (const int group : {0, 15, 1, 2, 9, 14, 16, 17, 21, 13, 18, 11, 10, 28, 6, 19, 8}) {
+        CQN_IntRect rect;
+        ASSERT_TRUE(tools.GetButton(group)->GetScreenRect(rect));
+        if (top < 0)
+            left = rect.left;
+        EXPECT_EQ(rect.left, left) << group;
+        EXPECT_GT(rect.top, top) << group;
+        top = rect.top;
+    }
+
+    // The client areas of a 1366 x 768 and a 1280 x 720 screen under a title
+    // bar and frame.
+    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{
+             {1366 - kWindowFrameWidth, 768 - kWindowFrameHeight},
+             {1280 - kWindowFrameWidth, 720 - kWindowFrameHeight},
+         }) {
+        SCOPED_TRACE(height);
+        CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, kWindowFrameSide + width,
+                           kWindowFrameTop + height};
+        ASSERT_TRUE(window->MoveToRectOnScreen(placed, 0));
+        ProcessPendingEvents();
+        int clientWidth = 0, clientHeight = 0, leastWidth = 0, leastHeight = 0;
+        ASSERT_TRUE(window->GetClientSize(clientWidth, clientHeight));
+        EXPECT_EQ(clientHeight, height) << "the window keeps the size it was given";
+        EXPECT_EQ(clientWidth, width);
+        EXPECT_GT(tools.GetColumns(), 1);
+        ASSERT_TRUE(window->GetMinimumContentSize(leastWidth, leastHeight));
+        EXPECT_LE(leastHeight, clientHeight) << "every pane shows whole";
+        EXPECT_LE(leastWidth, clientWidth);
+    }
+    (void)SetMonitorWorkAreaSource(screen);
+    GetAppOptions() = CQN_VeskAppOptions();
+}
