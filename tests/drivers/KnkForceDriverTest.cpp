@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -238,6 +239,35 @@ TEST_F(KnkForce, ATricklingAnswerEndsTheWaitTwoSecondsAfterTheQuery)
         EXPECT_LE(waited, queries * Milliseconds(2050)) << c.sent;
         EXPECT_EQ(machine.received, c.sent);
     }
+}
+
+TEST_F(KnkForce, ClearingAGivenUpAnswerThatStillTricklesTakesHalfASecond)
+{
+    // A serial line: every read blocks for its 500 ms time-out and brings
+    // what came meanwhile, while the machine sends its answers one byte
+    // every 0.3 s, each after the one before. A 17-byte answer takes 5.1 s,
+    // so the first query is given up with most of it still to come.
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    auto line = std::make_shared<std::deque<std::pair<Milliseconds, char>>>();
+    auto lastDue = std::make_shared<Milliseconds>();
+    machine.respond = [this, line, lastDue](std::string_view, CQN_SimulatedHpglMachine&) {
+        *lastDue = std::max(*lastDue, clock.Elapsed());
+        for (const char c : std::string_view("eye_progress=100;"))
+            line->emplace_back(*lastDue += Milliseconds(300), c);
+    };
+    machine.beforeRead = [this, line](CQN_SimulatedHpglMachine& m) {
+        clock.Advance(Milliseconds(500));
+        for (; !line->empty() && line->front().first <= clock.Elapsed(); line->pop_front())
+            m.Reply(std::string(1, line->front().second));
+    };
+    EXPECT_EQ(driver.GetEyeProgress(), 0);
+    machine.received.clear();
+    const Milliseconds start = clock.Elapsed();
+    EXPECT_EQ(driver.GetEyeProgress(), 0) << "the old answer's tail has no name";
+    // Half a second to clear the line, then the query's own two seconds.
+    EXPECT_LE(clock.Elapsed() - start, Milliseconds(500) + Milliseconds(2000));
+    EXPECT_EQ(machine.received, "eye_progress;");
 }
 
 TEST_F(KnkForce, ALateAnswerIsNotTakenForTheNextQuery)

@@ -29,9 +29,14 @@ constexpr Milliseconds kStatusPoll{50};
 /// seconds of the query.
 constexpr ReplyLimits kQueryLimits{
     .failedReads = 5, .silence = Milliseconds(2000), .poll = Milliseconds(10), .answer = Milliseconds(2000)};
-/// Clearing the line takes what one read finds, and waits no longer.
-constexpr ReplyLimits kDropLimits{
-    .failedReads = 1, .silence = Milliseconds(0), .poll = Milliseconds(0), .honourCancel = false};
+/// Clearing the line takes what one read finds, and waits no longer; a line
+/// that keeps trickling is left after half a second (one serial read time-out)
+/// so that the next query still gets its answer within its own two seconds.
+constexpr ReplyLimits kDropLimits{.failedReads = 1,
+                                  .silence = Milliseconds(0),
+                                  .poll = Milliseconds(0),
+                                  .honourCancel = false,
+                                  .answer = Milliseconds(500)};
 /// Bytes dropped at most while clearing the line; a line that keeps talking
 /// is not followed for ever.
 constexpr std::size_t kDropRoom = 512;
