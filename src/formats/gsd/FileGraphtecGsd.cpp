@@ -491,9 +491,16 @@ void CQN_FileGraphtecGsd_Parser::HandleShapeRecord(std::uint8_t tag, const GsdCa
         return;
     if (tag == 0) {
         (void)PopInt();
+        begun_ = true;
         if (c.OnBeginShape)
             c.OnBeginShape(c.user);
     } else if (tag == 1) {
+        // Every kind record starts a figure of its own. One without a begin
+        // record before it begins its shape here, so that the figure and its
+        // colours do not land on the shape of the figure before.
+        if (!begun_ && c.OnBeginShape)
+            c.OnBeginShape(c.user);
+        begun_ = false;
         const auto kind = static_cast<GsdShapeKind>(PopInt());
         shape_.reset();
         switch (kind) {

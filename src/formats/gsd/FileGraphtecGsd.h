@@ -25,6 +25,7 @@ class CQN_FileGraphtecGsd_Image;
 struct GsdCallbacks
 {
     void* user = nullptr;
+    /// At a begin record, and at a kind record that no begin record precedes.
     void (*OnBeginShape)(void* user) = nullptr;
     void (*OnEndOpenPath)(void* user) = nullptr;
     void (*OnFillColor)(std::uint32_t colour, void* user) = nullptr;
@@ -180,6 +181,8 @@ private:
     std::deque<double> reals_;
     CQN_WideString string_;
     double pageHeight_ = 1.0; ///< millimetres
+    /// A begin record came that no kind record has taken up yet.
+    bool begun_ = false;
 };
 
 class CQN_FileGraphtecGsd

@@ -53,9 +53,15 @@ struct Records : Bytes
     Records& page(double width, double height) { return reals(3, 3, {width, height}); }
     Records& begin(int kind) { return value(0, kShape, 0).value(1, kShape, kind); }
     Records& point(double x, double y) { return reals(10, kShape, {x, y}); }
-    Records& rect(double x0, double y0, double x1, double y1)
+    Records& corners(double x0, double y0, double x1, double y1)
     {
-        begin(7).point(x0, y0).point(x1, y0).point(x1, y1).point(x0, y1);
+        return point(x0, y0).point(x1, y0).point(x1, y1).point(x0, y1);
+    }
+    Records& rect(double x0, double y0, double x1, double y1) { return begin(7).corners(x0, y0, x1, y1); }
+    /// A stroke colour, red in the low byte.
+    Records& stroke(std::uint32_t colour)
+    {
+        u8({4, kShape, 3, 1}).u32(colour);
         return *this;
     }
 };
@@ -174,6 +180,16 @@ TEST_F(GsdFiles, RecordsReachTheCallbacks)
              // count byte starts the next record.
              {"an unknown value type", unknownType, "begin begin "},
              {"a style string is read past", styleString, "begin "},
+             {"a kind record without its begin record begins a figure",
+              Records()
+                  .page(0, 10)
+                  .begin(0)
+                  .point(0, 0)
+                  .point(1, 0)
+                  .value(1, kShape, 0)
+                  .point(0, 1)
+                  .point(1, 1),
+              "begin M0.0,10.0 L1.0,10.0 end begin M0.0,9.0 L1.0,9.0 end "},
          }) {
         EXPECT_EQ(Report(Gsd(c.records)), c.expected) << c.what;
     }
@@ -225,16 +241,6 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
     ASSERT_EQ(shape->GetPathList().GetCount(), 1u);
     EXPECT_TRUE(shape->GetPathList().GetPath(0)->IsClosedOrEndsMeet());
     EXPECT_EQ(Box(shape->GetBounds()), Box({10 * kUnits, 10 * kUnits, 35.4 * kUnits, 35.4 * kUnits}));
-
-    // Shapes need not open with their begin record: a rectangle whose kind
-    // record comes first is imported all the same.
-    Records unbegun;
-    unbegun.page(0, 100).value(1, kShape, 7).point(10, 90).point(35.4, 90).point(35.4, 64.6).point(10, 64.6);
-    auto drawn = Import(Gsd(unbegun));
-    ASSERT_NE(drawn, nullptr);
-    ASSERT_EQ(drawn->GetPathList().GetCount(), 1u);
-    EXPECT_TRUE(drawn->GetPathList().GetPath(0)->IsClosedOrEndsMeet());
-    EXPECT_EQ(Box(drawn->GetBounds()), Box({10 * kUnits, 10 * kUnits, 35.4 * kUnits, 35.4 * kUnits}));
 
     // A rectangle inside another: one shape of two subpaths. Two apart: a layer of two.
     Records nested;
@@ -313,6 +319,61 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
     // A wrong signature, or a file that draws nothing, gives null.
     EXPECT_EQ(Import(Gsd(one, "GRAPHTEC PRT&CUX")), nullptr);
     EXPECT_EQ(Import(Gsd(Records().begin(0))), nullptr);
+}
+
+// Figures need not open with their begin record: each kind record starts a
+// figure, which becomes a shape of its own and keeps its own colours.
+TEST_F(GsdFiles, FiguresWithoutBeginRecordsAreShapesOfTheirOwn)
+{
+    struct Figure
+    {
+        bool begun;
+        double x0, y0, x1, y1; // file millimetres, y up on a page 100 mm high
+        std::uint32_t stroke;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Figure> figures;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"one rectangle", {{false, 10, 90, 35.4, 64.6, 0x0000FF}}},
+             {"two rectangles", {{false, 0, 100, 10, 90, 0x0000FF}, {false, 20, 100, 30, 90, 0xFF0000}}},
+             {"a begun rectangle, then one without",
+              {{true, 0, 100, 10, 90, 0x00FF00}, {false, 20, 100, 30, 90, 0xFF0000}}},
+         }) {
+        Records records;
+        records.page(0, 100);
+        for (const Figure& f : c.figures) {
+            if (f.begun)
+                records.value(0, kShape, 0);
+            records.value(1, kShape, 7).stroke(f.stroke).corners(f.x0, f.y0, f.x1, f.y1);
+        }
+        auto imported = Import(Gsd(records));
+        ASSERT_NE(imported, nullptr) << c.what;
+        std::vector<CQN_VeskObject*> shapes;
+        if (c.figures.size() == 1) {
+            shapes.push_back(imported.get());
+        } else {
+            EXPECT_EQ(imported->kind, ObjectKind::Layer) << c.what;
+            for (const auto& child : imported->Children())
+                shapes.push_back(child.get());
+        }
+        ASSERT_EQ(shapes.size(), c.figures.size()) << c.what;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const Figure& f = c.figures[i];
+            CQN_VeskObject& shape = *shapes[i];
+            EXPECT_EQ(shape.kind, ObjectKind::Shape) << c.what;
+            ASSERT_EQ(shape.GetPathList().GetCount(), 1u) << c.what << " " << i;
+            EXPECT_TRUE(shape.GetPathList().GetPath(0)->IsClosedOrEndsMeet()) << c.what;
+            EXPECT_EQ(Box(shape.GetBounds()),
+                      Box({f.x0 * kUnits, (100 - f.y0) * kUnits, f.x1 * kUnits, (100 - f.y1) * kUnits}))
+                << c.what << " " << i;
+            CQN_Color colour;
+            (void)shape.GetStrokeColor(colour);
+            EXPECT_EQ(colour.ToColorRef() & 0xFFFFFF, f.stroke) << c.what << " " << i;
+        }
+    }
 }
 
 /// Whether every node of the tree lies at finite coordinates.
