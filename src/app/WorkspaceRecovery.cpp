@@ -100,10 +100,11 @@ bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
         return false;
     }
     MessageBoxRequest request;
-    // Yes is the default: Enter brings the work back rather than losing it.
+    // No is the default: it loses nothing either, the records stay to be
+    // offered again at the next start.
     InitMessageBoxRequest(
         request, this,
-        MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton1, {}, nullptr);
+        MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton2, {}, nullptr);
     request.completion = [this, records](int answer) { ProcessRecoveryRecords(answer, records); };
     ShowMessageBox(
         request, CQN_WideString("Recover Last Project"),

@@ -140,7 +140,7 @@ TEST_F(RecoveryTest, ARestoredUntitledEditAddsNoRecentProject)
         EXPECT_EQ(entry.GetPathUtf8().find("/Recovery/"), std::string::npos) << entry.GetPathUtf8();
 }
 
-TEST_F(RecoveryTest, EnterRecoversAndNoKeepsTheCopyForOneMoreStartThenSetsItAside)
+TEST_F(RecoveryTest, NoIsTheDefaultAndKeepsTheCopyForOneMoreStartThenSetsItAside)
 {
     const std::filesystem::path dead = LeaveKilledRun();
     std::vector<int> defaults;
@@ -149,7 +149,7 @@ TEST_F(RecoveryTest, EnterRecoversAndNoKeepsTheCopyForOneMoreStartThenSetsItAsid
         return kIdNo;
     });
     ASSERT_TRUE(NextStart()->CheckRecoveryRecords());
-    EXPECT_EQ(defaults, std::vector<int>{kIdYes}) << "Enter brings the work back";
+    EXPECT_EQ(defaults, std::vector<int>{kIdNo});
     ASSERT_TRUE(std::filesystem::exists(dead)) << "No deletes nothing";
 
     // Offered once more; declined again, it goes to the recovery folder's
