@@ -131,6 +131,8 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
                 !written.IsEmpty()) {
                 recovered_.push_back(written);
                 recoveredOrigins_[written.GetPathUtf8()] = std::move(origin);
+            } else if (!record.Exists()) {
+                continue; // another start restored it meanwhile: that start holds the work
             } else if (!damaged) {
                 ++unwritten; // the record stays, for a start that can write the project
             } else if (const std::filesystem::path moved = SetAsideRecord(record, folder, "Unreadable");

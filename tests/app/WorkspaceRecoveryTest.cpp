@@ -314,6 +314,26 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
     EXPECT_TRUE(boxes.empty());
 }
 
+// Two starts at once both ask about the same copies: the one answered first
+// restores a copy and removes it, and the other passes over what is gone,
+// telling nothing and setting nothing aside.
+TEST_F(RecoveryTest, ACopyAnotherStartRestoredMeanwhileIsPassedOverQuietly)
+{
+    const std::filesystem::path gone = LeaveKilledRun("999999_1");
+    LeaveKilledRun("999998_1");
+    auto next = NextStart();
+    SetMessageBoxResponder([this, &gone](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        std::filesystem::remove_all(gone); // as the other start does once it restored it
+        return kIdYes;
+    });
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    EXPECT_EQ(boxes.size(), 1u) << "the question only";
+    EXPECT_EQ(next->GetRecoveredProjects().size(), 1u);
+    const std::filesystem::path recovery(GetAppFolders().Get(AppFolder::Recovery).GetPathUtf8());
+    EXPECT_FALSE(std::filesystem::exists(recovery / "Unreadable"));
+}
+
 // A Recovery folder that cannot be written (a full disk, a read-only
 // Documents folder) loses no copy: each stays where it is, the message names
 // the folder, and the next start that can write there brings the work back
