@@ -491,8 +491,7 @@ int RunProgram(CQN_Application& app)
     }
     // A run that quit properly leaves no asset folder behind.
     if (window.HasQuit())
-        RemoveProcessFolderAtExit(GetAppFolders().Get(AppFolder::ProcessAssets),
-                                  vd::platform::CountProcessesRunningThisProgram());
+        TidyProcessFolderAtExit(GetAppFolders(), vd::platform::CountProcessesRunningThisProgram());
     (void)GetAppOptions().SaveToRegistry(); // a failed save keeps the old settings whole
     return code;
 }

@@ -127,6 +127,12 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
         (void)mine->RetainOnly(*catalogue);
 }
 
+void TidyProcessFolderAtExit(const CQN_AppFolders& folders, int instancesRunning)
+{
+    RemoveProcessFolderAtExit(folders.Get(AppFolder::ProcessAssets), instancesRunning,
+                              [](int pid) { return CQN_VeskProcess::OtherRunOfIdRunning(pid); });
+}
+
 void TidyStartupFolders(const CQN_AppFolders& folders)
 {
     // Runs in other containers over the same home are not in this system's

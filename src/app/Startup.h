@@ -42,6 +42,11 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
 /// move into the user's presets folder (MoveOldPresets).
 void TidyStartupFolders(const CQN_AppFolders& folders);
 
+/// At the end of a run that quit: its asset folder goes when no other
+/// process of the program runs (`instancesRunning` counts this one) and no
+/// other run of the same process id, in another container, holds its lock.
+void TidyProcessFolderAtExit(const CQN_AppFolders& folders, int instancesRunning);
+
 /// What the last tidying found of the shared "Presets" folder of older
 /// versions, for the start-up log of the main window.
 struct CQN_VeskOldPresetsMove

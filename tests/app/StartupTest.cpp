@@ -994,6 +994,52 @@ TEST(StartupFoldersTest, TidyingKeepsTheAssetsOfRunsWhoseLockIsHeld)
     fs::remove_all(root);
 }
 
+// Every run in a container of its own may be given the same process id and
+// so the same asset folder: the run that quits leaves the folder while
+// another run of its id holds its lock. Its own lock, or a stale file, keeps
+// nothing.
+TEST(StartupFoldersTest, AtExitTheAssetsStayWhileAnotherRunOfTheSameIdHoldsItsLock)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = FreshFolder("exit-assets");
+    const fs::path mine = root / "User" / "Assets" / std::to_string(getpid());
+    const fs::path locks(UndoRootFolder().GetPathUtf8());
+    ASSERT_FALSE(locks.empty());
+    ASSERT_TRUE(ThisProcessLock().Acquire());
+    CQN_AppFolders folders;
+    folders.Set(AppFolder::ProcessAssets, CQN_FilePath(mine.string()));
+
+    struct Case
+    {
+        const char* what;
+        const char* lock; // the lock's name after the process id; null for none
+        bool held;
+        bool kept;
+    };
+    for (const Case& c : {Case{"another run of this id holds its lock", "_41", true, true},
+                          Case{"the lock of an ended run of this id", "_42", false, false},
+                          Case{"only this run's lock", nullptr, false, false}}) {
+        fs::create_directories(mine / "library_help");
+        std::ofstream(mine / "library_help" / "index.html") << "x";
+        int fd = -1;
+        const fs::path lock = locks / (std::to_string(getpid()) + (c.lock ? c.lock : "") + ".lock");
+        if (c.lock != nullptr) {
+            fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0);
+            if (c.held) {
+                ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << c.what;
+            }
+        }
+        TidyProcessFolderAtExit(folders, 1);
+        EXPECT_EQ(fs::exists(mine / "library_help" / "index.html"), c.kept) << c.what;
+        if (fd >= 0) {
+            ::close(fd);
+            fs::remove(lock);
+        }
+    }
+    fs::remove_all(root);
+}
+
 namespace {
 
 /// Starts a run that stays on the welcome screen, lets it go out of sight of

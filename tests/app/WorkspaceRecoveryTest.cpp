@@ -319,6 +319,8 @@ TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
 // telling nothing and setting nothing aside.
 TEST_F(RecoveryTest, ACopyAnotherStartRestoredMeanwhileIsPassedOverQuietly)
 {
+    const std::filesystem::path recovery(GetAppFolders().Get(AppFolder::Recovery).GetPathUtf8());
+    std::filesystem::remove_all(recovery); // what earlier starts set aside
     const std::filesystem::path gone = LeaveKilledRun("999999_1");
     LeaveKilledRun("999998_1");
     auto next = NextStart();
@@ -330,7 +332,6 @@ TEST_F(RecoveryTest, ACopyAnotherStartRestoredMeanwhileIsPassedOverQuietly)
     ASSERT_TRUE(next->CheckRecoveryRecords());
     EXPECT_EQ(boxes.size(), 1u) << "the question only";
     EXPECT_EQ(next->GetRecoveredProjects().size(), 1u);
-    const std::filesystem::path recovery(GetAppFolders().Get(AppFolder::Recovery).GetPathUtf8());
     EXPECT_FALSE(std::filesystem::exists(recovery / "Unreadable"));
 }
 

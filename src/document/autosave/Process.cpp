@@ -164,6 +164,19 @@ std::vector<int> CQN_VeskProcess::RunningInstances(const CQN_FilePath& folder)
     return pids;
 }
 
+bool CQN_VeskProcess::OtherRunOfIdRunning(int pid, const CQN_FilePath& folder)
+{
+    CQN_FilePathList files;
+    if (pid <= 0 || !LockFolder(folder).ListFolder(files))
+        return false;
+    const std::string self = ThisRun();
+    std::string run;
+    for (const CQN_FilePath& f : files)
+        if (LockedRun(f.GetFileName(), run) == pid && run != self && IsRunHeld(run, folder))
+            return true;
+    return false;
+}
+
 bool CQN_VeskProcess::OtherInstanceRunning(const CQN_FilePath& folder)
 {
     // Another run may have this process's id too, in another container.

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] static std::vector<int> RunningInstances(const CQN_FilePath& folder = {});
     /// Removes the lock file of an ended run; nothing while it runs.
     static void RemoveEnded(const std::string& run, const CQN_FilePath& folder);
+    /// True while a run other than this one, with that process id (given by
+    /// another container's system), holds its lock.
+    [[nodiscard]] static bool OtherRunOfIdRunning(int pid, const CQN_FilePath& folder = {});
     /// True when a run other than this one holds its lock.
     [[nodiscard]] static bool OtherInstanceRunning(const CQN_FilePath& folder = {});
 

@@ -314,6 +314,22 @@ int MoveOlderUserFiles(const CQN_FilePath& older, const CQN_FilePath& folder, st
     return moved;
 }
 
+namespace {
+
+/// The process id a per-process asset folder is named after; 0 for a name
+/// that does not start with one.
+int FolderProcessId(const std::string& name)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(name.c_str(), &end, 0);
+    if (end == name.c_str() || errno == ERANGE || pid > 0x7FFFFFFF || pid < 0)
+        return 0;
+    return static_cast<int>(pid);
+}
+
+} // namespace
+
 void CleanupStaleProcessFolders(const CQN_FilePath& processAssets, const ProcessRunHeld& runHeld)
 {
     if (processAssets.IsEmpty())
@@ -324,14 +340,10 @@ void CleanupStaleProcessFolders(const CQN_FilePath& processAssets, const Process
     if (!parent.ListFolder(entries))
         return;
     for (const CQN_FilePath& entry : entries) {
-        const std::string name = entry.GetFileName();
-        char* end = nullptr;
-        errno = 0;
-        const long pid = std::strtol(name.c_str(), &end, 0);
-        if (end == name.c_str() || pid == 0 || errno == ERANGE || pid > 0x7FFFFFFF || pid < 0)
+        const int pid = FolderProcessId(entry.GetFileName());
+        if (pid == 0)
             continue;
-        if (vd::platform::IsProcessRunningThisProgram(static_cast<int>(pid)) ||
-            (runHeld && runHeld(static_cast<int>(pid))))
+        if (vd::platform::IsProcessRunningThisProgram(pid) || (runHeld && runHeld(pid)))
             continue;
         struct stat st
         {
@@ -342,10 +354,14 @@ void CleanupStaleProcessFolders(const CQN_FilePath& processAssets, const Process
     }
 }
 
-void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesRunning)
+void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesRunning,
+                               const ProcessRunHeld& otherRunHeld)
 {
     if (instancesRunning > 1 || processAssets.IsEmpty())
         return; // another instance runs: the folder stays, as on start-up
+    if (const int pid = FolderProcessId(processAssets.GetFileName());
+        pid != 0 && otherRunHeld && otherRunHeld(pid))
+        return; // a run of the same id elsewhere still works in it
     struct stat st
     {
     };

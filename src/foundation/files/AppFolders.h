@@ -126,8 +126,12 @@ using ProcessRunHeld = std::function<bool(int pid)>;
 void CleanupStaleProcessFolders(const CQN_FilePath& processAssets, const ProcessRunHeld& runHeld = {});
 /// At the end of a run: when no other process of the program runs (at most
 /// `instancesRunning`, this one, counted), this process's asset folder goes
-/// whole, its subfolders too. A link in the folder's place is left alone.
-void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesRunning);
+/// whole, its subfolders too. It stays while `otherRunHeld` answers for the
+/// folder's process id: another run, in another container, was given the
+/// same id and works in the same folder. A link in the folder's place is
+/// left alone.
+void RemoveProcessFolderAtExit(const CQN_FilePath& processAssets, int instancesRunning,
+                               const ProcessRunHeld& otherRunHeld = {});
 
 /// A user folder that an older version kept elsewhere: while `folder` holds
 /// no file, the plain files of `older` move into it (made when missing),
