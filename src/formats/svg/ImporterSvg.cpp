@@ -1037,8 +1037,12 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         // scale with it and join the user's patterns when the import ends. A
         // gap of zero joins its dashes (no gap left: the line is solid), and a
         // stroke with butt caps draws no dash of zero. A cycle longer than a
-        // pattern holds keeps its period.
-        const std::vector<double> joined = JoinZeroGaps(s.dashArray);
+        // pattern holds keeps its period. A percentage is of the diagonal of
+        // the viewport the shape is drawn in.
+        std::vector<double> lengths;
+        for (const SvgLength& length : s.dashArray)
+            lengths.push_back(ConvertLength(length));
+        const std::vector<double> joined = JoinZeroGaps(lengths);
         const bool stroked = shape->stroke_type != StrokeType::None;
         const std::vector<double> drawn = FitDashCycle(
             stroked ? DrawnDashes(joined, static_cast<StrokeCap>(s.lineCap)) : joined, StrokeDash::Capacity);
@@ -1145,7 +1149,7 @@ void CQN_VeskObjectImporterSvg::SetStrokeWidth(const SvgLength& width)
     styles_.back().strokeWidth = width;
 }
 
-void CQN_VeskObjectImporterSvg::SetStrokeDashArray(const double* values, int count)
+void CQN_VeskObjectImporterSvg::SetStrokeDashArray(const SvgLength* values, int count)
 {
     styles_.back().dashArray.assign(values, values + std::max(count, 0));
 }

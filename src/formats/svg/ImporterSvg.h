@@ -48,7 +48,7 @@ struct SvgImportStyle
     int fillRule = 0;      ///< 0 nonzero, 1 evenodd
     int clipRule = 0;      ///< 0 nonzero, 1 evenodd; for shapes inside a clip path
     bool visible = true;   ///< inherited; a child may say visible again
-    std::vector<double> dashArray;
+    std::vector<qnsvgparser::SvgLength> dashArray; ///< resolved where a shape takes it
     int lineCap = 0; ///< 0 butt, 1 round, 2 square; decides only whether dashes of zero draw
     const CQN_VeskObject* owner = nullptr;
 };
@@ -115,7 +115,7 @@ private:
     void SetStrokeOpacity(double value) override;
     void SetStrokePaint(const qnsvgparser::SvgPaint& paint) override;
     void SetStrokeWidth(const qnsvgparser::SvgLength& width) override;
-    void SetStrokeDashArray(const double* values, int count) override;
+    void SetStrokeDashArray(const qnsvgparser::SvgLength* values, int count) override;
     void SetStrokeLineCap(int cap) override;
     void Transform(double a, double b, double c, double d, double e, double f) override;
     void ApplyViewBox(const qnsvgparser::SvgViewBox& box, const qnsvgparser::SvgLength& x,

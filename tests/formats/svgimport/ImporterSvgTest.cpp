@@ -1020,6 +1020,38 @@ TEST(ImporterSvgDashes, AnInvalidDashListIsIgnoredAsAWhole)
     DeleteStrokeDashSets();
 }
 
+// A percentage in a dash list is of the normalised diagonal,
+// sqrt((w² + h²) / 2), of the viewport the line is drawn in: its view box
+// when it has one, a nested viewport for the lines inside it, also when the
+// list is inherited from outside. The counts are rsvg-convert's on a line
+// from x 10 to 290.
+TEST(ImporterSvgDashes, APercentageDashIsOfTheViewportsDiagonal)
+{
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    const std::string line =
+        "<line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" stroke=\"#000\" stroke-width=\"3\"";
+    struct Case
+    {
+        const char* root; ///< attributes of the svg element
+        std::string body;
+        size_t dashes;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"width=\"300\" height=\"40\"", line + " stroke-dasharray=\"10% 5%\"/>", 9},
+             {"width=\"300\" height=\"300\"", line + " stroke-dasharray=\"10% 5%\"/>", 7},
+             {"width=\"300\" height=\"40\"", line + " stroke-dasharray=\"10% 5\"/>", 11},
+             {"width=\"300\" height=\"40\"", line + " stroke-dasharray=\"3%\"/>", 22},
+             {"width=\"600\" height=\"80\" viewBox=\"0 0 300 40\"", line + " stroke-dasharray=\"10% 5%\"/>",
+              9},
+             {"width=\"300\" height=\"300\"",
+              "<g stroke-dasharray=\"10% 5%\"><svg width=\"300\" height=\"40\">" + line + "/></svg></g>", 9},
+         }) {
+        const std::string text = Svg(c.root, c.body);
+        EXPECT_EQ(fixture::CutRunsOf(Import(text, ImportSvgAt96)).size(), c.dashes) << text;
+    }
+    DeleteStrokeDashSets();
+}
+
 // The cuts of a dashed line from x 10 to 290 at 96 to the inch, against
 // rsvg-convert's dashes on the same line. A cycle longer than the ten lengths
 // a pattern holds keeps its first nine, and the tenth, a gap, runs to the end

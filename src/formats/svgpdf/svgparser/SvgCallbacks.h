@@ -43,7 +43,7 @@ public:
     virtual void SetFontStyle(int /*style*/) {}
     virtual void SetFontWeight(int /*weight*/) {}
     virtual void SetOpacity(double /*value*/) {}
-    virtual void SetStrokeDashArray(const double* /*values*/, int /*count*/) {}
+    virtual void SetStrokeDashArray(const SvgLength* /*values*/, int /*count*/) {}
     virtual void SetStrokeDashOffset(const SvgLength& /*offset*/) {}
     virtual void SetStrokeLineCap(int /*cap*/) {}
     virtual void SetStrokeLineJoin(int /*join*/) {}

@@ -444,7 +444,7 @@ SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
     // Lengths apart by white space or by one comma. A list with an entry that
     // is no length, or with a negative length, is invalid as a whole: it is
     // ignored, and the line keeps the dashes it had (its parent's, or none).
-    std::vector<double> lengths;
+    std::vector<SvgLength> lengths;
     size_t i = 0;
     const auto skipSpace = [&] {
         while (i < v.size() && IsSvgSpace(v[i]))
@@ -461,10 +461,14 @@ SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
         SvgLength length;
         if (token.empty() || !IsWholeLength(token) || ParseLength(length, token) != SvgStatus::Ok)
             return SvgStatus::ParseError;
-        const double pixels = length.value * PixelsPerUnit(length.unit);
-        if (!(pixels >= 0))
+        // A percentage is of the viewport's normalised diagonal, which only the
+        // renderer knows; other lengths become pixels here.
+        SvgLength entry{length.value, LengthUnit::Percent, Orientation::Diagonal};
+        if (length.unit != LengthUnit::Percent)
+            entry = {length.value * PixelsPerUnit(length.unit), LengthUnit::Px, Orientation::Diagonal};
+        if (!(entry.value >= 0))
             return SvgStatus::ParseError;
-        lengths.push_back(pixels);
+        lengths.push_back(entry);
         skipSpace();
         if (i == v.size())
             break;
@@ -479,8 +483,8 @@ SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
     s.dashArray.clear();
     // Dashes of no length at all draw nothing: the line is solid.
     double sum = 0;
-    for (const double length : lengths)
-        sum += length;
+    for (const SvgLength& length : lengths)
+        sum += length.value;
     if (!(sum > 0))
         return SvgStatus::Ok;
     s.dashArray = lengths;

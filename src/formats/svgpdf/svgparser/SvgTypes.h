@@ -175,7 +175,8 @@ struct SvgStyle
     int fontStyle = 0; ///< 0 normal, 1 italic, 2 oblique
     int fontWeight = 400;
     double opacity = 1.0;
-    std::vector<double> dashArray;
+    /// Absolute lengths are in pixels; a percentage stays one, of the viewport's diagonal.
+    std::vector<SvgLength> dashArray;
     SvgLength dashOffset;
     int lineCap = 0;  ///< 0 butt, 1 round, 2 square
     int lineJoin = 1; ///< 0 bevel, 1 miter, 2 round
