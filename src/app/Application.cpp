@@ -341,15 +341,9 @@ bool InitializeProgram(CQN_Application& /*app*/)
     folders.FillStartupFolders();
     // A folder that cannot be made costs only what would be kept in it: the
     // start goes on, and the main window names the folder once it is up.
-    if (!folders.CreateFolders())
+    if (!LockAndPrepareFolders(folders, ThisProcessLock()))
         for (const CQN_FilePath& folder : UnmadeFolderNames(folders))
             std::fprintf(stderr, "vardeno: the folder %s cannot be made\n", folder.GetPathUtf8().c_str());
-    // The run's lock is held from here to the end of the run, with or without
-    // a document open: a start in another container over the same home sees
-    // no process of this id, and only the lock tells it that this run's
-    // working files are in use.
-    (void)ThisProcessLock().Acquire();
-    TidyStartupFolders(folders);
     {
         CQN_PrefsManager prefs;
         ProcessNetworkAddresses() = LoadNetworkAddresses(prefs); // every host empty until set

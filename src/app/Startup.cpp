@@ -154,6 +154,19 @@ void TidyStartupFolders(const CQN_AppFolders& folders)
     found.moved = MoveOldPresets(oldPresets, folders.Get(AppFolder::Presets));
 }
 
+bool LockAndPrepareFolders(CQN_AppFolders& folders, CQN_VeskProcess& lock,
+                           const std::function<bool(CQN_AppFolders&)>& create)
+{
+    // The lock is held from here to the end of the run, with or without a
+    // document open. It lives in the undo root, which needs none of the
+    // folders made below. Without it the run goes on: only a start in
+    // another container could then mistake its files for an ended run's.
+    (void)lock.Acquire();
+    const bool made = create ? create(folders) : folders.CreateFolders();
+    TidyStartupFolders(folders);
+    return made;
+}
+
 CQN_VeskOldPresetsMove& StartupOldPresetsMove()
 {
     static CQN_VeskOldPresetsMove found;

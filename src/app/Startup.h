@@ -5,12 +5,14 @@
 /// options from the settings and the defaults of the installed edition.
 /// The initialise step of the application object runs these in order.
 
+#include <functional>
 #include <string>
 
 #include "foundation/files/FilePath.h"
 
 class CQN_AppFolders;
 class CQN_VeskAppOptions;
+class CQN_VeskProcess;
 struct CQN_InstallConfig;
 
 /// The shared setup folder: "Holmvik/Setup" in the user's data folder when it
@@ -41,6 +43,14 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
 /// deleted, and presets left in the shared "Presets" folder by older versions
 /// move into the user's presets folder (MoveOldPresets).
 void TidyStartupFolders(const CQN_AppFolders& folders);
+
+/// Once the folders are filled in: takes this run's lock (`lock`), makes the
+/// data folders (`create`; CreateFolders when empty), then tidies
+/// (TidyStartupFolders). The lock comes first: a start beside this one in
+/// another container sees no process of this id, and only a held lock keeps
+/// it from removing the asset folder made next. Answers what `create` did.
+bool LockAndPrepareFolders(CQN_AppFolders& folders, CQN_VeskProcess& lock,
+                           const std::function<bool(CQN_AppFolders&)>& create = {});
 
 /// At the end of a run that quit: its asset folder goes when no other
 /// process of the program runs (`instancesRunning` counts this one) and no

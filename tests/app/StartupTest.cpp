@@ -994,6 +994,31 @@ TEST(StartupFoldersTest, TidyingKeepsTheAssetsOfRunsWhoseLockIsHeld)
     fs::remove_all(root);
 }
 
+// A start beside this one, in another container, cannot see this process:
+// the asset folder must not exist before the lock that keeps it is held.
+TEST(StartupFoldersTest, TheRunsLockIsHeldBeforeItsAssetFolderIsMade)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = FreshFolder("lock-first");
+    fs::create_directories(root / "Locks");
+    const CQN_FilePath locks((root / "Locks").string());
+    const fs::path assets = root / "User" / "Assets" / std::to_string(getpid());
+    CQN_AppFolders folders;
+    folders.Set(AppFolder::ProcessAssets, CQN_FilePath(assets.string()));
+    CQN_VeskProcess lock(locks);
+
+    bool heldWhenMade = false;
+    const bool made = LockAndPrepareFolders(folders, lock, [&](CQN_AppFolders& f) {
+        heldWhenMade = CQN_VeskProcess::IsRunHeld(CQN_VeskProcess::ThisRun(), locks);
+        return fs::create_directories(f.Get(AppFolder::ProcessAssets).GetPathUtf8());
+    });
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(heldWhenMade);
+    EXPECT_TRUE(lock.IsHeld());
+    EXPECT_TRUE(fs::is_directory(assets)); // this run's own folder survives the tidying
+    fs::remove_all(root);
+}
+
 // Every run in a container of its own may be given the same process id and
 // so the same asset folder: the run that quits leaves the folder while
 // another run of its id holds its lock. Its own lock, or a stale file, keeps
