@@ -392,4 +392,36 @@ TEST(Process, LocksTellRunningInstancesFromDeadOnes)
     EXPECT_FALSE(CQN_VeskProcess::IsRunning(self, folder));
 }
 
+// Another start's probe of this run's lock holds it for an instant: the run
+// still takes its lock once the probe lets go, and gives up on a lock that
+// stays taken.
+TEST(Process, ARunTakesItsLockOnceAProbeLetsGo)
+{
+    const CQN_FilePath folder = TempChild("probed-locks");
+    ASSERT_TRUE(folder.CreateFolder());
+    CQN_FilePath file = folder;
+    file.AppendComponent(CQN_VeskProcess::ThisRun() + ".lock");
+    for (const int releasedAfter : {1, 3, -1}) { // tries while busy; -1: never
+        const int probe = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(probe, 0);
+        ASSERT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0);
+        int busy = 0;
+        {
+            CQN_VeskProcess lock(folder);
+            const bool taken = lock.Acquire([&] {
+                if (++busy == releasedAfter)
+                    ::flock(probe, LOCK_UN);
+            });
+            EXPECT_EQ(taken, releasedAfter > 0) << releasedAfter;
+            EXPECT_EQ(lock.IsHeld(), taken);
+            if (releasedAfter > 0)
+                EXPECT_EQ(busy, releasedAfter);
+            else
+                EXPECT_GT(busy, 1);
+        }
+        ::close(probe);
+        (void)file.Delete();
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <sched.h>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -75,7 +76,7 @@ CQN_VeskProcess::~CQN_VeskProcess()
     ::close(fd_);
 }
 
-bool CQN_VeskProcess::Acquire()
+bool CQN_VeskProcess::Acquire(const std::function<void()>& whileBusy)
 {
     if (fd_ >= 0)
         return true;
@@ -85,14 +86,23 @@ bool CQN_VeskProcess::Acquire()
         return false;
     // The file of an ended process may be removed between our open and our
     // lock (RemoveEnded): a lock on a file that is no longer at its name
-    // tells no one, so the name is opened again.
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    // tells no one, so the name is opened again. No other run bears this
+    // run's name, so a lock found busy is another start's probe (IsRunHeld,
+    // RemoveEnded), which lets go at once: it is tried again.
+    for (int attempt = 0; attempt < 16; ++attempt) {
         const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return false;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
             ::close(fd);
-            return false;
+            if (!busy)
+                return false;
+            if (whileBusy)
+                whileBusy();
+            else
+                (void)sched_yield();
+            continue;
         }
         struct stat opened
         {

@@ -9,6 +9,7 @@
 
 #include "foundation/files/FilePath.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     CQN_VeskProcess(const CQN_VeskProcess&) = delete;
     CQN_VeskProcess& operator=(const CQN_VeskProcess&) = delete;
 
-    /// Creates and locks the file; false when it cannot.
-    [[nodiscard]] bool Acquire();
+    /// Creates and locks the file; false when it cannot. Another start's
+    /// probe holds the lock for an instant, so a busy lock is tried again a
+    /// few times, calling `whileBusy` (a yield when empty) between tries.
+    [[nodiscard]] bool Acquire(const std::function<void()>& whileBusy = {});
     [[nodiscard]] bool IsHeld() const { return fd_ >= 0; }
 
     /// True while some run of that process id holds its lock.
