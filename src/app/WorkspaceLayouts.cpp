@@ -511,32 +511,24 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
         return;
     fittedFor_ = key;
     // The rest of the window keeps its smallest size whatever the shape of
-    // the palette. Each shape is measured on a window of its own, so that
-    // the shown palette keeps its shape and a window not yet shown decides
-    // too. The smallest window takes the fewest columns that make it
-    // lowest, so that the user can make it as low as a small screen allows
-    // on any screen; a higher window keeps fewer columns
-    // (FitToolColumnsToHeight).
+    // the palette: the fewest columns of tools with which the whole fits the
+    // screen, the most when none does. Each shape's size is read from the
+    // palette as it is built, so that a window not yet shown decides too.
     int width = 0, height = 0, paletteWidth = 0, paletteHeight = 0;
     (void)canvas_->SetMinimumWidth(kMatViewLeastWidth);
     (void)GetMinimumContentSize(width, height);
     (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
     const int restWidth = width - paletteWidth, restHeight = height - paletteHeight;
-    heightForColumns_.clear();
     for (int columns = 1; columns <= CQN_VeskToolsUI::kMaxColumns; ++columns) {
-        if (!CQN_VeskToolsUI::MeasureColumns(columns, palette_->GetScale(), paletteWidth, paletteHeight))
+        (void)palette_->SetColumns(columns);
+        (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
+        width = restWidth + paletteWidth;
+        height = restHeight + paletteHeight;
+        if (!known || height <= room.Height())
             break;
-        heightForColumns_.push_back(restHeight + paletteHeight);
-        if (columns == 1 || restHeight + paletteHeight < height) {
-            width = restWidth + paletteWidth;
-            height = restHeight + paletteHeight;
-        }
     }
-    int clientWidth = 0, clientHeight = 0;
     if (!known) {
         SetMinimumTrackSize(width, height);
-        if (GetClientSize(clientWidth, clientHeight))
-            FitToolColumnsToHeight(clientHeight);
         return;
     }
     // On a narrow screen the canvas gives up the room the rest lacks, so that
@@ -558,30 +550,6 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
         placed.bottom = placed.top + h;
         (void)MoveToRectOnScreen(placed, 0);
     }
-    if (GetClientSize(clientWidth, clientHeight))
-        FitToolColumnsToHeight(clientHeight);
-}
-
-void CQN_VeskWorkspaceUI::FitToolColumnsToHeight(int height)
-{
-    // A resize that the palette's own rebuilding brings about changes nothing.
-    if (palette_ == nullptr || heightForColumns_.empty() || fittingColumns_ || IsWelcomeShown())
-        return;
-    std::size_t columns = 1;
-    while (columns < heightForColumns_.size() && heightForColumns_[columns - 1] > height)
-        ++columns;
-    if (palette_->GetColumns() == static_cast<int>(columns))
-        return;
-    fittingColumns_ = true;
-    (void)palette_->SetColumns(static_cast<int>(columns));
-    fittingColumns_ = false;
-}
-
-bool CQN_VeskWorkspaceUI::OnSize(int width, int height)
-{
-    if (width > 0 && height > 0)
-        FitToolColumnsToHeight(height);
-    return false;
 }
 
 void CQN_VeskWorkspaceUI::HideBarsOffByOption()

@@ -401,7 +401,7 @@ CQN_VeskToolsUI::CQN_VeskToolsUI(CanvasHost& host) : host_(host)
 
 CQN_VeskToolsUI::~CQN_VeskToolsUI() = default;
 
-Layout CQN_VeskToolsUI::Template(int columns, double scale)
+Layout CQN_VeskToolsUI::Template(int columns)
 {
     // The buttons by section, top to bottom; a separator stands between sections.
     static constexpr std::array<std::initializer_list<int>, 4> kSections = {{
@@ -411,9 +411,8 @@ Layout CQN_VeskToolsUI::Template(int columns, double scale)
         {11, 10, 28, 6, 19, 8},
     }};
     // The buttons show icons only: the palette's own scale sizes them, not the interface font.
-    const int side = static_cast<int>(kButtonSize * (scale > 0 ? scale : 1.0));
-    const auto b = [side](int group) {
-        return Canvas(ControlIdOf(group), "toolbutton").MinSize(side, side).SizeInPixels().Fixed();
+    const auto b = [](int group) {
+        return Canvas(ControlIdOf(group), "toolbutton").MinSize(kButtonSize, kButtonSize).SizeInPixels().Fixed();
     };
     columns = std::clamp(columns, 1, kMaxColumns);
     Layout column = Column({});
@@ -437,16 +436,6 @@ Layout CQN_VeskToolsUI::Template(int columns, double scale)
     // The palette takes the height of its area, the buttons at the top, with
     // narrow margins so that a low window keeps room for them.
     return std::move(column).Resizable().Flush();
-}
-
-bool CQN_VeskToolsUI::MeasureColumns(int columns, double scale, int& width, int& height)
-{
-    CQN_Dialog measure;
-    if (!measure.CreatePopupLayout(Template(columns, scale), nullptr, 0))
-        return false;
-    const bool measured = measure.GetMinimumContentSize(width, height);
-    (void)measure.DestroyModeless();
-    return measured;
 }
 
 bool CQN_VeskToolsUI::OnInitDialog()

@@ -191,13 +191,8 @@ public:
     /// The most columns the buttons are laid out in.
     static constexpr int kMaxColumns = 3;
     /// The buttons in one column or, for a window too low for it, in up to
-    /// `kMaxColumns`, each section filling its rows in the same reading order;
-    /// the buttons' side is the palette's at that scale.
-    [[nodiscard]] static Layout Template(int columns, double scale = 1.0);
-    /// The least size of the palette in that many columns at that scale,
-    /// laid out on a window of its own so that the shown palette stays as
-    /// it is. False when no window can be made.
-    [[nodiscard]] static bool MeasureColumns(int columns, double scale, int& width, int& height);
+    /// `kMaxColumns`, each section filling its rows in the same reading order.
+    [[nodiscard]] static Layout Template(int columns);
     bool OnInitDialog() override;
 
     /// The button of a group id, or null.
