@@ -1052,6 +1052,35 @@ TEST(ImporterSvgDashes, APercentageDashIsOfTheViewportsDiagonal)
     DeleteStrokeDashSets();
 }
 
+// A dash length in a physical unit is measured as the file's other lengths
+// are, at the resolution in force (72 to the inch here, with no view box), and
+// one in em or ex is of the font size where the line is drawn. Dashes counted
+// by hand and by rsvg-convert: 10 mm on an 80 mm line, half an inch on a
+// line of 280 units, 1em of a 20-unit font on the same line.
+TEST(ImporterSvgDashes, ADashInPhysicalOrFontUnitsIsMeasuredAsOtherLengthsAre)
+{
+    ASSERT_NE(CreateUserStrokeDashSet(), nullptr);
+    struct Case
+    {
+        const char* root; ///< attributes of the svg element
+        const char* line; ///< attributes of the line
+        size_t dashes;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"width=\"300mm\" height=\"40mm\"",
+              "x1=\"10mm\" y1=\"20mm\" x2=\"90mm\" y2=\"20mm\" stroke-dasharray=\"10mm\"", 4},
+             {"width=\"300\" height=\"40\"",
+              "x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" stroke-dasharray=\"0.5in\"", 4},
+             {"width=\"300\" height=\"40\"",
+              "x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" font-size=\"20\" stroke-dasharray=\"1em\"", 7},
+         }) {
+        const std::string text = Svg(c.root, std::string("<line stroke=\"#000\" ") + c.line + "/>");
+        CQN_VeskObjectImporterSvg importer(72);
+        EXPECT_EQ(fixture::CutRunsOf(Import(text, 0, &importer)).size(), c.dashes) << text;
+    }
+    DeleteStrokeDashSets();
+}
+
 // The cuts of a dashed line from x 10 to 290 at 96 to the inch, against
 // rsvg-convert's dashes on the same line. A cycle longer than the ten lengths
 // a pattern holds keeps its first nine, and the tenth, a gap, runs to the end

@@ -403,19 +403,6 @@ SvgStatus ParseFontWeight(SvgStyle& s, std::string_view v)
     return SvgStatus::Ok;
 }
 
-/// User units (pixels) in one of an absolute unit; relative units keep their number.
-double PixelsPerUnit(LengthUnit unit)
-{
-    switch (unit) {
-    case LengthUnit::In: return 96;
-    case LengthUnit::Cm: return 96 / 2.54;
-    case LengthUnit::Mm: return 96 / 25.4;
-    case LengthUnit::Pt: return 96 / 72.0;
-    case LengthUnit::Pc: return 16;
-    default: return 1;
-    }
-}
-
 /// True when the text is one length: a number, then nothing or a unit that
 /// lengths take.
 bool IsWholeLength(std::string_view token)
@@ -461,11 +448,10 @@ SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
         SvgLength length;
         if (token.empty() || !IsWholeLength(token) || ParseLength(length, token) != SvgStatus::Ok)
             return SvgStatus::ParseError;
-        // A percentage is of the viewport's normalised diagonal, which only the
-        // renderer knows; other lengths become pixels here.
-        SvgLength entry{length.value, LengthUnit::Percent, Orientation::Diagonal};
-        if (length.unit != LengthUnit::Percent)
-            entry = {length.value * PixelsPerUnit(length.unit), LengthUnit::Px, Orientation::Diagonal};
+        // Each entry keeps its unit: physical lengths depend on the resolution
+        // in force, em and ex on the font size, a percentage on the viewport's
+        // normalised diagonal, and only the renderer knows those.
+        const SvgLength entry{length.value, length.unit, Orientation::Diagonal};
         if (!(entry.value >= 0))
             return SvgStatus::ParseError;
         lengths.push_back(entry);
