@@ -96,6 +96,18 @@ protected:
         EXPECT_NE(section, nullptr);
         return *section;
     }
+    /// The Replace Color section as the user sets it up: the old fill picked
+    /// from an object, of the kind expected, and a plain colour chosen as the
+    /// new fill.
+    CQN_VeskFooterSectionUI_ToolReplaceColor& PickAndChooseNewColour(CQN_VeskObject* picked, FillType kind,
+                                                                     const CQN_Color& colour)
+    {
+        auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
+        replace.ShowPickedFill(picked);
+        EXPECT_EQ(replace.oldSwatch.GetKind(), kind);
+        replace.newSwatch.SetColor(colour, false);
+        return replace;
+    }
     /// Shows the section of a kind as newly chosen, from the empty one.
     CQN_VeskFooterSectionUI* ShowAfresh(FooterKind kind)
     {
@@ -550,11 +562,8 @@ TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneSte
         objects[i] = rect.get();
         ASSERT_TRUE(page.AddObject(std::move(rect)));
     }
-    auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
-    replace.ShowPickedFill(objects[0]);
-    EXPECT_EQ(replace.oldSwatch.GetKind(), FillType::Color);
     const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
-    replace.newSwatch.SetColor(blue, false);
+    auto& replace = PickAndChooseNewColour(objects[0], FillType::Color, blue);
     replace.ReplaceFill();
     CQN_Color colour;
     objects[0]->GetFillColor(colour);
@@ -662,11 +671,8 @@ TEST_F(BarsOptionsTest, ReplaceColorFindsTheSameGradientOnEveryObject)
         objects.push_back(rect.get());
         ASSERT_TRUE(page.AddObject(std::move(rect)));
     }
-    auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
-    replace.ShowPickedFill(objects[0]);
-    ASSERT_EQ(replace.oldSwatch.GetKind(), FillType::Gradient);
     const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
-    replace.newSwatch.SetColor(blue, false);
+    auto& replace = PickAndChooseNewColour(objects[0], FillType::Gradient, blue);
     GetReplaceColorState().ReplaceNewFillKind = 1;
     replace.ReplaceFill();
     for (size_t i = 0; i < cases.size(); ++i) {

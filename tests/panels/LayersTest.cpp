@@ -532,7 +532,7 @@ TEST_F(LayersPreviews, LargeOutlinesAndRhinestoneShapesShowTheirOutline)
 // lighter than the solid fill the pixels get, summed, not how many come out
 // nearly white: the 3 x 1.5 inch shape is drawn at 22 / 3 pixels an inch, so
 // a lattice hole 0.3 inch tall and 0.3 / cos 30 = 0.35 inch across is 2.2 x
-// 2.5 pixels, and its one-pixel outline leaves a clear part 1.2 pixels tall
+// 2.5 pixels, and its one-pixel outline leaves a clear opening 1.2 pixels tall
 // and 1.4 across, slanted by 30 degrees, that holds no whole pixel. How light
 // its best pixel gets turns on where the holes fall against the pixel grid;
 // the clear area does not: 1.7 of every 0.4 x 0.46 inch cell of 9.9 square

@@ -421,18 +421,7 @@ TEST(IntegerPolygons, CoincidentAndTouchingSquaresWeldIntoOneOutline)
 
     // Two unclosed outlines of the 96 square, each ending on its start: open
     // lines pass a weld as they are, all four sides of 96 each.
-    auto drawn = [] {
-        auto s = std::make_unique<CQN_VeskObjectShape>();
-        CQN_VeskPathList& list = s->GetPathList();
-        list.MoveTo(0, 0);
-        list.LineTo(96, 0);
-        list.LineTo(96, 96);
-        list.LineTo(0, 96);
-        list.LineTo(0, 0);
-        (void)list.EndPath(0);
-        return s;
-    };
-    auto first = drawn(), second = drawn();
+    auto first = EndMeetingSquare(0, 0, 96), second = EndMeetingSquare(0, 0, 96);
     const auto r = UnionShapes({first.get(), second.get()}, false);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->GetPathList().GetCount(), 2u);

@@ -1,6 +1,7 @@
 // Whole project files: the fixture, saving and reopening, extensions and
 // versions, merging, notes and help, previews, failures, page snapshots.
 
+#include "project/OneStone.h"
 #include "project/ObjectIds.h"
 #include "project/ProjectPageCodec.h"
 #include "project/ProjectStones.h"
@@ -1412,24 +1413,7 @@ TEST(ProjectFile, ATextsDecorationsStayOnItsLettersThroughASnapshotAndASave)
     RegisterLatticeBuilder();
     RegisterLineFillBuilder();
     RegisterRhinestonePlacement();
-    // One round stone of 0.125 in, known to files by its name.
-    struct OneStone : CQN_VeskProjectStones
-    {
-        OneStone()
-        {
-            auto design = std::make_unique<CQN_VeskObjectShape>();
-            design->path_list.AddCircle({0, 0, 12, 12});
-            design->name.Assign(u"Stone Round.svg");
-            stone = std::make_unique<CQN_VeskStone>(std::move(design));
-        }
-        const CQN_VeskStone* FindStone(const CQN_WideString& name) const override
-        {
-            return name == stone->GetName() ? stone.get() : nullptr;
-        }
-        const CQN_VeskStone* FirstStone() const override { return stone.get(); }
-        CQN_WideString StoneName(const CQN_VeskStone& s) const override { return s.GetName(); }
-        std::unique_ptr<CQN_VeskStone> stone;
-    } stones;
+    OneStone stones; // one round stone of 0.125 in, known to files by its name
     SetProjectStones(&stones);
     struct Forget
     {
@@ -1465,7 +1449,7 @@ TEST(ProjectFile, ATextsDecorationsStayOnItsLettersThroughASnapshotAndASave)
             ASSERT_TRUE(text->SetLineFillSettings(&fill, true, nullptr));
         } else {
             RhinestoneSettings outline;
-            outline.stone = stones.stone.get();
+            outline.stone = stones.Stone();
             ASSERT_TRUE(text->SetRhinestoneSettings(&outline, true));
         }
         layer->AddChild(std::move(text));

@@ -2,6 +2,7 @@
 // child of a version-6 file, with guides, tiles, a template and a selection,
 // saved and opened twice after its font and source picture have gone.
 
+#include "project/OneStone.h"
 #include "project/ProjectStones.h"
 #include "project/Vskf.h"
 #include "project/VskfFront.h"
@@ -87,30 +88,6 @@ std::string WithoutFreshValues(const std::string& text)
     }
     return result;
 }
-
-/// The one stone of the test's stone set: a small circle named like the
-/// program's round stone.
-class OneStone : public CQN_VeskProjectStones
-{
-public:
-    OneStone()
-    {
-        auto design = std::make_unique<CQN_VeskObjectShape>();
-        design->path_list.AddCircle({0, 0, 12, 12});
-        design->name.Assign(u"Stone Round.svg");
-        stone_ = std::make_unique<CQN_VeskStone>(std::move(design));
-    }
-    const CQN_VeskStone* FindStone(const CQN_WideString& name) const override
-    {
-        return name == stone_->GetName() ? stone_.get() : nullptr;
-    }
-    const CQN_VeskStone* FirstStone() const override { return stone_.get(); }
-    CQN_WideString StoneName(const CQN_VeskStone& stone) const override { return stone.GetName(); }
-    [[nodiscard]] const CQN_VeskStone* Stone() const { return stone_.get(); }
-
-private:
-    std::unique_ptr<CQN_VeskStone> stone_;
-};
 
 std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side)
 {

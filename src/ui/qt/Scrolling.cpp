@@ -4,7 +4,33 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <optional>
+#include <utility>
+
 #include "ui/qt/QtSupport.h"
+
+namespace {
+
+/// The scroll code a user action on the toolkit's bar stands for; none for
+/// the actions the bar takes no step for.
+std::optional<ScrollCode> ScrollCodeOfAction(int action)
+{
+    static constexpr std::pair<int, ScrollCode> kCodes[] = {
+        {QAbstractSlider::SliderSingleStepSub, ScrollCode::LineUp},
+        {QAbstractSlider::SliderSingleStepAdd, ScrollCode::LineDown},
+        {QAbstractSlider::SliderPageStepSub, ScrollCode::PageUp},
+        {QAbstractSlider::SliderPageStepAdd, ScrollCode::PageDown},
+        {QAbstractSlider::SliderMove, ScrollCode::ThumbTrack},
+        {QAbstractSlider::SliderToMinimum, ScrollCode::Top},
+        {QAbstractSlider::SliderToMaximum, ScrollCode::Bottom},
+    };
+    for (const auto& [known, code] : kCodes)
+        if (known == action)
+            return code;
+    return std::nullopt;
+}
+
+} // namespace
 
 bool CQN_ControlScrollBar::Subclass()
 {
@@ -18,33 +44,10 @@ bool CQN_ControlScrollBar::Subclass()
         const int before = bar->value();
         const int track = bar->sliderPosition();
         bar->setSliderPosition(before);
-        ScrollCode code = ScrollCode::ThumbTrack;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            code = ScrollCode::LineUp;
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            code = ScrollCode::LineDown;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            code = ScrollCode::PageUp;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            code = ScrollCode::PageDown;
-            break;
-        case QAbstractSlider::SliderMove:
-            code = ScrollCode::ThumbTrack;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            code = ScrollCode::Top;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            code = ScrollCode::Bottom;
-            break;
-        default:
+        const std::optional<ScrollCode> code = ScrollCodeOfAction(action);
+        if (!code)
             return;
-        }
-        OnScroll(code, track);
+        OnScroll(*code, track);
     });
     // "Scroll Here" of the bar's menu sets the value without an action; our
     // own moves block the signal or come through the action above.

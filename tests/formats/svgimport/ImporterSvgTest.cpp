@@ -921,6 +921,15 @@ TEST(ImporterSvgDashes, DashLengthsScaleAsTheirOutline)
     DeleteStrokeDashSets();
 }
 
+/// A file of 300 x 40 holding a line from x 10 to 290, 3 wide, with the
+/// given attributes, inside a group with its own.
+static std::string DashedLineInGroup(const std::string& group, const std::string& line)
+{
+    return Svg("width=\"300\" height=\"40\"",
+               "<g " + group + "><line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" stroke=\"#000\" stroke-width=\"3\" " +
+                   line + "/></g>");
+}
+
 // Zero and short lengths on a line 280 units long at 96 to the inch, as the
 // file draws them: a gap of zero joins its dashes, a dash of zero is a dot
 // with round or square caps and nothing with butt caps (the default), and a
@@ -945,11 +954,7 @@ TEST(ImporterSvgDashes, ZeroAndShortLengthsKeepTheFilesPeriod)
              {"", "stroke-dasharray=\"4 0 2 3\"", {6, 3}, 32},
              {"", "stroke-dasharray=\"3 0.5 2 1\"", {2.5, 1, 2, 1}, 87},
          }) {
-        const std::string text =
-            Svg("width=\"300\" height=\"40\"", std::string("<g ") + c.group +
-                                                   "><line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" "
-                                                   "stroke=\"#000\" stroke-width=\"3\" " +
-                                                   c.line + "/></g>");
+        const std::string text = DashedLineInGroup(c.group, c.line);
         auto result = Import(text, ImportSvgAt96);
         if (c.lengths.empty()) {
             EXPECT_TRUE(result == nullptr || ShapesOf(*result).empty()) << text;
@@ -1010,11 +1015,7 @@ TEST(ImporterSvgDashes, AnInvalidDashListIsIgnoredAsAWhole)
              {"stroke-dasharray=\"20 10\"", "style=\"stroke-dasharray:5 x 3\"", 10},
              {"stroke-dasharray=\"20 10\"", "stroke-dasharray=\"0 0\"", 1},
          }) {
-        const std::string text =
-            Svg("width=\"300\" height=\"40\"", std::string("<g ") + c.group +
-                                                   "><line x1=\"10\" y1=\"20\" x2=\"290\" y2=\"20\" "
-                                                   "stroke=\"#000\" stroke-width=\"3\" " +
-                                                   c.line + "/></g>");
+        const std::string text = DashedLineInGroup(c.group, c.line);
         EXPECT_EQ(fixture::CutRunsOf(Import(text, ImportSvgAt96)).size(), c.dashes) << text;
     }
     DeleteStrokeDashSets();
