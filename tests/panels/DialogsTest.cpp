@@ -212,6 +212,37 @@ TEST_F(DialogsTest, APresetSavedFromABuiltInIsTheUsersOwn)
     EXPECT_EQ(original->GetName().ToUtf8String(), "BW Linear");
 }
 
+// A preset's file is its whole name with ".grad" after it: a dot in the name
+// is part of the name, so "Sunset 1.5" and "Sunset 1" keep files of their own.
+TEST_F(DialogsTest, ANameWithADotKeepsAFileOfItsOwn)
+{
+    CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
+    const std::string folder = UserFolder("Gradients");
+    ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Sunset 1")));
+    ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Sunset 1.5")));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Sunset 1.grad"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Sunset 1.5.grad"));
+
+    GradientPresetList reloaded;
+    ASSERT_TRUE(reloaded.LoadFolder(CQN_FilePath(folder)));
+    std::vector<std::string> names;
+    for (const auto& preset : reloaded.gradients)
+        names.push_back(preset->GetName().ToUtf8String());
+    for (const char* name : {"Sunset 1", "Sunset 1.5"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+
+    // Removing the last one added leaves the other's file alone.
+    GradientPresetList* list = GetGradientPresetList();
+    ASSERT_NE(list, nullptr);
+    CQN_VeskGradientPresetsPane& presets = dialog.Presets();
+    presets.grid.ClickAt(
+        static_cast<int>(list->gradients.size() - 1) * CQN_VeskControlGradientPresets::kRowHeight + 1);
+    ASSERT_EQ(presets.grid.GetSelected()->GetName().ToUtf8String(), "Sunset 1.5");
+    presets.RemovePreset();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Sunset 1.5.grad"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Sunset 1.grad"));
+}
+
 TEST_F(DialogsTest, APresetThatCannotBeWrittenIsTold)
 {
     CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
@@ -458,6 +489,22 @@ TEST_F(PenDialogTest, NewSetsNeverShareAFile)
     EXPECT_NE(first.GetPathUtf8(), second.GetPathUtf8());
     EXPECT_TRUE(first.Exists());
     EXPECT_TRUE(second.Exists());
+}
+
+// As with gradient presets, a dot belongs to the set's name, not to its file's
+// extension.
+TEST_F(PenDialogTest, ANameWithADotKeepsAFileOfItsOwn)
+{
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt 0.5")));
+    ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt 0")));
+    ASSERT_EQ(library.GetSetCount(), 2u);
+    const CQN_FilePath dotted = dialog.FileOf(*library.GetSet(0));
+    const CQN_FilePath plain = dialog.FileOf(*library.GetSet(1));
+    EXPECT_EQ(dotted.GetFileName(), "Felt 0.5.pens");
+    EXPECT_EQ(plain.GetFileName(), "Felt 0.pens");
+    EXPECT_TRUE(dotted.Exists());
+    EXPECT_TRUE(plain.Exists());
 }
 
 TEST_F(PenDialogTest, NamesAreCheckedByMode)

@@ -568,9 +568,10 @@ bool CQN_VeskGradientDialog::SavePreset(const CQN_WideString& name)
     preset->SetName(name);
     std::error_code ignored; // a folder that cannot be made shows as a failed write
     std::filesystem::create_directories(presetFolder.GetPathUtf8(), ignored);
+    // The extension follows the whole name: a dot in the name is the user's,
+    // and cutting there would give two presets one file.
     CQN_FilePath file;
-    file.SetFolderAndName(name.ToUtf8String(), presetFolder.GetPathUtf8());
-    file.SetExtension(".grad");
+    file.SetFolderAndName(name.ToUtf8String() + ".grad", presetFolder.GetPathUtf8());
     preset->SetFilePath(file);
     const bool written = WriteGradientFile(*preset, file);
     PresetList().gradients.push_back(std::move(preset));

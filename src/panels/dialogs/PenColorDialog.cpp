@@ -267,9 +267,9 @@ CQN_FilePath CQN_VeskPenColorDialog::FileOf(const PenSet& set) const
 {
     if (const auto it = PenSetFiles().find(set.id); it != PenSetFiles().end())
         return it->second;
+    // The whole name, dots and all, then the extension.
     CQN_FilePath file;
-    file.SetFolderAndName(set.name.ToUtf8String(), penFolder.GetPathUtf8());
-    file.SetExtension(".pens");
+    file.SetFolderAndName(set.name.ToUtf8String() + ".pens", penFolder.GetPathUtf8());
     return file;
 }
 
@@ -342,8 +342,7 @@ bool CQN_VeskPenColorDialog::AddPenSetNamed(const CQN_WideString& name)
     CQN_FilePath file;
     std::string stem = name.ToUtf8String();
     for (int n = 2;; ++n) {
-        file.SetFolderAndName(stem, penFolder.GetPathUtf8());
-        file.SetExtension(".pens");
+        file.SetFolderAndName(stem + ".pens", penFolder.GetPathUtf8());
         bool taken = file.Exists();
         for (const auto& [id, other] : PenSetFiles())
             taken = taken || other.GetPathUtf8() == file.GetPathUtf8();
