@@ -249,6 +249,42 @@ TEST_F(ColorPickerTest, CancelAndTabbingLeaveTheColourAlone)
     }
 }
 
+// Enter and Tab take a value field to the next value field, past the sliders
+// that share its row; the sliders follow one another too. In RGB the fourth
+// row is hidden, so the third field hands on to the hex field.
+TEST_F(ColorPickerTest, EnterAndTabGoFromFieldToField)
+{
+    struct Case
+    {
+        int from, key;
+        unsigned modifiers;
+        int to;
+    };
+    const unsigned shift = static_cast<unsigned>(KeyFlags::Shift);
+    CQN_ColorPickerDialog picker;
+    picker.ownColor.color = CQN_Color::FromRgb(0, 0.5, 1); // 0, 128, 255
+    Run(picker, [&](CQN_DialogDriver& driver) {
+        for (const auto& [from, key, modifiers, to] : std::initializer_list<Case>{
+                 {D::Field1, kKeyReturn, 0, D::Field2},
+                 {D::Field1, kKeyTab, 0, D::Field2},
+                 {D::Field2, kKeyReturn, 0, D::Field3},
+                 {D::Field3, kKeyReturn, 0, D::HexField},
+                 {D::Field3, kKeyTab, shift, D::Field2},
+                 {D::Slider1, kKeyTab, 0, D::Slider2},
+             }) {
+            driver.PressKey(from, key, modifiers);
+            EXPECT_TRUE(driver.HasFocus(to)) << from << " key " << key << " should reach " << to;
+        }
+        // A key pressed after Enter works in the green field, not on a slider.
+        driver.ClearText(D::Field1);
+        driver.Type(D::Field1, "255");
+        driver.PressKey(D::Field1, kKeyReturn);
+        driver.PressKeyWhereFocused(kKeyEnd);
+        EXPECT_EQ(Fields(driver, 3), "255,128,255");
+        driver.Click(kIdCancel);
+    });
+}
+
 TEST_F(ColorPickerTest, ThePalettesTabDisablesTheFields)
 {
     CQN_ColorPickerDialog picker;

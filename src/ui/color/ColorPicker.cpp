@@ -151,6 +151,11 @@ bool CQN_ColorPickerDialog::OnInitDialog()
 {
     AttachControls();
     LoadControls();
+    // Each row shows its slider beside its field, but the keyboard takes the
+    // sliders one after the other and then the fields, so that Enter or Tab
+    // in a field lands in the next field and typing goes on there.
+    (void)SetFocusOrder(
+        {ModelList, Slider1, Slider2, Slider3, Slider4, Field1, Field2, Field3, Field4, HexField});
     Controls& c = *controls_;
     // The tab captions come from the string tables; English stands in when
     // the tables are missing, so the picker never loses a page.

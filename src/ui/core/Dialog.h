@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -267,6 +268,12 @@ public:
     /// modal boxes over this one among them, keep them. An empty list gives
     /// them back.
     void TakeKeys(std::vector<int> keys);
+    /// Tab, Shift+Tab and the Enter that moves a box's focus on pass through
+    /// these items one after the other, in the order given, wherever the
+    /// layout puts them; the window's other items keep their places around
+    /// them. False without the window or with an item missing (nothing
+    /// changes then).
+    bool SetFocusOrder(std::initializer_list<int> itemIds);
     bool CenterInWindow(CQN_Dialog* other);
     /// With kMoveOntoScreen, a rectangle that lies on no screen is first
     /// brought onto the primary screen's work area.

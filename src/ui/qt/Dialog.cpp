@@ -1068,6 +1068,23 @@ void CQN_Dialog::TakeKeys(std::vector<int> keys)
     qApp->installEventFilter(filter);
 }
 
+bool CQN_Dialog::SetFocusOrder(std::initializer_list<int> itemIds)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    std::vector<QWidget*> widgets;
+    for (const int id : itemIds) {
+        const auto it = w->items.find(id);
+        if (it == w->items.end() || it->second.isNull())
+            return false;
+        widgets.push_back(it->second.data());
+    }
+    for (std::size_t i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+    return true;
+}
+
 void CQN_Dialog::SetAccelerators(std::vector<CQN_Accelerator> table)
 {
     accelerators_ = std::move(table);
