@@ -2,8 +2,8 @@
 /// The two tab strips of the main window. The page bar below the canvas has
 /// one tab per page of the current document (name, page colour, close icon)
 /// and a "New Page..." button; a click selects a page, its close icon deletes
-/// it, a double click opens the page properties, a drag reorders the pages,
-/// and a right click anywhere on the bar opens the pages menu.
+/// it, a double click opens the page properties and a drag reorders the
+/// pages; the page button beside the bar opens its pages menu.
 /// The project bar above the canvas has one tab per open document (title,
 /// close icon) and a "New Project..." button. Both draw themselves and call
 /// the main window through the host for every action; they keep nothing of
