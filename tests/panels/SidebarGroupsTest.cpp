@@ -116,12 +116,15 @@ public:
     static Layout Template() { return Column({Canvas(kStrip, "side-bar").MinSize(40, 700).Fixed()}); }
 };
 
-/// The pointer moved to (20, y) without a button, as the desktop reports it.
-void MoveOver(QWidget* widget, int y)
+/// The pointer at (20, y), as the desktop reports it: a move without a
+/// button, or the left button going down or up there.
+void MouseAt(QWidget* widget, int y, QEvent::Type type = QEvent::MouseMove)
 {
     const QPointF at(20, y);
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -144,12 +147,55 @@ TEST(SidebarGroups, TheResizeCursorShowsOverABandOnly)
              {first.top + 22 + 5, Qt::ArrowCursor},            // its first entry
              {first.top + first.height - 1, Qt::SizeVerCursor},
              {first.top + first.height + 22 + 5, Qt::ArrowCursor}}) { // the second group's first entry
-        MoveOver(widget, y);
+        MouseAt(widget, y);
         EXPECT_EQ(widget->cursor().shape(), shape) << y;
     }
-    MoveOver(widget, first.top + first.height - 4);
+    MouseAt(widget, first.top + first.height - 4);
     f.sideBar->OnMouseLeave();
     EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor) << "leaving the strip";
+    strip.Show(false);
+}
+
+// The button coming up ends the band's hover: the pointer then shows what
+// lies under it, whether the band followed it or stopped at a group's least
+// height.
+TEST(SidebarGroups, ABandDragLeavesTheResizeCursorOnlyOverABand)
+{
+    SidebarFixture f;
+    GetDialogTemplates().Register(StripWindow::kTemplate, &StripWindow::Template);
+    StripWindow strip;
+    ASSERT_TRUE(strip.CreateModelessWindow(StripWindow::kTemplate, nullptr, 0));
+    ASSERT_TRUE(strip.Bind(*f.sideBar, StripWindow::kStrip));
+    strip.Show(true);
+    ProcessPendingEvents();
+    f.sideBar->OnDoubleClick(10, f.sideBar->Docked().Group(0)->top + 22 + 3 * 42 + 5, 0); // two groups
+    const CQN_VeskPropSideBarGroup& first = *f.sideBar->Docked().Group(0);
+    QWidget* widget = WidgetOf(*f.sideBar);
+    ASSERT_NE(widget, nullptr);
+    const int firstRow = first.top + 22 + 5;
+    struct Case
+    {
+        int by; // the drag, in pixels down
+        Qt::CursorShape released;
+        const char* what;
+    };
+    for (const Case& c : {Case{10, Qt::SizeVerCursor, "the band follows the pointer"},
+                          Case{firstRow - (first.top + first.height - 4), Qt::ArrowCursor,
+                               "the group stops at its least height below the pointer"}}) {
+        const int band = first.top + first.height - 4;
+        MouseAt(widget, band);
+        ASSERT_EQ(widget->cursor().shape(), Qt::SizeVerCursor) << c.what;
+        MouseAt(widget, band, QEvent::MouseButtonPress);
+        MouseAt(widget, band + c.by);
+        MouseAt(widget, band + c.by, QEvent::MouseButtonRelease);
+        ASSERT_FALSE(f.sideBar->IsDragging()) << c.what;
+        EXPECT_EQ(widget->cursor().shape(), c.released) << c.what;
+        // Afterwards the pointer moves as over a strip it has just entered.
+        MouseAt(widget, first.top + first.height - 4);
+        EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor) << c.what;
+        MouseAt(widget, firstRow);
+        EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor) << c.what;
+    }
     strip.Show(false);
 }
 

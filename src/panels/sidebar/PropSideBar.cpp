@@ -342,13 +342,19 @@ bool CQN_VeskPropSideBarUI::OnMouseLeave()
     return true;
 }
 
-bool CQN_VeskPropSideBarUI::OnMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/)
+bool CQN_VeskPropSideBarUI::OnMouseUp(int x, int y, unsigned keys)
 {
     if (dragging_)
         Redraw();
     dragging_ = false;
     dragGroup_ = nullptr;
-    return true;
+    // The button lets go of the pointer and the band's hover ends with it;
+    // the pointer then counts as just arrived where it is, so that a band
+    // that stopped at a group's least height leaves no resize cursor over
+    // the icons.
+    SetSystemCursor(SystemCursor::Arrow);
+    hoverBand_ = false;
+    return OnMouseMove(x, y, keys);
 }
 
 bool CQN_VeskPropSideBarUI::OnDoubleClick(int /*x*/, int y, unsigned /*keys*/)
