@@ -2,9 +2,12 @@
 // the Basic and Advanced layouts and the placement kept in workspaces.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "SidebarFixture.h"
 #include "options/WorkspaceLayout.h"
@@ -247,6 +250,46 @@ TEST(SidebarGroups, FloatingTheCurrentEntryShowsTheFirstDockedOne)
     document.SetState(0);
     EXPECT_FALSE(document.FloatingWindow()->IsVisible());
     EXPECT_EQ(docked.Group(0)->current, &document);
+}
+
+// A floating window closed with its close box comes back from its icon in
+// the strip at the very place it had, whether it stayed where it opened or
+// was moved there on the desktop.
+TEST(SidebarGroups, AClosedFloatingWindowComesBackWhereItWas)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarUI_Entry& document = f.sideBar->Entry(SideBarKind::Document);
+    document.SetState(1);
+    QApplication::processEvents();
+    CQN_VeskPropertiesSectionWindow4* window = document.FloatingWindow();
+    ASSERT_TRUE(window->IsVisible());
+    QWidget* widget = DialogWidgetOf(*window);
+    ASSERT_NE(widget, nullptr);
+    const int documentRow = f.sideBar->Docked().Group(0)->top + 22 + 5; // the group's first icon
+    for (const auto& [movedTo, what] : std::initializer_list<std::pair<QPoint, const char*>>{
+             {QPoint(), "where it opened"}, {QPoint(130, 90), "moved on the desktop"}}) {
+        if (!movedTo.isNull()) {
+            // The desktop moves the window, as a drag at its title does.
+            widget->windowHandle()->setPosition(movedTo);
+            QApplication::processEvents();
+        }
+        CQN_IntRect before;
+        ASSERT_TRUE(window->GetRestoredWindowRect(before));
+        if (!movedTo.isNull()) {
+            ASSERT_EQ(QPoint(before.left, before.top), movedTo);
+        }
+        widget->close();
+        QApplication::processEvents();
+        ASSERT_FALSE(window->IsVisible()) << what;
+        f.sideBar->OnMouseDown(10, documentRow, 0);
+        QApplication::processEvents();
+        ASSERT_TRUE(window->IsVisible()) << what;
+        CQN_IntRect after;
+        ASSERT_TRUE(window->GetRestoredWindowRect(after));
+        EXPECT_EQ((std::array{after.left, after.top, after.Width(), after.Height()}),
+                  (std::array{before.left, before.top, before.Width(), before.Height()}))
+            << what;
+    }
 }
 
 // A floated section opens wide enough for its labels and boxes to show whole.

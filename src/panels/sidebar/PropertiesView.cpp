@@ -210,6 +210,18 @@ bool CQN_VeskPropertiesSectionWindow4::OnClose()
     return true;
 }
 
+bool CQN_VeskPropertiesSectionWindow4::OnShowWindow(bool shown)
+{
+    // A window the program never placed is centred on its owner each time it
+    // is shown; setting its rectangle to the one it had makes the next
+    // showing (from the strip's icon, or floating again) keep where the user
+    // left it.
+    CQN_IntRect rect;
+    if (!shown && GetRestoredWindowRect(rect))
+        (void)MoveToRectOnScreen(rect, 0);
+    return false;
+}
+
 bool CQN_VeskPropertiesSectionWindow4::OnSize(int /*width*/, int /*height*/)
 {
     // The view fills the window through its placeholder and lays its group

@@ -82,6 +82,8 @@ public:
     /// Hides the window; the entry stays floating.
     bool OnClose() override;
     bool OnSize(int width, int height) override;
+    /// A hidden window keeps its place on the desktop for the next showing.
+    bool OnShowWindow(bool shown) override;
     [[nodiscard]] int GetSectionHeight() const { return sectionHeight_; }
     void SetSelectionObject(CQN_VeskObject* object, int value);
     /// Keeps the view at least as wide as the section needs to show whole,
