@@ -507,28 +507,39 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
     for (std::size_t i = 0; i < std::size(kBars); ++i)
         bars |= IsBarVisible(kBars[i].command) ? 1u << i : 0u;
     const auto key = std::make_tuple(room.Width(), room.Height(), palette_->GetScale(), bars);
-    if (fittedFor_ == key)
+    int clientWidth = 0, clientHeight = 0;
+    if (fittedFor_ == key) {
+        // A window resized while the welcome screen showed still fits its tools.
+        if (GetClientSize(clientWidth, clientHeight))
+            FitToolColumnsToHeight(clientHeight);
         return;
+    }
     fittedFor_ = key;
     // The rest of the window keeps its smallest size whatever the shape of
-    // the palette: the fewest columns of tools with which the whole fits the
-    // screen, the most when none does. Each shape's size is read from the
-    // palette as it is built, so that a window not yet shown decides too.
+    // the palette. Each shape is read from the palette itself, built in it,
+    // so that its margins and scale count and a window not yet shown
+    // decides too. The smallest window is as low as the lowest shape lets
+    // it be and as wide as the widest needs, so that any shape the height
+    // calls for fits it (FitToolColumnsToHeight).
     int width = 0, height = 0, paletteWidth = 0, paletteHeight = 0;
     (void)canvas_->SetMinimumWidth(kMatViewLeastWidth);
     (void)GetMinimumContentSize(width, height);
     (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
     const int restWidth = width - paletteWidth, restHeight = height - paletteHeight;
+    heightForColumns_.clear();
+    fittingColumns_ = true;
     for (int columns = 1; columns <= CQN_VeskToolsUI::kMaxColumns; ++columns) {
-        (void)palette_->SetColumns(columns);
-        (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
-        width = restWidth + paletteWidth;
-        height = restHeight + paletteHeight;
-        if (!known || height <= room.Height())
+        if (!palette_->SetColumns(columns) || !palette_->GetMinimumContentSize(paletteWidth, paletteHeight))
             break;
+        heightForColumns_.push_back(restHeight + paletteHeight);
+        width = columns == 1 ? restWidth + paletteWidth : std::max(width, restWidth + paletteWidth);
+        height = columns == 1 ? restHeight + paletteHeight : std::min(height, restHeight + paletteHeight);
     }
+    fittingColumns_ = false;
     if (!known) {
         SetMinimumTrackSize(width, height);
+        if (GetClientSize(clientWidth, clientHeight))
+            FitToolColumnsToHeight(clientHeight);
         return;
     }
     // On a narrow screen the canvas gives up the room the rest lacks, so that
@@ -550,6 +561,34 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
         placed.bottom = placed.top + h;
         (void)MoveToRectOnScreen(placed, 0);
     }
+    if (GetClientSize(clientWidth, clientHeight))
+        FitToolColumnsToHeight(clientHeight);
+}
+
+void CQN_VeskWorkspaceUI::FitToolColumnsToHeight(int height)
+{
+    // The palette's own rebuilding, and a window whose working area is
+    // hidden, change nothing.
+    if (palette_ == nullptr || heightForColumns_.empty() || fittingColumns_ || IsWelcomeShown())
+        return;
+    // The fewest columns that fit; the lowest shape when none does.
+    const auto lowest = std::min_element(heightForColumns_.begin(), heightForColumns_.end());
+    const auto fits = std::find_if(heightForColumns_.begin(), heightForColumns_.end(),
+                                   [height](int needed) { return needed <= height; });
+    const int columns =
+        static_cast<int>((fits != heightForColumns_.end() ? fits : lowest) - heightForColumns_.begin()) + 1;
+    if (palette_->GetColumns() == columns)
+        return;
+    fittingColumns_ = true;
+    (void)palette_->SetColumns(columns);
+    fittingColumns_ = false;
+}
+
+bool CQN_VeskWorkspaceUI::OnSize(int width, int height)
+{
+    if (width > 0 && height > 0)
+        FitToolColumnsToHeight(height);
+    return false;
 }
 
 void CQN_VeskWorkspaceUI::HideBarsOffByOption()

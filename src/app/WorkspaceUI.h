@@ -287,6 +287,9 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     bool OnClose() override;
+    /// A window made lower or higher gives the tools the fewest columns
+    /// with which the working area shows whole.
+    bool OnSize(int width, int height) override;
     void OnFileDropped(const CQN_FilePath& path, int x, int y) override;
 
     // --- state -----------------------------------------------------------
@@ -1215,11 +1218,15 @@ public:
     void ArrangeSideBar();
     /// The tools panel at the configured tool scale (0.5 to 2).
     void ApplyToolsPanelScale();
-    /// The window's smallest size holds the working area whole and fits the
-    /// work area of the screen: the tools take a second column when one
-    /// would reach below it. Made again when the tools' scale, a bar or the
-    /// screen changed.
+    /// The window's smallest size holds the working area whole with the
+    /// tools in the columns that make it lowest, is wide enough for the
+    /// widest shape of the tools, and fits the work area of the screen.
+    /// Made again when the tools' scale, a bar or the screen changed; the
+    /// tools then take the columns the window's height needs.
     void FitMinimumSizeToScreen();
+    /// The fewest tool columns with which the working area fits that client
+    /// height, those of the lowest shape when none does.
+    void FitToolColumnsToHeight(int height);
     [[nodiscard]] CQN_VeskToolsPanel* GetToolsPanel() const { return palette_.get(); }
     bool SelectSavedWorkspace(int index);
     void CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout) const;
@@ -1391,6 +1398,11 @@ private:
     /// What the smallest window size was made for: screen height, tools
     /// scale and the bars shown.
     std::optional<std::tuple<int, int, double, unsigned>> fittedFor_;
+    /// The least client height of the window with the tools in 1, 2, ...
+    /// columns, as measured on the palette when the smallest size was last
+    /// made; empty until then.
+    std::vector<int> heightForColumns_;
+    bool fittingColumns_ = false;          ///< the palette is being built for a number of columns
     std::optional<int> heldCanvasRefresh_; ///< the flags of the repaints asked for during a hold
     std::unique_ptr<CQN_VeskToolsPanel> palette_;
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;

@@ -810,3 +810,69 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
     (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();
 }
+
+// On a tall screen the palette keeps its one column at the window's first
+// size, while the user can make the window as low as a laptop screen's room:
+// the tools then take more columns and every one of them shows, and a higher
+// window gives the columns back.
+TEST(SmallestWindowTest, ALowWindowOnATallScreenTakesMoreToolColumnsAndAHigherOneGivesThemBack)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 1600, 1000};
+        return true;
+    });
+    GetAppOptions() = CQN_VeskAppOptions();
+    const auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    window->Show(true);
+    AnswerDialogsWithOk(*window);
+    ASSERT_TRUE(window->NewProject());
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->IsBarVisible(Command::ToggleToolbar));
+    const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
+    EXPECT_EQ(tools.GetColumns(), 1) << "the window fitted to the screen";
+
+    // Made as low as it goes, the window with its frame fits the 748
+    // pixels that a 1366 x 768 screen leaves beside its panel.
+    CQN_IntRect lowest{kWindowFrameSide, kWindowFrameTop, 1366 - kWindowFrameSide, kWindowFrameTop + 100};
+    ASSERT_TRUE(window->MoveToRectOnScreen(lowest, 0));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window->GetRestoredWindowRect(lowest));
+    EXPECT_LE(lowest.Height() + kWindowFrameHeight, 748);
+
+    // Window sizes with their frames, made one after the other.
+    for (const auto& [width, height, oneColumn] : std::initializer_list<std::tuple<int, int, bool>>{
+             {1366, 748, false},
+             {1280, 720, false},
+             {1600, 960, true},
+             {1366, 748, false},
+         }) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, width - kWindowFrameSide,
+                           height - kWindowFrameBottom};
+        ASSERT_TRUE(window->MoveToRectOnScreen(placed, 0));
+        ProcessPendingEvents();
+        CQN_IntRect client;
+        ASSERT_TRUE(window->GetRestoredWindowRect(client));
+        EXPECT_EQ(client.Height(), height - kWindowFrameHeight) << "the window keeps the size it was given";
+        EXPECT_EQ(client.Width(), width - kWindowFrameWidth);
+        EXPECT_EQ(tools.GetColumns() == 1, oneColumn) << tools.GetColumns();
+        for (const int group : CQN_VeskToolsUI::kGroups) {
+            if (!CQN_VeskToolsUI::IsShown(group))
+                continue;
+            CQN_IntRect button;
+            ASSERT_TRUE(tools.GetButton(group)->GetScreenRect(button));
+            EXPECT_TRUE(button.left >= client.left && button.top >= client.top &&
+                        button.right <= client.right && button.bottom <= client.bottom)
+                << "button " << group << " at " << button.left << ", " << button.top << " to " << button.right
+                << ", " << button.bottom;
+        }
+        int contentWidth = 0, contentHeight = 0;
+        ASSERT_TRUE(window->GetMinimumContentSize(contentWidth, contentHeight));
+        EXPECT_LE(contentHeight, client.Height()) << "every pane shows whole";
+        EXPECT_LE(contentWidth, client.Width());
+    }
+    (void)SetMonitorWorkAreaSource(screen);
+    GetAppOptions() = CQN_VeskAppOptions();
+}
