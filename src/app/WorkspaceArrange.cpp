@@ -60,6 +60,7 @@ CQN_VeskBounds MatArea(const CQN_VeskDocument& document)
 
 bool CQN_VeskWorkspaceUI::Group()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     return RunUndoStep("Group", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         return page.GroupSelection(nullptr);
     });
@@ -67,6 +68,7 @@ bool CQN_VeskWorkspaceUI::Group()
 
 bool CQN_VeskWorkspaceUI::Ungroup()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Ungroup", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         const std::vector<CQN_VeskObject*> objects = SelectedObjects(page.GetSelection());
         page.GetSelection().Clear();
@@ -79,6 +81,7 @@ bool CQN_VeskWorkspaceUI::Ungroup()
 
 bool CQN_VeskWorkspaceUI::SplitText(unsigned flags)
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Ungroup", StepKind::Snapshot, [flags](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         const std::vector<CQN_VeskObject*> objects = SelectedObjects(page.GetSelection());
         page.GetSelection().Clear();
@@ -160,6 +163,7 @@ bool CQN_VeskWorkspaceUI::PasteAutoFill()
     if (GetCurrentPage() == nullptr || objectClipboard_.objects.empty())
         return false;
     const CQN_VeskBounds box = PageArea(*document);
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     return RunUndoStep("Auto fill", StepKind::Snapshot, [&](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         std::vector<CQN_VeskObject*> objects;
         for (const auto& object : objectClipboard_.objects)
@@ -188,6 +192,7 @@ bool CQN_VeskWorkspaceUI::PasteAutoFill()
 
 bool CQN_VeskWorkspaceUI::ChangeOrder(const char* name, void (CQN_VeskObject::*move)())
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     return RunUndoStep(name, StepKind::Snapshot, [move](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
             (object->*move)();
@@ -204,6 +209,7 @@ bool CQN_VeskWorkspaceUI::SendToBack() { return ChangeOrder("Send to back", &CQN
 
 bool CQN_VeskWorkspaceUI::ObjectToPath()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Object to Path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         CQN_VeskObjectUtilsPath convert;
         for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
@@ -217,6 +223,7 @@ bool CQN_VeskWorkspaceUI::ObjectToPath()
 
 bool CQN_VeskWorkspaceUI::BreakApart()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Break apart", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskSelection& selection = page.GetSelection();
@@ -235,6 +242,7 @@ bool CQN_VeskWorkspaceUI::BreakApart()
 
 bool CQN_VeskWorkspaceUI::Merge()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Merge", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskObjectUtilsMerge merge;
@@ -258,6 +266,7 @@ bool CQN_VeskWorkspaceUI::Merge()
 
 bool CQN_VeskWorkspaceUI::MakeClipGroup(bool mask)
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Group", StepKind::Snapshot, [mask](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskSelection& selection = page.GetSelection();

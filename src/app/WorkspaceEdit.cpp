@@ -95,10 +95,6 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
         const bool done = change(*page, combinedStep_);
         return done && ChangeCounter != before;
     }
-    // A text being typed or a drawing in progress ends before the page is
-    // recorded, so that the step sees it whole.
-    if (kind == StepKind::Snapshot)
-        canvas_->FinishToolEdit();
     ChangeCounter = 0;
     std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString(name));
     if (action == nullptr)

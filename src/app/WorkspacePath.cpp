@@ -3,6 +3,7 @@
 // Each is one undo step of the current page.
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -68,6 +69,7 @@ std::vector<CQN_VeskObject*> PathBearers(const CQN_VeskSelection& selection)
 bool CQN_VeskWorkspaceUI::PathBoolean(const char* name, CQN_VeskOpResult (CQN_VeskObjectUtilsBoolOp::*op)(unsigned))
 {
     const unsigned flags = BoolOpReplace | (GetAppOptions().auto_simplify ? BoolOpSmooth : 0u);
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep(name, StepKind::Snapshot, [&](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskObjectUtilsBoolOp boolean;
@@ -107,6 +109,7 @@ bool CQN_VeskWorkspaceUI::PathBackMinusFront()
 
 bool CQN_VeskWorkspaceUI::ReversePath()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     return RunUndoStep("Reverse path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         for (CQN_VeskObject* object : PathBearers(page.GetSelection()))
             object->ReversePaths();
@@ -116,6 +119,7 @@ bool CQN_VeskWorkspaceUI::ReversePath()
 
 bool CQN_VeskWorkspaceUI::ClosePath()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         std::vector<CQN_VeskObject*> closed;
         for (CQN_VeskObject* object : PathBearers(page.GetSelection())) {
@@ -140,6 +144,7 @@ bool CQN_VeskWorkspaceUI::SplitPath()
     if (page == nullptr || page->GetSelection().IsEmpty())
         return false;
     SplitStatus failure = SplitStatus::Done;
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Split path", StepKind::Snapshot, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
         CQN_VeskSelection& selection = p.GetSelection();
         std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
@@ -181,6 +186,7 @@ bool CQN_VeskWorkspaceUI::SplitPath()
 
 bool CQN_VeskWorkspaceUI::JoinPaths()
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Join Paths", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskSelection& selection = page.GetSelection();
@@ -207,6 +213,7 @@ bool CQN_VeskWorkspaceUI::DivideOrFlatten(const char* name, const char* nothing,
     if (GetCurrentPage() == nullptr)
         return false;
     int count = 0;
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep(name, StepKind::Snapshot, [&](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskSelection& selection = page.GetSelection();
@@ -257,6 +264,7 @@ bool CQN_VeskWorkspaceUI::FlattenPaths()
 bool CQN_VeskWorkspaceUI::StrokeToPath()
 {
     // The step carries the name of Close Path, as it always has.
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         page.NumberObjects();
         CQN_VeskSelection& selection = page.GetSelection();
@@ -277,6 +285,7 @@ bool CQN_VeskWorkspaceUI::StrokeToPath()
 
 bool CQN_VeskWorkspaceUI::ConvertNodes(const char* name, PathNodeType type)
 {
+    canvas_->FinishToolEdit(); // the step records the edit in progress whole
     const bool done = RunUndoStep(name, StepKind::Snapshot, [type](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         CQN_VeskSelection& selection = page.GetSelection();
         selection.CommitTopLevelTransforms(CommitBake);

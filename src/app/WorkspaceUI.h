@@ -567,6 +567,8 @@ public:
     /// change runs, and the step is pushed only when the counter moved and
     /// the change answered true. A snapshot step that failed after changing
     /// something puts the page back. Answers whether a step was pushed.
+    /// An edit in progress on the canvas stays open: a command that works
+    /// on it whole finishes it (`FinishToolEdit`) before it calls this.
     bool RunUndoStep(const char* name, StepKind kind,
                      const std::function<bool(CQN_VeskPage& page, CQN_UndoAction_Vesk* action)>& change);
     /// Several changes as one undo step in item mode: the item steps that

@@ -177,6 +177,43 @@ TEST_F(ArrangeTest, HideShowAndLockCommandsFinishTheTextBeingTyped)
     }
 }
 
+// The commands that build from the selection finish the text being typed
+// first; releasing a clip group, the appearance swaps and the transforms of
+// the selection leave it open.
+TEST_F(ArrangeTest, OnlyTheCommandsThatBuildFromTheSelectionFinishTheTextBeingTyped)
+{
+    using W = CQN_VeskWorkspaceUI;
+    struct Case
+    {
+        const char* name;
+        std::function<bool(W&)> run;
+        bool finishes;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"Group", &W::Group, true},
+             {"Bring To Front", &W::BringToFront, true},
+             {"Object to Path", &W::ObjectToPath, true},
+             {"Set Clip Path", &W::SetClipPath, true},
+             {"Union", &W::PathUnion, true},
+             {"Release Clip", &W::ReleaseClip, false},
+             {"Remove Effects", &W::RemoveEffects, false},
+             {"Swap Fill & Stroke", &W::SwapFillAndStroke, false},
+             {"Flip Horizontal", &W::FlipHorizontal, false},
+             {"Auto Fit", &W::AutoFit, false},
+             {"Align Left", [](W& w) { return w.Align(Command::AlignLeft); }, false},
+         }) {
+        window->SetTool(0, 0);
+        Page().GetSelection().Clear();
+        Page().GetRoot()->children.clear();
+        StartTypingAt(3.0, 3.0);
+        ASSERT_TRUE(window->AddGlyph(u'q', 2));
+        ASSERT_TRUE(Page().text_caret_shown);
+        (void)c.run(*window);
+        EXPECT_EQ(Page().text_caret_shown, !c.finishes) << c.name;
+    }
+    DefaultStyle().Reset();
+}
+
 TEST_F(ArrangeTest, ClipGroupsNeedTwoObjectsAndReleaseKeepsAGivenName)
 {
     CQN_VeskObject* first = AddSquare(1, 1);
