@@ -428,6 +428,9 @@ bool CQN_VeskWorkspaceUI::SelectPage(int index)
     }
     if (document->GetCurrentPage() != before && before != nullptr)
         before->text_caret_shown = false;
+    // The sections show the selection of the page now current, also when
+    // the index chose none.
+    RefreshPropertySections();
     RefreshCanvas(1);
     RefreshLayers();
     UpdatePageMenu();
@@ -553,7 +556,8 @@ bool CQN_VeskWorkspaceUI::DuplicatePage()
     CQN_VeskPage* added = document->AppendPage(std::move(copy));
     document->SetCurrentPage(added);
     MarkChangedWithoutUndo();
-    UpdatePageMenu(); // the new page is listed at once
+    RefreshPropertySections(); // the copy comes with nothing selected
+    UpdatePageMenu();          // the new page is listed at once
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "options/RecentFileList.h"
 #include "panels/bars/TabBars.h"
 #include "panels/layers/LayersUI.h"
+#include "panels/sections/PosSizeSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/MenuBar.h"
 #include "ui/qt/QtSupport.h"
 
@@ -124,6 +126,45 @@ TEST_F(PageTest, DuplicateAndMoveHaveNoStepButChangeTheProjectAndTheMenu)
     window->SelectPage(3);
     EXPECT_EQ(Page().name.ToUtf8String(), "Page 1 (Copy)");
     EXPECT_EQ(UndoCount(), 1u);
+}
+
+// The Position and size section shows the selection of the page made
+// current, by a Page menu item, by an index outside the pages (which keeps
+// the page) and by Duplicate Page (whose copy has nothing selected).
+TEST_F(PageTest, ThePositionSectionShowsTheSelectionOfThePageMadeCurrent)
+{
+    using Item = CQN_VeskPropertiesSectionUI4PosSize::Item;
+    GetAppOptions().ReferencePoint = 0; // the top left corner
+    CQN_DialogDriver section(window->GetPropertiesPanel()->PosSize());
+    // X, Y, W and H to the thousandth, and whether they can be typed into.
+    const auto shown = [&section] {
+        std::string out;
+        for (const Item item : {Item::X, Item::Y, Item::W, Item::H})
+            out += section.Text(static_cast<int>(item)).ToUtf8String().substr(0, 5) + " ";
+        return out + (section.IsEnabled(static_cast<int>(Item::X)) ? "on" : "off");
+    };
+    const std::string square = "1.000 2.000 3.000 3.000 on", none = "    off";
+    CQN_VeskObject* selected = AddSquare(1, 2, 3); // on Page 1
+    Run(Command::AddPage);                         // Page 2, nothing selected
+    for (const auto& [index, expected] : {std::pair{0, square}, {1, none}, {0, square}}) {
+        window->DispatchCommand(kFirstPageCommand + index, {CommandCode::Clicked, nullptr});
+        EXPECT_EQ(shown(), expected) << "page index " << index;
+    }
+
+    // The selection changed without the section knowing; an index outside
+    // the pages keeps Page 1 and shows its selection as it now is.
+    Selection().Clear();
+    window->SelectPage(-1);
+    EXPECT_EQ(shown(), none) << "page index -1";
+    Selection().Add(selected);
+    window->SelectPage(2);
+    EXPECT_EQ(shown(), square) << "page index 2 of 2";
+
+    window->OnSelectionChanged(false);
+    ASSERT_EQ(shown(), square);
+    Run(Command::DuplicatePage);
+    ASSERT_EQ(Page().name.ToUtf8String(), "Page 1 (Copy)");
+    EXPECT_EQ(shown(), none) << "the copy";
 }
 
 TEST_F(PageTest, TheWindowMenuListsTheOpenProjectsWithTheCurrentOneChecked)
