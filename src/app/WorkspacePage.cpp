@@ -505,6 +505,9 @@ bool CQN_VeskWorkspaceUI::OnDeletePageAnswer(int answer)
     CQN_VeskPage* page = GetCurrentPage();
     if (answer != kIdYes || page == nullptr)
         return false;
+    // A text being typed on the page is finished while its page still stands.
+    if (canvas_ != nullptr)
+        canvas_->FinishToolEdit();
     ChangeCounter = 0;
     std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString("Delete Page"), 1);
     (void)action->SaveUndoState(0);

@@ -4,6 +4,7 @@
 
 #include "app/WorkspaceBars.h"
 #include "app/dialogs/MatSizeDialogs.h"
+#include "canvas/tools/Tool.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "document/Document.h"
@@ -19,6 +20,7 @@
 #include "ui/qt/QtSupport.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -165,6 +167,54 @@ TEST_F(PageTest, ThePositionSectionShowsTheSelectionOfThePageMadeCurrent)
     Run(Command::DuplicatePage);
     ASSERT_EQ(Page().name.ToUtf8String(), "Page 1 (Copy)");
     EXPECT_EQ(shown(), none) << "the copy";
+}
+
+// A tool's run still open on the page being deleted ends first, as its own
+// step on that page: Undo brings the page back as the run left it, and the
+// next Undo takes the run back.
+TEST_F(PageTest, DeletingAPageEndsTheToolRunOnItFirst)
+{
+    Run(Command::AddPage);
+    AddSquare(1, 1);
+    // The distort tool drags the square's bottom right corner from (2, 2) to
+    // (3, 3): the frame spans 2 x 2 inches, and the run stays open.
+    window->SetTool(static_cast<int>(ToolId::Distort), 0);
+    CQN_VeskControlMat& canvas = *window->GetMatCanvas();
+    const auto device = [&canvas](double x, double y) {
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(x, y, dx, dy);
+        return std::pair{static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
+    };
+    const auto [fromX, fromY] = device(2, 2);
+    const auto [toX, toY] = device(3, 3);
+    (void)canvas.OnMouseDown(fromX, fromY, 0);
+    (void)canvas.OnMouseMove(toX, toY, 0);
+    (void)canvas.OnMouseUp(toX, toY, 0);
+    ASSERT_NE(window->OpenToolStep(), nullptr);
+
+    boxAnswer = kIdYes;
+    Run(Command::DeletePage);
+    EXPECT_EQ(window->OpenToolStep(), nullptr) << "no run is left open over the page that went";
+    EXPECT_EQ(PageNames(), std::vector<std::string>{"Page 1"});
+    EXPECT_TRUE(Page().IsEmpty());
+
+    // The width of Page 2's only object, inches.
+    const double pixel = 1 / (96 * canvas.GetZoom()); // the pointer lands on whole pixels
+    const auto squareWidth = [this] {
+        for (const auto& page : Document().Pages())
+            if (page->name.ToUtf8String() == "Page 2" && page->GetRoot()->children.size() == 1) {
+                double width = 0, height = 0;
+                page->GetRoot()->children.front()->GetSize(width, height);
+                return width;
+            }
+        return -1.0;
+    };
+    EXPECT_EQ(UndoText(), "Undo (Delete Page)");
+    Run(Command::Undo);
+    EXPECT_NEAR(squareWidth(), 2, 2 * pixel) << "the page as the run left it";
+    EXPECT_EQ(UndoText(), "Undo (Distort)");
+    Run(Command::Undo);
+    EXPECT_NEAR(squareWidth(), 1, 2 * pixel) << "the run taken back";
 }
 
 TEST_F(PageTest, TheWindowMenuListsTheOpenProjectsWithTheCurrentOneChecked)
