@@ -38,6 +38,15 @@ bool CQN_VeskWorkspaceUI::ShowPreferences(int firstTab)
     return true;
 }
 
+bool CQN_VeskWorkspaceUI::ShowGridSettings()
+{
+    constexpr int kGridPage = 5;
+    const bool accepted = ShowPreferences(kGridPage);
+    if (GetAppOptions().show_grid)
+        RefreshCanvas(RedrawMat);
+    return accepted;
+}
+
 void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
 {
     CQN_VeskAppOptions& options = GetAppOptions();

@@ -1173,6 +1173,10 @@ public:
     /// Edit > Preferences... with the tab given first (0 General, 1 Edit);
     /// true after OK, when the options have been applied.
     bool ShowPreferences(int firstTab = 0);
+    /// Preferences opened at the grid's page (the dialog shows General when
+    /// it has no such tab); the mat is drawn again afterwards while the grid
+    /// shows. True after OK.
+    bool ShowGridSettings();
     /// The options reach the running program: once at start-up, and after
     /// each OK of Preferences (which keeps the document's unit).
     void ApplyOptions(bool atStartup);

@@ -104,8 +104,8 @@ public:
     /// The dialog's and its panes' templates.
     static void RegisterTemplates();
 
-    /// `firstTab` 0 shows General, 1 Edit. The record's `document_units`
-    /// gives the unit of the length boxes.
+    /// `firstTab` 0 shows General, 1 Edit; any other index leaves General
+    /// shown. The record's `document_units` gives the unit of the length boxes.
     CQN_VeskOptionsDialog(CQN_VeskAppOptions& options, int firstTab);
     ~CQN_VeskOptionsDialog() override;
 
