@@ -507,6 +507,84 @@ TEST_F(PenDialogTest, ANameWithADotKeepsAFileOfItsOwn)
     EXPECT_TRUE(plain.Exists());
 }
 
+/// The ".pens" files of the folder, by file name in order.
+std::vector<std::string> PenFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".pens")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A ".pens" file as the program writes it: the pseudo root around one set.
+void WritePenSetFile(const std::string& path, const char* setName, int id)
+{
+    std::ofstream(path) << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<penset name=\"" << setName
+                        << "\" id=\"" << id << "\">\n</penset>\n</xml>\n";
+}
+
+// A set read from disk keeps the file it came from, whatever its name now
+// says: one renamed in an earlier run, and one that an older build saved
+// under its name cut at the last dot. Saving, renaming and removing it act
+// on that one file.
+TEST_F(PenDialogTest, ASetReadFromAFileKeepsThatFile)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+    };
+    for (const auto& [fileName, setName] :
+         std::initializer_list<Case>{{"Markers.pens", "Brush Pens"}, {"Felt 0.pens", "Felt 0.5"}}) {
+        const std::string folder = vd::platform::DataHome() + "/pens-kept";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        WritePenSetFile(folder + "/" + fileName, setName, 7);
+        PenLibrary loaded{false};
+        ASSERT_TRUE(loaded.LoadFolder(CQN_FilePath(folder)));
+        ASSERT_EQ(loaded.GetSetCount(), 1u);
+
+        // After each step: the folder's files, and the sets a restart reads.
+        std::vector<std::vector<std::string>> files, sets;
+        const auto look = [&] {
+            files.push_back(PenFilesIn(folder));
+            PenLibrary restarted{false};
+            (void)restarted.LoadFolder(CQN_FilePath(folder));
+            std::vector<std::string> found;
+            for (std::size_t i = 0; i < restarted.GetSetCount(); ++i)
+                found.push_back(fmt::format("{}: {}", restarted.GetSet(i)->name.ToUtf8String(),
+                                            restarted.GetSet(i)->GetCount()));
+            sets.push_back(found);
+        };
+        CQN_VeskPenColorDialog dialog(loaded, nullptr, host, nullptr);
+        dialog.penFolder = CQN_FilePath(folder);
+        boxAnswer = kIdYes;
+        RunModal(dialog, CQN_VeskPenColorDialog::Template(), [&](CQN_DialogDriver& driver) {
+            (void)dialog.AddColorNamed(CQN_Color::FromRgb(1, 0, 0), CQN_WideString("Red"));
+            look();
+            PostToInterfaceThread([] {
+                CQN_DialogDriver name(*GetActiveModalDialog());
+                name.Retype(CQN_VeskRenameDialog::Name, "Fineliners");
+                name.Click(kIdOk);
+            });
+            dialog.RenamePenSet();
+            look();
+            dialog.RemovePenSet();
+            look();
+            driver.Click(CQN_VeskPenColorDialog::Cancel);
+        });
+        const std::vector<std::string> one{fileName};
+        EXPECT_EQ(files, (std::vector<std::vector<std::string>>{one, one, {}})) << setName;
+        EXPECT_EQ(sets, (std::vector<std::vector<std::string>>{
+                            {std::string(setName) + ": 1"}, {"Fineliners: 1"}, {}}))
+            << setName;
+        EXPECT_EQ(loaded.GetSetCount(), 0u) << setName;
+        std::filesystem::remove_all(folder);
+    }
+}
+
 TEST_F(PenDialogTest, NamesAreCheckedByMode)
 {
     CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);

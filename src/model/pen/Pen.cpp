@@ -94,6 +94,7 @@ bool PenSet::LoadFromFile(const CQN_FilePath& path)
                 pen->color.SetFromColorRef(attr.GetUInt());
             AddPen(std::move(pen));
         }
+        file = path;
         return true;
     }
     return false;

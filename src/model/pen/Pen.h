@@ -52,11 +52,15 @@ public:
     /// Deletes the pen with that running id; false when the set has none.
     bool RemovePen(std::int32_t penId);
 
+    /// Reads the set; on success the set keeps the path as its file.
     [[nodiscard]] bool LoadFromFile(const CQN_FilePath& path);
     [[nodiscard]] bool SaveToFile(const CQN_FilePath& path) const;
 
     CQN_WideString name;
     std::int32_t id = 0;
+    /// The file the set was read from or is saved to; empty until it is
+    /// stored. A rename leaves it as it is, so the name need not match it.
+    CQN_FilePath file;
     /// A locked set is shown and chosen from but not edited: its name and
     /// its pens stay as they are. The sets of a built-in library are locked.
     bool locked = false;

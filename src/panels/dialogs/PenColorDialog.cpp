@@ -46,12 +46,6 @@ PenLibrary& UserPenLibrary()
     return made;
 }
 
-std::map<std::int32_t, CQN_FilePath>& PenSetFiles()
-{
-    static std::map<std::int32_t, CQN_FilePath> files;
-    return files;
-}
-
 // --- the dialog -----------------------------------------------------------------------------
 
 namespace {
@@ -265,19 +259,34 @@ bool CQN_VeskPenColorDialog::ValidateName(const CQN_WideString& name, NameMode m
 
 CQN_FilePath CQN_VeskPenColorDialog::FileOf(const PenSet& set) const
 {
-    if (const auto it = PenSetFiles().find(set.id); it != PenSetFiles().end())
-        return it->second;
-    // The whole name, dots and all, then the extension.
-    CQN_FilePath file;
-    file.SetFolderAndName(set.name.ToUtf8String() + ".pens", penFolder.GetPathUtf8());
-    return file;
+    return set.file.IsEmpty() ? FreeFileFor(set) : set.file;
 }
 
-bool CQN_VeskPenColorDialog::SaveSet(const PenSet& set)
+CQN_FilePath CQN_VeskPenColorDialog::FreeFileFor(const PenSet& set) const
 {
-    const CQN_FilePath file = FileOf(set);
+    const std::string name = set.name.ToUtf8String();
+    CQN_FilePath file;
+    for (int n = 1;; ++n) {
+        // The whole name, dots and all, then the extension.
+        const std::string stem = n == 1 ? name : name + " (" + std::to_string(n) + ")";
+        file.SetFolderAndName(stem + ".pens", penFolder.GetPathUtf8());
+        bool taken = file.Exists();
+        for (std::size_t i = 0; i < library_.GetSetCount() && !taken; ++i) {
+            const PenSet* other = library_.GetSet(i);
+            taken = other != &set && other->file == file;
+        }
+        if (!taken)
+            return file;
+    }
+}
+
+bool CQN_VeskPenColorDialog::SaveSet(PenSet& set)
+{
+    if (set.file.IsEmpty())
+        set.file = FreeFileFor(set);
+    const CQN_FilePath& file = set.file;
     std::error_code ignored; // a folder that cannot be made shows as a failed write
-    std::filesystem::create_directories(penFolder.GetPathUtf8(), ignored);
+    std::filesystem::create_directories(file.GetFolder(), ignored);
     if (set.SaveToFile(file))
         return true;
     ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("Unable to save the pen set to %s"),
@@ -338,23 +347,7 @@ bool CQN_VeskPenColorDialog::AddPenSetNamed(const CQN_WideString& name)
     static std::int32_t nextSetId = 1'000'000; // clear of the ids the library gives its sets
     made->id = ++nextSetId;
     PenSet* set = library_.AddSet(std::move(made));
-    // A file of its own: a name that no other set's file takes.
-    CQN_FilePath file;
-    std::string stem = name.ToUtf8String();
-    for (int n = 2;; ++n) {
-        file.SetFolderAndName(stem + ".pens", penFolder.GetPathUtf8());
-        bool taken = file.Exists();
-        for (const auto& [id, other] : PenSetFiles())
-            taken = taken || other.GetPathUtf8() == file.GetPathUtf8();
-        for (std::size_t i = 0; i < library_.GetSetCount() && !taken; ++i) {
-            const PenSet* existing = library_.GetSet(i);
-            taken = existing != set && FileOf(*existing).GetPathUtf8() == file.GetPathUtf8();
-        }
-        if (!taken)
-            break;
-        stem = name.ToUtf8String() + " (" + std::to_string(n) + ")";
-    }
-    PenSetFiles()[set->id] = file;
+    set->file = FreeFileFor(*set);
     UpdateControls();
     sets.SetCurSel(static_cast<int>(library_.GetSetCount()) - 1);
     shownIndex_ = static_cast<int>(library_.GetSetCount()) - 1;
@@ -379,8 +372,7 @@ void CQN_VeskPenColorDialog::RenamePenSet()
         NameRequest(427, "Pen Set Name", 428, "Pen Set Name", *this, NameMode::RenamePenSet, set->name);
     if (!RunRenameDialog(request, this) || request.name.Equals(set->name.View(), true))
         return;
-    PenSetFiles().emplace(set->id, FileOf(*set)); // the file keeps its name
-    set->name = request.name;
+    set->name = request.name; // the set's file keeps its name
     const int index = shownIndex_;
     UpdateControls();
     sets.SetCurSel(index);
@@ -406,10 +398,9 @@ void CQN_VeskPenColorDialog::RemovePenSet()
         return;
     current_ = nullptr;
     list.SetCurrentPen(nullptr);
-    const CQN_FilePath file = FileOf(*set);
-    if (file.Exists())
-        (void)file.Delete();
-    PenSetFiles().erase(set->id);
+    // Only the set's own file: a set never stored has none.
+    if (!set->file.IsEmpty() && set->file.Exists())
+        (void)set->file.Delete();
     list.SetPenSet(nullptr);
     library_.RemoveSet(set);
     UpdateControls();

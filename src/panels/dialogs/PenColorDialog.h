@@ -7,8 +7,6 @@
 /// objects. A locked set (every set of a built-in library) is not edited.
 /// Runs modally for the Appearance section's stroke swatch.
 
-#include <map>
-
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
 #include "panels/dialogs/PenColors.h"
@@ -56,8 +54,8 @@ public:
     /// The largest first row for a list of that height and that many pens.
     [[nodiscard]] static int ScrollMaximum(int listHeight, int pens);
 
-    /// The set's file: the one it was saved to, else the pen folder with
-    /// its name; new sets get a name no other set's file has.
+    /// The set's file: the one it was read from or saved to, else the one
+    /// it would be saved to (see FreeFileFor).
     [[nodiscard]] CQN_FilePath FileOf(const PenSet& set) const;
     /// The set's lock flag; no set counts as locked.
     [[nodiscard]] static bool IsLocked(const PenSet* set);
@@ -85,8 +83,13 @@ public:
 
 private:
     [[nodiscard]] PenSet* ShownSet() const;
-    /// Saves the set to its file; tells the user when that fails.
-    bool SaveSet(const PenSet& set);
+    /// The pen folder with the set's whole name and ".pens", or with
+    /// " (2)", " (3)", ... after the name while a file or another set of the
+    /// library already has that file.
+    [[nodiscard]] CQN_FilePath FreeFileFor(const PenSet& set) const;
+    /// Saves the set to its file (a free one when it has none yet); tells
+    /// the user when that fails.
+    bool SaveSet(PenSet& set);
 
     PenLibrary& library_;
     Pen* current_ = nullptr;
@@ -99,9 +102,6 @@ private:
 /// The user's pen library, made on first use from the ".pens" files of the
 /// user's "Pens" data folder.
 PenLibrary& UserPenLibrary();
-
-/// The files the pen sets were saved to, by set id.
-std::map<std::int32_t, CQN_FilePath>& PenSetFiles();
 
 /// Registers the dialog's template and menu.
 void RegisterPenColorDialogTemplates();
