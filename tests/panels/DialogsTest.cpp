@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "../ui/UiTest.h"
 #include "document/ShapeCodec.h"
@@ -583,6 +584,34 @@ TEST_F(PenDialogTest, ASetReadFromAFileKeepsThatFile)
         EXPECT_EQ(loaded.GetSetCount(), 0u) << setName;
         std::filesystem::remove_all(folder);
     }
+}
+
+// Set ids start again in each run, so a set added after a restart must not
+// take the id of a set that the run before added and saved.
+TEST_F(PenDialogTest, ASetAddedAfterARestartHasAnIdOfItsOwn)
+{
+    const std::string folder = vd::platform::DataHome() + "/pens-ids";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CQN_VeskPenColorDialog first(library, nullptr, host, nullptr);
+    first.penFolder = CQN_FilePath(folder);
+    ASSERT_TRUE(first.AddPenSetNamed(CQN_WideString("Old")));
+    // A set from an earlier run, saved with the id the next new set would
+    // otherwise take.
+    WritePenSetFile(folder + "/Saved.pens", "Saved", library.GetSet(0)->id + 1);
+    PenLibrary restarted{false};
+    ASSERT_TRUE(restarted.LoadFolder(CQN_FilePath(folder)));
+    CQN_VeskPenColorDialog second(restarted, nullptr, host, nullptr);
+    second.penFolder = CQN_FilePath(folder);
+    ASSERT_TRUE(second.AddPenSetNamed(CQN_WideString("New")));
+    ASSERT_EQ(restarted.GetSetCount(), 3u);
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < restarted.GetSetCount(); ++i)
+        ids.push_back(restarted.GetSet(i)->id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end())
+        << fmt::format("{}", fmt::join(ids, ", "));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PenDialogTest, NamesAreCheckedByMode)

@@ -344,7 +344,11 @@ RenameRequest NameRequest(std::uint32_t titleId, const char* title, std::uint32_
 bool CQN_VeskPenColorDialog::AddPenSetNamed(const CQN_WideString& name)
 {
     auto made = std::make_unique<PenSet>(name);
-    static std::int32_t nextSetId = 1'000'000; // clear of the ids the library gives its sets
+    // Sets read from files keep the ids they were saved with, and this
+    // counter starts again in each run: the new id is clear of them all.
+    static std::int32_t nextSetId = 1'000'000;
+    for (std::size_t i = 0; i < library_.GetSetCount(); ++i)
+        nextSetId = std::max(nextSetId, library_.GetSet(i)->id);
     made->id = ++nextSetId;
     PenSet* set = library_.AddSet(std::move(made));
     set->file = FreeFileFor(*set);
