@@ -321,6 +321,8 @@ bool CQN_VeskRotatedDuplicateDialog::ReadValues(bool reshow)
     settings_.centreOffsetY = ReadOffsetBox(vertical_);
     settings_.groupCopies = group_.IsChecked() ? 1 : 0;
     if (reshow) {
+        if (settings_.stepMode != 0)
+            ShowAngle(); // the angle in use, with 2 decimals
         horizontal_.SetDouble(settings_.centreOffsetX * unitFactor_, 0, 3, true);
         vertical_.SetDouble(settings_.centreOffsetY * unitFactor_, 0, 3, true);
     }

@@ -40,7 +40,7 @@ public:
     bool OnControlNotify(int code, CQN_Control* sender) override;
 
     /// Reads the boxes into the settings; false after telling the user
-    /// what is wrong. With reshow the offset boxes show what was read.
+    /// what is wrong. With reshow the decimal boxes show what was read.
     virtual bool ReadValues(bool reshow) = 0;
     /// Rebuilds the copies on the mat from the values in the boxes.
     void UpdatePreview();

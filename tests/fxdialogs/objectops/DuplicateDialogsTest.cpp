@@ -144,6 +144,27 @@ TEST_F(DuplicateDialogsTest, EvenStepsAreExactAndTypedAnglesWrapIntoOneTurn)
     for (const auto& [typed, angle] :
          std::initializer_list<Case>{{30, 30}, {360, 360}, {725, 5}, {720, 360}, {1080.5, 0.5}})
         EXPECT_DOUBLE_EQ(Ring::WrapAngle(typed), angle) << typed;
+    // In Custom mode a left angle box shows the angle in use with 2 decimals.
+    struct Shown
+    {
+        const char *typed, *shown;
+        double angle;
+    };
+    for (const auto& [typed, shown, angle] :
+         std::initializer_list<Shown>{{"90", "90.00", 90}, {"725", "5.00", 5}, {"12.5", "12.50", 12.5}}) {
+        Ring custom(host, Page());
+        std::string text;
+        RunModal(custom, Ring::Template(), [&, typed = typed](CQN_DialogDriver& driver) {
+            driver.Choose(Ring::RotateList, 1);
+            Retype(driver, Ring::AngleBox, typed);
+            driver.LeaveItem(Ring::AngleBox);
+            text = driver.Text(Ring::AngleBox).ToUtf8String();
+            driver.Click(Ring::Cancel);
+        });
+        EXPECT_EQ(text, shown) << typed;
+        EXPECT_DOUBLE_EQ(custom.Settings().angleStep, angle) << typed;
+    }
+
     // A huge number comes back at once and within one turn.
     const double huge = Ring::WrapAngle(1e300);
     EXPECT_GT(huge, 0);
