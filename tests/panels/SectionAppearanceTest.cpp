@@ -9,12 +9,14 @@
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 #include "model/stroke/StrokeDash.h"
 #include "model/style/StyleRecord.h"
 #include "panels/bars/PanelUndoStep.h"
 #include "panels/sections/AppearanceSection.h"
+#include "pathops/ops/ObjectPierce.h"
 #include "ui/color/ColorStore.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -549,4 +551,45 @@ TEST(SectionAppearance, CancellingThePickerOfAMixedSwatchChangesNothing)
         }
         EXPECT_TRUE(f.host.UndoNames().empty());
     }
+}
+
+// A pierced object is drawn by its perforation, which shows the look the
+// object has now: after a change in the section, after Undo and after Redo.
+TEST(SectionAppearance, APiercedObjectShowsTheFillItHasNow)
+{
+    RegisterPierceBuilder();
+    AppearanceFixture f;
+    CQN_VeskObject* square = f.AddSelectedRect(1, 1, 1, 1); // 96 to 192 units
+    CQN_Color black;
+    black.SetRgb(0, 0, 0);
+    square->SetFillType(FillType::Color);
+    square->SetFillColor(black);
+    CQN_VeskPierceSettings spacing;
+    spacing.value = 0.05;
+    ASSERT_TRUE(square->SetPierceSettings(&spacing, true));
+    ASSERT_NE(square->side.Get().pierce_shape, nullptr);
+    // The colour of a point of the mat, one unit a pixel.
+    const auto shown = [&](int x, int y) {
+        CQN_DrawingContext mat;
+        EXPECT_TRUE(mat.CreateSurface(300, 300, DrawingSurfaceKind::Image));
+        mat.ClearTransparent();
+        (void)square->Draw(mat, DrawFill);
+        const std::uint8_t* p = mat.GetData() + y * mat.GetStride() + x * 4;
+        return std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    };
+    ASSERT_EQ(shown(144, 144), 0x000000u);
+
+    f.Section().UpdateControls();
+    f.Section().OnFillMenuCommand(CQN_VeskPropertiesSectionUI4Appearance::kFirstBasicColor + 8);
+    EXPECT_EQ(shown(144, 144), 0xBE1E2Du);
+    CQN_UndoManager_Vesk& undo = f.host.GetCurrentDocument()->GetUndoManager();
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(shown(144, 144), 0x000000u);
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(shown(144, 144), 0xBE1E2Du);
+
+    // Fill > Gradient: the two sides of the square differ at once.
+    f.Section().UpdateControls();
+    f.Driver().Choose(static_cast<int>(Item::FillType), static_cast<int>(FillType::Gradient));
+    EXPECT_NE(shown(100, 144), shown(188, 144));
 }

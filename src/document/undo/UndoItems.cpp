@@ -708,6 +708,7 @@ bool CQN_UndoActionItem_Vesk_EditObjectAppearance::Swap(CQN_UndoContext& context
     if (!object)
         return false;
     Exchange(*object, *values, part);
+    object->PassLookToPierce();
     object->MarkModified();
     return true;
 }

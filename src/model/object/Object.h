@@ -480,6 +480,10 @@ public:
     virtual int GetCutStyle(CutStyle& out);
     /// 10 is ignored; a change adds 1 to `ChangeCounter` without marking.
     virtual void SetCutStyle(CutStyle style);
+    /// Gives the pierce object the object's look again. The perforation is
+    /// drawn in the object's place in its own copy of that look, so every
+    /// setter of the look calls this, and so does whatever puts a look back.
+    void PassLookToPierce();
     void SetStrokeCap(StrokeCap cap) { SetLineCap(cap); }
     void SetStrokeJoin(StrokeJoin join) { SetLineJoin(join); }
     /// Cut style 1 becomes 0, and any other becomes 1.

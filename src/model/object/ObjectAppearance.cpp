@@ -40,6 +40,7 @@ void CQN_VeskObject::SetFillColor(const CQN_Color& color)
     fill_color = color;
     ForwardToShapes({side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get()},
                     [&](CQN_VeskObject& s) { s.SetFillColor(color); });
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetFillType(FillType& out)
@@ -62,6 +63,7 @@ void CQN_VeskObject::SetFillType(FillType type)
         side.Set(&CQN_VeskObjectSide::gradient_fill, nullptr);
         side.Set(&CQN_VeskObjectSide::pattern_fill, nullptr);
     }
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetStrokeColor(CQN_Color& out)
@@ -79,6 +81,7 @@ void CQN_VeskObject::SetStrokeColor(const CQN_Color& color)
     ForwardToShapes(
         {side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get(), side.Get().linefill_shape.get()},
         [&](CQN_VeskObject& s) { s.SetStrokeColor(color); });
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetStrokeType(StrokeType& out)
@@ -97,6 +100,7 @@ void CQN_VeskObject::StoreStrokeType(StrokeType type)
          {side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get(), side.Get().linefill_shape.get()})
         if (s)
             s->StoreStrokeType(type);
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetStrokeWidth(double& out)
@@ -115,6 +119,7 @@ bool CQN_VeskObject::SetStrokeWidth(double width)
     if (side.Get().linefill_shape)
         side.Get().linefill_shape->SetStrokeWidth(width);
     MarkModified();
+    PassLookToPierce();
     return true;
 }
 
@@ -128,6 +133,7 @@ void CQN_VeskObject::ScaleStrokeWidth(double factor)
         if (side.Get().linefill_shape)
             side.Get().linefill_shape->SetStrokeWidth(w);
         MarkModified();
+        PassLookToPierce();
     }
     for (auto& c : children)
         c->ScaleStrokeWidth(factor);
@@ -146,6 +152,7 @@ bool CQN_VeskObject::SetFillOpacity(double opacity)
     if (v != fill_alpha) {
         fill_alpha = v;
         MarkModified();
+        PassLookToPierce();
     }
     return ok;
 }
@@ -163,6 +170,7 @@ bool CQN_VeskObject::SetStrokeOpacity(double opacity)
     if (v != stroke_alpha) {
         stroke_alpha = v;
         MarkModified();
+        PassLookToPierce();
     }
     if (side.Get().linefill_shape)
         side.Get().linefill_shape->SetStrokeOpacity(v);
@@ -181,6 +189,7 @@ void CQN_VeskObject::SetLineCap(StrokeCap cap)
         return;
     stroke_cap = cap;
     MarkModified();
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetLineJoin(StrokeJoin& out)
@@ -195,6 +204,7 @@ void CQN_VeskObject::SetLineJoin(StrokeJoin join)
         return;
     stroke_join = join;
     MarkModified();
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetMiterLimit(double& out)
@@ -210,6 +220,7 @@ bool CQN_VeskObject::SetMiterLimit(double limit)
     if (limit != stroke_miter) {
         stroke_miter = limit;
         MarkModified();
+        PassLookToPierce();
     }
     return true;
 }
@@ -227,10 +238,17 @@ void CQN_VeskObject::SetCutStyle(CutStyle style)
     if (style != cutdraw_type) {
         ++ChangeCounter;
         cutdraw_type = style;
+        PassLookToPierce();
     }
     ForwardToShapes(
         {side.Get().rhinestone_shape.get(), side.Get().lattice_shape.get(), side.Get().linefill_shape.get()},
         [&](CQN_VeskObject& s) { s.SetCutStyle(style); });
+}
+
+void CQN_VeskObject::PassLookToPierce()
+{
+    if (CQN_VeskObject* pierce = side.Get().pierce_shape.get())
+        CopyAppearanceTo(*pierce);
 }
 
 void CQN_VeskObject::SetCutIfDraw()
@@ -364,6 +382,7 @@ void CQN_VeskObject::SetFillRule(FillRule rule)
     if (rule != fill_rule) {
         ++ChangeCounter;
         fill_rule = rule;
+        PassLookToPierce();
     }
 }
 
@@ -372,6 +391,7 @@ void CQN_VeskObject::SetBlendMode(std::int32_t mode)
     if (mode != blend_mode) {
         ++ChangeCounter;
         blend_mode = mode;
+        PassLookToPierce();
     }
 }
 

@@ -72,6 +72,7 @@ void CQN_VeskObject::SetStrokeDash(StrokeDash* dash, bool rebuild)
     if (dash != stroke_dash) {
         stroke_dash = dash;
         MarkModified();
+        PassLookToPierce();
     }
     if (dash == nullptr || !dash->IsDashed()) {
         // The copy of a dash that is gone would still be cut.
@@ -530,6 +531,7 @@ bool CQN_VeskObject::SetPatternFill(const PatternFill* data)
         side.Set(&CQN_VeskObjectSide::pattern_fill, nullptr);
     }
     MarkModified();
+    PassLookToPierce();
     return true;
 }
 

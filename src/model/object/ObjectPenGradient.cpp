@@ -24,6 +24,7 @@ void CQN_VeskObject::SetStrokePen(const Pen* pen)
 {
     if (pen == nullptr) {
         stroke_pen.reset();
+        PassLookToPierce();
         return;
     }
     if (!stroke_pen)
@@ -36,6 +37,7 @@ void CQN_VeskObject::SetStrokePen(const Pen* pen)
          {side.Get().lattice_shape.get(), side.Get().rhinestone_shape.get(), side.Get().linefill_shape.get()})
         if (s)
             s->SetStrokePen(pen);
+    PassLookToPierce();
 }
 
 int CQN_VeskObject::GetGradient(CQN_VeskGradient*& out) const
@@ -48,6 +50,7 @@ bool CQN_VeskObject::SetGradient(const CQN_VeskGradient* gradient, const CQN_Ves
 {
     if (gradient == nullptr) {
         side.Set(&CQN_VeskObjectSide::gradient_fill, nullptr);
+        PassLookToPierce();
         return false;
     }
     if (!side.Get().gradient_fill)
@@ -56,6 +59,7 @@ bool CQN_VeskObject::SetGradient(const CQN_VeskGradient* gradient, const CQN_Ves
     if (rect)
         side.Get().gradient_fill->FitToBounds(rect->x0, rect->y0, rect->x1, rect->y1);
     MarkModified();
+    PassLookToPierce();
     return true;
 }
 
@@ -86,5 +90,6 @@ void CQN_VeskObject::AdjustGradient(double a, double b, double c, double d)
     if (side.Get().gradient_fill) {
         side.Get().gradient_fill->SetPoints(a, b, c, d);
         MarkModified();
+        PassLookToPierce();
     }
 }
