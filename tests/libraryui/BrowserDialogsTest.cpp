@@ -158,15 +158,18 @@ TEST_F(BrowserDialogs, RenameFileMovesOnlyWithinItsFolder)
               "star.svg"},
              {"../star.svg", "Unable to rename the file.", "star.svg"},
              {"Star.svg", "", "Star.svg"},
-             // a name without an extension keeps the file's
+             // a name that does not end in the file's own extension gets it
              {"moon", "A file with that name already exists. Please choose a different name.", "star.svg"},
              {"star", "", "star.svg"},
              {"sun", "", "sun.svg"},
+             {"star v1.2", "", "star v1.2.svg"},
+             {"star.png", "", "star.png.svg"},
+             {"star.SVG", "", "star.SVG"},
          }) {
-        if (fs::exists(library_ + "/sun.svg"))
-            fs::rename(library_ + "/sun.svg", library_ + "/star.svg");
-        if (fs::exists(library_ + "/Star.svg"))
-            fs::rename(library_ + "/Star.svg", library_ + "/star.svg");
+        for (const fs::directory_entry& item : fs::directory_iterator(library_))
+            if (const std::string name = item.path().filename().string();
+                name != "moon.svg" && name != "star.svg")
+                fs::rename(item.path(), library_ + "/star.svg");
         CQN_VeskFileEntrySvg file;
         ASSERT_TRUE(file.SetPath(CQN_FilePath(library_ + "/star.svg"), EntryPathFlags::All));
         CQN_VeskSvgRenameFileDialog dialog(file);

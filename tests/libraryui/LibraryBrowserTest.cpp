@@ -674,18 +674,21 @@ TEST_F(LibraryBrowser, ARowsFileMenuRenamesTheFile)
     SetPopupMenuResponder([](const CQN_Menu&) {
         return 33047UL; // Rename File...
     });
-    PostToInterfaceThread([] {
-        CQN_Dialog* dialog = GetActiveModalDialog();
-        ASSERT_NE(dialog, nullptr);
-        CQN_DialogDriver driver(*dialog);
-        (void)driver.ClearText(1223);
-        (void)driver.Type(1223, "sun.svg");
-        (void)driver.Click(kIdOk);
-    });
-    shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
+    for (const auto& [typed, listed] :
+         {std::pair<const char*, const char*>{"sun.svg", "sun.svg"}, {"Sun v1.2", "Sun v1.2.svg"}}) {
+        PostToInterfaceThread([typed = typed] {
+            CQN_Dialog* dialog = GetActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            CQN_DialogDriver driver(*dialog);
+            (void)driver.ClearText(1223);
+            (void)driver.Type(1223, typed);
+            (void)driver.Click(kIdOk);
+        });
+        shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
+        ASSERT_EQ(shapes->GetListedEntries().size(), 1u) << typed;
+        EXPECT_EQ(shapes->GetListedEntries().front()->name.ToUtf8String(), listed);
+    }
     SetPopupMenuResponder({});
-    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
-    EXPECT_EQ(shapes->GetListedEntries().front()->name.ToUtf8String(), "sun.svg");
 }
 
 TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)

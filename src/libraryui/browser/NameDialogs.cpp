@@ -154,13 +154,18 @@ void CQN_VeskSvgRenameFileDialog::UpdateControls()
 bool CQN_VeskSvgRenameFileDialog::SaveControls()
 {
     CQN_WideString name = ReadName(name_);
-    // A name typed without an extension keeps the file's: without it the
-    // library would no longer list the file.
-    CQN_WideString typedExtension;
-    if (const std::string extension = file_.path.GetExtension();
-        !name.IsEmpty() && !extension.empty() &&
-        !CQN_FilePath(name.ToUtf8String()).GetExtensionText(typedExtension))
-        name += CQN_WideString::FromUtf8("." + extension);
+    // The file keeps its own extension unless the typed name already ends in
+    // it, in any letter case: the library lists files by extension, and a dot
+    // in a name such as "Star v1.2" is no extension of ours.
+    if (const std::string extension = file_.path.GetExtension(); !name.IsEmpty() && !extension.empty()) {
+        const CQN_WideString suffix = CQN_WideString::FromUtf8("." + extension);
+        const std::u16string_view typed = name.View();
+        const bool typedOwn =
+            typed.size() > suffix.Length() &&
+            CQN_WideString(std::u16string(typed.substr(typed.size() - suffix.Length()))).Equals(suffix, false);
+        if (!typedOwn)
+            name += suffix;
+    }
     if (name.Equals(file_.name, true))
         return true;
     CQN_FilePath parent;
