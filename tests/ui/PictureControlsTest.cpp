@@ -136,6 +136,21 @@ TEST_F(ImageControlTest, ThePreviewDrawsItsGridAndLetsTheOwnerDraw)
     ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
     CQN_VeskControlPreview preview;
     ASSERT_TRUE(preview.Create(host, 901, {0, 0, 100, 100}, {}));
+    // White while new and after a clear; the grid comes with something to show.
+    const auto shown = [&preview] {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(preview.RenderTo(context, 100, 100, 1.0));
+        return std::pair{PixelAt(context, 5, 5), PixelAt(context, 16, 5)};
+    };
+    const std::pair white{0xFFFFFFu, 0xFFFFFFu}, grid{0xEEEEEEu, 0xAAAAAAu};
+    EXPECT_EQ(shown(), white) << "a new preview";
+    CQN_DrawingContext source;
+    ASSERT_TRUE(source.CreateSurface(10, 10, DrawingSurfaceKind::Image));
+    ASSERT_TRUE(preview.ShowContext(source));
+    EXPECT_EQ(shown(), grid) << "a small picture at the centre, grid around it";
+    ASSERT_TRUE(preview.ClearPreview());
+    EXPECT_EQ(shown(), white) << "a cleared preview";
+
     int draws = 0;
     preview.drawEvent.Connect([&](CQN_VeskControlPreview* p) {
         ++draws;

@@ -267,7 +267,7 @@ bool CQN_VeskControlPreview::ShowContext(CQN_DrawingContext& source)
 {
     picture_ = source.CreateImage();
     scaled_ = {};
-    mode_ = picture_.pixels.empty() ? Mode::Empty : Mode::Picture;
+    mode_ = Mode::Picture;
     Invalidate();
     return true;
 }
@@ -289,6 +289,12 @@ bool CQN_VeskControlPreview::ClearPreview()
 
 void CQN_VeskControlPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
+    // A new or cleared preview is plain white; the grey grid marks a preview
+    // that shows a picture or is being drawn by its owner.
+    if (mode_ == Mode::Empty) {
+        context.FillRect({0, 0, width, height}, 0x00FFFFFF);
+        return;
+    }
     context.FillRect({0, 0, width, height}, 0x00EEEEEE);
     cairo_t* cr = context.GetCairo();
     cairo_save(cr);
@@ -304,7 +310,7 @@ void CQN_VeskControlPreview::OnPaint(CQN_DrawingContext& context, int width, int
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    if (mode_ == Mode::Picture && picture_.bitsPerPixel == 32) {
+    if (mode_ == Mode::Picture && picture_.bitsPerPixel == 32 && !picture_.pixels.empty()) {
         const CQN_IntRect target = FitPicture(picture_.width, picture_.height, width, height);
         PaintRgba(context, picture_.pixels.data(), picture_.width, picture_.height, target, scaled_);
     } else if (mode_ == Mode::OwnerDraws) {

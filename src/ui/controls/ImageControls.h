@@ -8,7 +8,8 @@
 ///
 /// CQN_VeskControlPreview is the preview of the image export options: a
 /// picture centred and reduced to fit on a light grey background with a
-/// 16-pixel grid, or the grid alone while its owner draws (drawEvent).
+/// 16-pixel grid, or the grid alone while its owner draws (drawEvent); white
+/// until it has something to show and after ClearPreview.
 ///
 /// Both are drawn controls (CQN_ControlDrawn) bound to Image or Canvas
 /// items; members of their dialogs.
@@ -95,6 +96,7 @@ public:
     bool ShowContext(CQN_DrawingContext& source);
     /// Only the grid; the owner draws in drawEvent, into GetCanvas().
     void PrepareForDrawing();
+    /// Back to plain white, without picture or grid.
     bool ClearPreview();
     /// The context being painted while drawEvent fires, else null.
     [[nodiscard]] CQN_DrawingContext* GetCanvas() const { return painting_; }
