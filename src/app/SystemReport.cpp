@@ -169,11 +169,12 @@ void WriteSysInfoSystem(std::string& out, const CQN_SysInfoSources& s)
     out += fmt::format("Temp: {}\n", s.tempFolder);
 
     out += "\n[HOST]\n";
+    // Every line that is no comment comes out whole, however long it is.
     if (std::ifstream hosts(Path(s, "etc/hosts")); hosts) {
         std::string line;
         while (std::getline(hosts, line))
             if (line.empty() || line.front() != '#')
-                out += line.substr(0, 255) + "\n";
+                out += line + "\n";
     }
 
     out += "\n[SCREEN]\n";

@@ -175,7 +175,9 @@ TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
     const std::string root = TempFolder("sysroot");
     Put(root + "/proc/meminfo", "MemTotal:       8388608 kB\nMemAvailable:   2097152 kB\nSwapTotal: 1048576 kB\n"
                                 "SwapFree: 524288 kB\nCommitLimit: 5242880 kB\nCommitted_AS: 1048576 kB\n");
-    Put(root + "/etc/hosts", "# a comment\n127.0.0.1\tlocalhost\n::1 ip6-localhost\n");
+    // A line longer than one 255-character read still comes out whole.
+    const std::string longHost = "192.0.2.7 " + std::string(290, 'h');
+    Put(root + "/etc/hosts", "# a comment\n127.0.0.1\tlocalhost\n" + longHost + "\n::1 ip6-localhost\n");
     Put(root + "/sys/bus/usb/devices/1-1/idVendor", "0403\n");
     Put(root + "/sys/bus/usb/devices/1-1/idProduct", "6001\n");
     Put(root + "/sys/bus/usb/devices/1-1/product", "FT232R USB UART\n");
@@ -195,7 +197,7 @@ TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
     EXPECT_EQ(report.rfind("VESK: 6;23\n[App]: /opt/vardeno\n[Desktop] /home/u/Desktop\n[Documents] /tmp/run\n", 0), 0u);
     EXPECT_TRUE(has("Physical Total: 8192 MB\nPhysical Avail: 2048 MB\nVirtual Total: 5120 MB\nVirtual Avail: 4096 MB\n"
                     "Page Total: 1024 MB\nPage Avail: 512 MB\nLoad: 75\nTemp: /tmp/run\n"));
-    EXPECT_TRUE(has("\n[HOST]\n127.0.0.1\tlocalhost\n::1 ip6-localhost\n\n[SCREEN]"));
+    EXPECT_TRUE(has("\n[HOST]\n127.0.0.1\tlocalhost\n" + longHost + "\n::1 ip6-localhost\n\n[SCREEN]"));
     // The converter on USB is not listed as FTDI's: that section is the library's.
     EXPECT_TRUE(has("\n[DATA]\nCUTTER: NA\n\n[FTDI]\nFTDI Dll not found\n\n[COM]\nPort 10: /dev/ttyUSB10\n"));
     EXPECT_FALSE(has("ttyS3"));
