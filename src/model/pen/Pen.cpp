@@ -54,6 +54,13 @@ Pen* PenSet::AddPen(std::unique_ptr<Pen> pen)
     return pens_.back().get();
 }
 
+void PenSet::Rename(const CQN_WideString& newName)
+{
+    name = newName;
+    for (const auto& p : pens_)
+        p->setName = newName;
+}
+
 Pen* PenSet::FindPen(const CQN_Color& color) const
 {
     for (const auto& p : pens_)

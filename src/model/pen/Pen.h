@@ -52,6 +52,10 @@ public:
     /// Deletes the pen with that running id; false when the set has none.
     bool RemovePen(std::int32_t penId);
 
+    /// The set and each of its pens take the name: a pen carries its set's
+    /// name, and a project finds an object's pen by it.
+    void Rename(const CQN_WideString& newName);
+
     /// Reads the set; on success the set keeps the path as its file.
     [[nodiscard]] bool LoadFromFile(const CQN_FilePath& path);
     [[nodiscard]] bool SaveToFile(const CQN_FilePath& path) const;

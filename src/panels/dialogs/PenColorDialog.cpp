@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "document/Document.h"
+#include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
 #include "foundation/files/AppFolders.h"
@@ -376,13 +378,48 @@ void CQN_VeskPenColorDialog::RenamePenSet()
         NameRequest(427, "Pen Set Name", 428, "Pen Set Name", *this, NameMode::RenamePenSet, set->name);
     if (!RunRenameDialog(request, this) || request.name.Equals(set->name.View(), true))
         return;
-    set->name = request.name; // the set's file keeps its name
+    const CQN_WideString oldName = set->name;
+    set->Rename(request.name); // the set's file keeps its name
+    RenamePenCopies(set->id, oldName, set->name);
     const int index = shownIndex_;
     UpdateControls();
     sets.SetCurSel(index);
     shownIndex_ = index;
     ShowSelectedSet();
     SaveSet(*set);
+}
+
+void CQN_VeskPenColorDialog::RenamePenCopies(std::int32_t setId, const CQN_WideString& oldName,
+                                             const CQN_WideString& newName)
+{
+    // Objects and the current style keep copies of their pens, and a project
+    // stores a pen by its set's name: a copy left with the old name would
+    // find no set when the project is next opened.
+    const auto renamed = [&](Pen* pen) {
+        if (pen == nullptr || pen->setId != setId || !pen->setName.Equals(oldName.View(), true))
+            return false;
+        pen->setName = newName;
+        return true;
+    };
+    const auto walk = [&](auto& self, CQN_VeskObject& object) -> bool {
+        bool changed = renamed(object.stroke_pen.get());
+        for (const auto& child : object.Children())
+            changed = self(self, *child) || changed;
+        return changed;
+    };
+    for (std::size_t d = 0; d < workspace_.GetDocumentCount(); ++d) {
+        CQN_VeskDocument* document = workspace_.GetDocument(d);
+        if (document == nullptr)
+            continue;
+        bool changed = false;
+        for (const auto& page : document->Pages())
+            if (page && page->GetRoot())
+                changed = walk(walk, *page->GetRoot()) || changed;
+        // The saved file still names the old set: offer to save it again.
+        if (changed)
+            document->SetChanged(true);
+    }
+    (void)renamed(DefaultStyle().stroke_pen.get());
 }
 
 void CQN_VeskPenColorDialog::RemovePenSet()

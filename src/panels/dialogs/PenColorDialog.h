@@ -91,6 +91,11 @@ private:
     /// the user when that fails.
     bool SaveSet(PenSet& set);
 
+    /// After a set's rename: the pen copies that objects of the open
+    /// documents and the current style hold of the set's pens take the new
+    /// set name.
+    void RenamePenCopies(std::int32_t setId, const CQN_WideString& oldName, const CQN_WideString& newName);
+
     PenLibrary& library_;
     Pen* current_ = nullptr;
     int shownIndex_ = -1; ///< the set the drop list shows
