@@ -21,6 +21,7 @@
 #include "pathops/ops/SplitTexts.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -190,12 +191,68 @@ bool CQN_VeskWorkspaceUI::PasteAutoFill()
 
 // --- drawing order --------------------------------------------------------------------------
 
+namespace {
+
+/// Moves the selected children of one parent in its drawing order. The
+/// selected objects keep their order among themselves: a run of them moves
+/// as one block, and only real moves count as changes.
+void MoveSelectedChildren(CQN_VeskObject& parent, const std::set<const CQN_VeskObject*>& selected,
+                          void (CQN_VeskObject::*move)())
+{
+    auto& list = parent.children;
+    const auto isSelected = [&](const std::unique_ptr<CQN_VeskObject>& child) {
+        return selected.count(child.get()) != 0;
+    };
+    if (move == &CQN_VeskObject::BringForward) {
+        // From the top down, so that each object steps past the unselected
+        // one above it and the selected ones above have already made room.
+        for (std::size_t i = list.size(); i-- > 1;)
+            if (isSelected(list[i - 1]) && !isSelected(list[i]))
+                list[i - 1]->BringForward();
+    } else if (move == &CQN_VeskObject::SendBackward) {
+        for (std::size_t i = 1; i < list.size(); ++i)
+            if (isSelected(list[i]) && !isSelected(list[i - 1]))
+                list[i]->SendBackward();
+    } else {
+        const bool toFront = move == &CQN_VeskObject::BringToFront;
+        // Already all on top (or all at the bottom): nothing moves.
+        const auto unselected = [&](const std::unique_ptr<CQN_VeskObject>& child) {
+            return !isSelected(child);
+        };
+        if (toFront ? std::is_partitioned(list.begin(), list.end(), unselected)
+                    : std::is_partitioned(list.begin(), list.end(), isSelected))
+            return;
+        std::vector<CQN_VeskObject*> moving;
+        for (const auto& child : list)
+            if (isSelected(child))
+                moving.push_back(child.get());
+        // To the front bottom-most first, to the back top-most first: each
+        // lands beyond the ones moved before it, in their drawing order.
+        if (!toFront)
+            std::reverse(moving.begin(), moving.end());
+        for (CQN_VeskObject* object : moving)
+            (object->*move)();
+    }
+}
+
+} // namespace
+
 bool CQN_VeskWorkspaceUI::ChangeOrder(const char* name, void (CQN_VeskObject::*move)())
 {
     canvas_->FinishToolEdit(); // the step records the edit in progress whole
     return RunUndoStep(name, StepKind::Snapshot, [move](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
-            (object->*move)();
+        // Each parent's child list is one drawing order of its own.
+        std::vector<CQN_VeskObject*> parents;
+        std::set<const CQN_VeskObject*> selected;
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection())) {
+            if (object->parent == nullptr)
+                continue;
+            selected.insert(object);
+            if (std::find(parents.begin(), parents.end(), object->parent) == parents.end())
+                parents.push_back(object->parent);
+        }
+        for (CQN_VeskObject* parent : parents)
+            MoveSelectedChildren(*parent, selected, move);
         return true;
     });
 }

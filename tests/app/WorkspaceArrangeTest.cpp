@@ -22,6 +22,7 @@
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Keys.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -100,6 +101,53 @@ TEST_F(ArrangeTest, DrawingOrderMovesOnlyWhatCanMove)
     Run(Command::Undo);
     ASSERT_EQ(Layers().size(), 3u);
     EXPECT_NEAR(Left(*Layers().front()), 1, 1e-9); // the snapshot restores the order
+}
+
+// Several selected objects move together and keep their order among
+// themselves, whatever order they were picked in. Four squares a b c d are
+// stacked bottom to top; the stacks are worked by hand.
+TEST_F(ArrangeTest, DrawingOrderMovesSeveralSelectedObjectsAsOneBlock)
+{
+    struct Case
+    {
+        const char* picked; ///< the selection, in the order picked
+        Command command;
+        const char* stack; ///< bottom to top afterwards
+    };
+    const Case cases[] = {
+        {"ab", Command::BringForward, "cabd"},   {"ba", Command::BringForward, "cabd"},
+        {"bd", Command::BringForward, "acbd"},   {"cd", Command::BringForward, "abcd"},
+        {"dc", Command::SendBackward, "acdb"},   {"ab", Command::SendBackward, "abcd"},
+        {"ac", Command::SendBackward, "acbd"},   {"ab", Command::SendToBack, "abcd"},
+        {"cb", Command::SendToBack, "bcad"},     {"db", Command::SendToBack, "bdac"},
+        {"ba", Command::BringToFront, "cdab"},   {"cd", Command::BringToFront, "abcd"},
+        {"ca", Command::BringToFront, "bdac"},   {"abcd", Command::BringForward, "abcd"},
+        {"dcba", Command::SendBackward, "abcd"}, {"abcd", Command::SendToBack, "abcd"},
+        {"dcba", Command::BringToFront, "abcd"},
+    };
+    for (const char name : std::string("abcd"))
+        AddSquare(name - 'a' + 1, 1); // a at 1 inch, b at 2, ...
+    // The square's name from where it lies: Undo puts copies back.
+    const auto nameOf = [](CQN_VeskObject* object) { return char('a' + std::lround(Left(*object)) - 1); };
+    for (const Case& c : cases) {
+        Selection().Clear();
+        for (const char* p = c.picked; *p != 0; ++p)
+            for (CQN_VeskObject* object : Layers())
+                if (nameOf(object) == *p)
+                    Selection().Add(object);
+        CQN_UndoManager& undo = Document().GetUndoManager();
+        const std::size_t steps = undo.GetIndex();
+        Run(c.command);
+        std::string stack;
+        for (CQN_VeskObject* object : Layers())
+            stack += nameOf(object);
+        const std::string what = std::string(c.picked) + " command " + std::to_string(Id(c.command));
+        EXPECT_EQ(stack, c.stack) << what;
+        // A command that moves nothing leaves no step to undo.
+        EXPECT_EQ(undo.GetIndex(), steps + (stack == "abcd" ? 0 : 1)) << what;
+        if (undo.GetIndex() > steps)
+            Run(Command::Undo);
+    }
 }
 
 TEST_F(ArrangeTest, GroupNeedsTwoAndUngroupGivesThemBack)
