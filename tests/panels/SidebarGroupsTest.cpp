@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "SidebarFixture.h"
+#include "foundation/system/SystemInfo.h"
 #include "options/WorkspaceLayout.h"
 #include "panels/sections/TextSection.h"
 #include "ui/qt/QtSupport.h"
@@ -290,6 +291,63 @@ TEST(SidebarGroups, AClosedFloatingWindowComesBackWhereItWas)
                   (std::array{before.left, before.top, before.Width(), before.Height()}))
             << what;
     }
+}
+
+// A workspace saved with one section floating keeps no place for the others:
+// restored, a section floated later opens where it does on a new side bar,
+// not at the screen's corner. A place saved at the very corner comes back
+// with the title bar on the screen, where it can be dragged.
+TEST(SidebarGroups, AWorkspaceGivesBackOnlyThePlacesItsWindowsHad)
+{
+    const auto placeOf = [](CQN_VeskPropSideBarUI_Entry& entry) {
+        QApplication::processEvents();
+        CQN_IntRect r;
+        EXPECT_TRUE(entry.FloatingWindow()->GetRestoredWindowRect(r));
+        return std::array{r.left, r.top, r.Width(), r.Height()};
+    };
+    std::array<int, 4> usual{};
+    {
+        SidebarFixture f;
+        f.sideBar->Entry(SideBarKind::Position).SetState(1);
+        usual = placeOf(f.sideBar->Entry(SideBarKind::Position));
+    }
+    ASSERT_NE((std::array{usual[0], usual[1]}), (std::array{0, 0})); // centred on its owner
+    CQN_VeskWorkspaceLayout layout;
+    std::array<int, 4> document{};
+    {
+        SidebarFixture f;
+        CQN_VeskPropSideBarUI_Entry& entry = f.sideBar->Entry(SideBarKind::Document);
+        entry.SetState(1);
+        QApplication::processEvents();
+        DialogWidgetOf(*entry.FloatingWindow())->windowHandle()->setPosition(QPoint(130, 90));
+        document = placeOf(entry);
+        ASSERT_EQ((std::array{document[0], document[1]}), (std::array{130, 90}));
+        f.sideBar->SavePlacement(layout);
+    }
+    {
+        SidebarFixture f;
+        f.sideBar->RestorePlacement(&layout);
+        EXPECT_EQ(placeOf(f.sideBar->Entry(SideBarKind::Document)), document);
+        f.sideBar->Entry(SideBarKind::Position).SetState(1);
+        EXPECT_EQ(placeOf(f.sideBar->Entry(SideBarKind::Position)), usual);
+    }
+    // A screen with a 40-pixel panel along its top.
+    const CQN_ScreenRect work{0, 40, 800, 600};
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+        out = work;
+        return true;
+    });
+    layout.poppedOutWindow[static_cast<std::size_t>(PropSection::Position)] = {0, 0, usual[2], usual[3]};
+    {
+        SidebarFixture f;
+        f.sideBar->RestorePlacement(&layout);
+        f.sideBar->Entry(SideBarKind::Position).SetState(1);
+        const std::array<int, 4> corner = placeOf(f.sideBar->Entry(SideBarKind::Position));
+        EXPECT_GT(corner[1], work.top); // room for the title bar above
+        EXPECT_GE(corner[0], work.left);
+        EXPECT_EQ((std::array{corner[2], corner[3]}), (std::array{usual[2], usual[3]}));
+    }
+    (void)SetMonitorWorkAreaSource(screen);
 }
 
 // A floated section opens wide enough for its labels and boxes to show whole.

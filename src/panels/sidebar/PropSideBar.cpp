@@ -541,9 +541,14 @@ void CQN_VeskPropSideBarUI::SavePlacement(CQN_VeskWorkspaceLayout& layout) const
         const CQN_VeskPropertiesSectionWindow4* window = entry.FloatingWindow();
         if (window == nullptr || !window->HasWindow())
             continue;
+        // A window never shown has no place yet: it is stored without a size
+        // and opens where a new one does, not at its unplaced corner.
+        CQN_WindowBox& box = layout.poppedOutWindow[RecordSlot(kind)];
         CQN_IntRect rect;
-        if (window->GetRestoredWindowRect(rect))
-            layout.poppedOutWindow[RecordSlot(kind)] = {rect.left, rect.top, rect.Width(), rect.Height()};
+        if (!window->HasPlace())
+            box = {};
+        else if (window->GetRestoredWindowRect(rect))
+            box = {rect.left, rect.top, rect.Width(), rect.Height()};
     }
     for (std::size_t i = 0; i < docked_.Count(); ++i)
         for (const CQN_VeskPropSideBarUI_Entry* entry : docked_.Group(i)->entries)
@@ -578,8 +583,9 @@ void CQN_VeskPropSideBarUI::RestorePlacement(const CQN_VeskWorkspaceLayout* layo
         if (window == nullptr || !window->HasWindow())
             continue;
         const CQN_WindowBox& box = layout->poppedOutWindow[RecordSlot(kind)];
-        CQN_IntRect rect{box.x, box.y, box.x + box.w, box.y + box.h};
-        window->MoveToRectOnScreen(rect, 0);
+        if (box.w <= 0 || box.h <= 0)
+            continue; // saved without a place
+        window->PlaceAt({box.x, box.y, box.x + box.w, box.y + box.h});
     }
     KeepViewTallEnough();
     Repaint();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/system/SystemInfo.h"
 #include "panels/PanelPalette.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "ui/core/DialogTemplates.h"
@@ -217,9 +218,26 @@ bool CQN_VeskPropertiesSectionWindow4::OnShowWindow(bool shown)
     // showing (from the strip's icon, or floating again) keep where the user
     // left it.
     CQN_IntRect rect;
-    if (!shown && GetRestoredWindowRect(rect))
+    if (shown)
+        placed_ = true;
+    else if (GetRestoredWindowRect(rect))
         (void)MoveToRectOnScreen(rect, 0);
     return false;
+}
+
+void CQN_VeskPropertiesSectionWindow4::PlaceAt(CQN_IntRect rect)
+{
+    // A rectangle from another screen, or one at the screen's very corner,
+    // would leave the title bar out of reach: the frame the window manager
+    // gives the shown window, an assumed one before, stays on the work area.
+    CQN_ScreenRect work;
+    const CQN_WindowFrame frame = GetWindowFrame();
+    if (GetMonitorWorkArea(work, static_cast<const CQN_Dialog*>(this)) &&
+        work.Width() > frame.left + frame.right && work.Height() > frame.top + frame.bottom)
+        rect = FitRectIntoWorkArea(rect, {work.left + frame.left, work.top + frame.top,
+                                          work.right - frame.right, work.bottom - frame.bottom});
+    if (MoveToRectOnScreen(rect, kMoveOntoScreen))
+        placed_ = true;
 }
 
 bool CQN_VeskPropertiesSectionWindow4::OnSize(int /*width*/, int /*height*/)

@@ -84,6 +84,12 @@ public:
     bool OnSize(int width, int height) override;
     /// A hidden window keeps its place on the desktop for the next showing.
     bool OnShowWindow(bool shown) override;
+    /// Whether the window has a place of its own: it has been shown, or put
+    /// at a saved rectangle. One without opens centred on its owner.
+    [[nodiscard]] bool HasPlace() const { return placed_; }
+    /// Moves the window to a saved rectangle (screen pixels), brought onto
+    /// the work area with its frame, title bar included, inside it.
+    void PlaceAt(CQN_IntRect rect);
     [[nodiscard]] int GetSectionHeight() const { return sectionHeight_; }
     void SetSelectionObject(CQN_VeskObject* object, int value);
     /// Keeps the view at least as wide as the section needs to show whole,
@@ -103,4 +109,5 @@ private:
     CQN_VeskObject* selectionObject_ = nullptr;
     int sectionHeight_ = 0;
     int cappedWidth_ = 0; ///< the window's maximum width set last (0: none)
+    bool placed_ = false; ///< see HasPlace
 };
