@@ -179,14 +179,14 @@ bool CQN_VeskWorkspaceUI::OpenLibraries()
     auto* browser = static_cast<CQN_VeskMyLibraryDialog*>(GetLibraryBrowser());
     if (browser != nullptr)
         browser->ReleaseLibraryEntries();
-    LogStartupStep("Patterns");
+    LogResourceStep("Patterns");
     ShowSplashStatus(435);
     const bool patterns = library.OpenPatterns();
-    LogStartupStep("Import Pens");
+    LogResourceStep("Import Pens");
     ShowSplashStatus(436);
     (void)UserPenLibrary(); // the program's pens and the user's "Pens"
     const bool opened = library.OpenLibraries([this](const char* label) {
-        LogStartupStep(label);
+        LogResourceStep(label);
         const std::string_view step(label);
         if (step == "Library") {
             ShowSplashStatus(437);
@@ -194,7 +194,8 @@ bool CQN_VeskWorkspaceUI::OpenLibraries()
             ShowSplashStatus(432);
             // The fonts of the run are in before the window is made.
             const FontSet* fonts = WorkspaceFontSet();
-            LogStartupStep(fmt::format("Font total: {}", fonts != nullptr ? fonts->Installed().size() : 0).c_str());
+            LogResourceStep(
+                fmt::format("Font total: {}", fonts != nullptr ? fonts->Installed().size() : 0).c_str());
         }
     });
     if (browser != nullptr)

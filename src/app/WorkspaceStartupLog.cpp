@@ -120,6 +120,20 @@ void CQN_VeskWorkspaceUI::LogStartupStep(const char* label)
     startupLog_->Printf("%s", std::string(label));
 }
 
+void CQN_VeskWorkspaceUI::LogResourceStep(const char* label)
+{
+    if (startupLog_ == nullptr)
+        return;
+    startupLog_->LogElapsed(true);
+    startupLog_->Printf("%s", std::string(label));
+}
+
+void CQN_VeskWorkspaceUI::RestartStartupMark()
+{
+    if (startupLog_ != nullptr)
+        startupLog_->ResetMark();
+}
+
 void CQN_VeskWorkspaceUI::LogStartupText(const std::string& text)
 {
     if (startupLog_ != nullptr)

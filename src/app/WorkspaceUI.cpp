@@ -343,12 +343,14 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     // "DB List", then the resource sets the run took before the window,
     // then "Patterns", "Import Pens", "Library" and "Projects": the libraries.
     (void)OpenLibraryDatabases();
-    LogStartupStep("Import Manager");
+    // The resources' times count from here, each from the step before it.
+    RestartStartupMark();
+    LogResourceStep("Import Manager");
     ShowSplashStatus(444);
-    LogStartupStep("Strokes");
+    LogResourceStep("Strokes");
     ShowSplashStatus(433);
     (void)UserStrokeDashSet();
-    LogStartupStep("Rhinestones");
+    LogResourceStep("Rhinestones");
     ShowSplashStatus(434);
     RegisterStoneLibrary(); // made and read once per run
     (void)OpenLibraries();
@@ -363,7 +365,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     cutOrder.minimize_roller = options.cutsort_min_roll;
     cutOrder.section_step_by_step = options.cutsort_step;
     // The colour picker's custom colours of the last run, white on a first start.
-    LogStartupStep("Presets");
+    LogResourceStep("Presets");
     ShowSplashStatus(440);
     (void)LoadCustomColors(CustomColorsFile());
     // The picker's palettes: the program's own, then the user's "Palettes".
@@ -377,8 +379,9 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     }
     // Each brand reads its presets from the user's presets folder when it is
     // first used; the user's own brands did when the window was made.
+    // Counted from "Presets", with the old presets' move: the mark stays.
     LogStartupStep("Load Master Presets");
-    LogStartupStep("_Loaddone");
+    LogResourceStep("_Loaddone");
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());

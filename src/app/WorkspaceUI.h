@@ -759,9 +759,14 @@ public:
     /// header of the version, the system, the computer, the user and the
     /// program.
     void OpenStartupLog();
-    /// One start-up step in the log, after the seconds since the log began;
-    /// nothing while the log is off.
+    /// One start-up step in the log, after the seconds since the log's time
+    /// mark; nothing while the log is off.
     void LogStartupStep(const char* label);
+    /// One step of loading the resources: like `LogStartupStep`, and the mark
+    /// moves to now, so that each figure is the time of the step before it.
+    void LogResourceStep(const char* label);
+    /// Moves the log's time mark to now, writing nothing.
+    void RestartStartupMark();
     /// One line in the log without the seconds; nothing while the log is off.
     void LogStartupText(const std::string& text);
     /// The string of that number on the splash window's status line, while

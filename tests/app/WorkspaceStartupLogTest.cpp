@@ -12,6 +12,7 @@
 #include "model/font/FontSet.h"
 #include "options/AppOptions.h"
 #include "platform/system/HeldKeys.h"
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -191,6 +192,53 @@ TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
     Start();
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(std::filesystem::exists(desktop_ / "VESKLog.txt"));
+}
+
+// A clock that moves on 10 ms each time it is read: every figure of the log
+// then counts the readings since the time mark.
+class TickingClock final : public CQN_Clock
+{
+public:
+    [[nodiscard]] ClockTime Now() const override { return ClockTime(Milliseconds(10 * reads_++)); }
+    bool SleepFor(Milliseconds /*duration*/, const CQN_CancelToken* /*cancel*/) override { return true; }
+
+private:
+    mutable int reads_ = 0;
+};
+
+// Loading the resources restarts the mark at "Import Manager", and each of
+// its steps moves it on, so a step's figure is one reading of the clock;
+// "Load Master Presets" alone leaves the mark where "Presets" put it.
+TEST_F(StartupMarkersTest, EachResourceStepCountsFromTheStepBeforeIt)
+{
+    TickingClock clock;
+    ProcessDebugLog().SetClock(&clock);
+    Put("DoVeskLog.txt");
+    Start();
+    ProcessDebugLog().SetClock(nullptr);
+    const std::string log = LogText();
+    const FontSet* fonts = GetProcessFontSet();
+    const std::string total = "Font total: " + std::to_string(fonts ? fonts->Installed().size() : 0);
+    struct Step
+    {
+        std::string label;
+        const char* seconds;
+    };
+    std::size_t at = 0;
+    for (const Step& step :
+         {Step{"Import Manager", "0.010000"}, Step{"Strokes", "0.010000"}, Step{"Rhinestones", "0.010000"},
+          Step{"Patterns", "0.010000"}, Step{"Import Pens", "0.010000"}, Step{"Library", "0.010000"},
+          Step{"Projects", "0.010000"}, Step{"Fonts", "0.010000"}, Step{total, "0.010000"},
+          Step{"Presets", "0.010000"}, Step{"Load Master Presets", "0.010000"},
+          Step{"_Loaddone", "0.020000"}}) {
+        const std::size_t found = log.find("\n" + step.label + "\n", at);
+        ASSERT_NE(found, std::string::npos) << step.label << " in\n" << log;
+        const std::string before = std::string("\n") + step.seconds + " sec\n\n";
+        ASSERT_GE(found + 1, before.size());
+        EXPECT_EQ(log.substr(found + 1 - before.size(), before.size()), before) << step.label << " in\n"
+                                                                                << log;
+        at = found + 1;
+    }
 }
 
 TEST_F(StartupMarkersTest, TheLogTellsWhatBecameOfAnOldPresetsFolder)
