@@ -554,6 +554,88 @@ TEST_F(ControlsTest, LinksAndLabels)
     EXPECT_EQ(text.Length(), 5000u) << "notes arrive whole";
 }
 
+namespace {
+
+/// The width in pixels of what a label shows: the columns that differ from
+/// its background (its top right pixel).
+int InkWidth(QWidget* label)
+{
+    const QImage image = label->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+class NamesWindow : public CQN_Dialog
+{
+public:
+    enum Item : int { kName = 20, kField = 21, kNameLink = 22 };
+    static Layout Template()
+    {
+        return Window("Names", Column({
+                                   Label(kName, "<b>x.svg"),
+                                   Form({{"<i>Layer:", Edit(kField)}}),
+                                   Link(kNameLink, "<b>Help"),
+                               }));
+    }
+    bool OnInitDialog() override
+    {
+        Bind(name, kName);
+        Bind(link, kNameLink);
+        return true;
+    }
+    CQN_ControlStaticText name;
+    CQN_ControlStaticLink link;
+};
+
+} // namespace
+
+TEST_F(ControlsTest, LabelsShowTheirTextAsWritten)
+{
+    // Names of files, layers and fonts may hold markup; a label shows the
+    // brackets rather than bold or italic text.
+    GetDialogTemplates().Register(990803, &NamesWindow::Template);
+    NamesWindow window;
+    ASSERT_TRUE(window.CreateModelessWindow(990803, nullptr, 0));
+    window.Show(true);
+    CQN_ControlStaticText made;
+    ASSERT_TRUE(made.Create(window, 501, {10, 200, 210, 230}, CQN_WideString(u"<i>Cards")));
+    ASSERT_TRUE(panel.label.SetText(CQN_WideString(u"<b>x.svg")));
+    QLabel* formLabel = nullptr;
+    for (QLabel* label : DialogWidgetOf(window)->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("<i>Layer:"))
+            formLabel = label;
+    ASSERT_NE(formLabel, nullptr);
+    QApplication::processEvents();
+
+    struct Case
+    {
+        const char* road;
+        QWidget* widget;
+        QString shown;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"template label", WidgetOf(window.name), "<b>x.svg"},
+             {"form caption", formLabel, "<i>Layer:"},
+             {"created label", WidgetOf(made), "<i>Cards"},
+             {"label given a text", WidgetOf(panel.label), "<b>x.svg"},
+             {"link", WidgetOf(window.link), "<b>Help"},
+         }) {
+        ASSERT_NE(c.widget, nullptr) << c.road;
+        const int expected = QFontMetrics(c.widget->font()).boundingRect(c.shown).width();
+        EXPECT_NEAR(InkWidth(c.widget), expected, 3) << c.road;
+    }
+    CQN_WideString text;
+    ASSERT_TRUE(panel.label.GetTextString(text));
+    EXPECT_EQ(text.ToUtf8(), "<b>x.svg");
+}
+
 TEST(AnchorLayoutRule, ItemsFollowTheWindowsChange)
 {
     CQN_AnchorLayoutItem item;

@@ -427,6 +427,9 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::Label: {
         auto* label =
             node.Has(Layout::kWrapAnywhere) ? new WrapAnywhereLabel(text, parent) : new QLabel(text, parent);
+        // Labels carry names of files, layers and fonts: shown as written,
+        // never read as markup.
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(node.Has(Layout::kWrap));
         if (node.Has(Layout::kWrapAnywhere))
             label->setProperty(kWrapAnywhereProperty, true);
@@ -768,6 +771,7 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
             auto* labelWidget =
                 labelId != 0 ? qobject_cast<QLabel*>(BuildControl(Label(labelId, node.labels[i]), parent))
                              : new QLabel(label, parent);
+            labelWidget->setTextFormat(Qt::PlainText);
             if (fieldWidget != nullptr) {
                 labelWidget->setBuddy(fieldWidget);
                 if (fieldWidget->accessibleName().isEmpty())

@@ -12,6 +12,8 @@ bool CQN_ControlStaticText::Create(CQN_Dialog& parent, int childId, const CQN_In
                                    const CQN_WideString& caption)
 {
     auto* label = IsBound() ? nullptr : NewChildWidget<QLabel>(parent, rect, ToQString(caption));
+    if (label != nullptr)
+        label->setTextFormat(Qt::PlainText); // a link turns itself into markup when subclassed
     return label != nullptr && BindWidget(MakeWidgetRef(label, true), &parent, childId, true);
 }
 
@@ -25,6 +27,8 @@ bool CQN_ControlStaticText::SetText(const CQN_WideString& text)
         label->setProperty("vd_link_text", ToQString(text));
         label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(ToQString(text).toHtmlEscaped()));
     } else {
+        // Shown as written: a file named "<b>x.svg" keeps its brackets.
+        label->setTextFormat(Qt::PlainText);
         label->setText(ToQString(text));
     }
     // A label that breaks its text anywhere takes more lines for a longer
