@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 class BrowserDialogs : public ::testing::Test
 {
 protected:
@@ -95,6 +103,9 @@ TEST_F(BrowserDialogs, AddFolderCreatesOnlyPlainNewNamesInsideItsFolder)
              {"..", "Unable to create the folder.", ""},
              {"Party", "", "Party"},
              {longName, "", longName.substr(0, 254)},
+             // a name on disk holds 254 bytes: 127 two-byte or 84 three-byte characters
+             {Repeat("é", 200), "", Repeat("é", 127)},
+             {Repeat("€", 100), "", Repeat("€", 84)},
          }) {
         const auto parent = Folder(library_);
         CQN_VeskSvgAddFolderDialog dialog(*parent, CQN_VeskSvgAddFolderDialog::Mode::Add);
@@ -165,6 +176,10 @@ TEST_F(BrowserDialogs, RenameFileMovesOnlyWithinItsFolder)
              {"star v1.2", "", "star v1.2.svg"},
              {"star.png", "", "star.png.svg"},
              {"star.SVG", "", "star.SVG"},
+             // the name with its extension fits 254 bytes, cut at a whole character
+             {std::string(300, 'a'), "", std::string(250, 'a') + ".svg"},
+             {Repeat("é", 200), "", Repeat("é", 125) + ".svg"},
+             {Repeat("€", 100), "", Repeat("€", 83) + ".svg"},
          }) {
         for (const fs::directory_entry& item : fs::directory_iterator(library_))
             if (const std::string name = item.path().filename().string();
@@ -183,6 +198,18 @@ TEST_F(BrowserDialogs, RenameFileMovesOnlyWithinItsFolder)
         EXPECT_TRUE(fs::exists(library_ + "/" + c.pathAfter)) << c.typed;
     }
     EXPECT_FALSE(fs::exists(fs::path(library_).parent_path() / "star.svg"));
+}
+
+TEST(LibraryNames, AreCutBeforeACharacterThatWouldPassTheLimit)
+{
+    // Four bytes of UTF-8 each, two units of UTF-16: a cut never splits one.
+    for (const auto& [typed, kept] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"ab" + Repeat("😀", 70), "ab" + Repeat("😀", 63)},
+             {"abc" + Repeat("😀", 70), "abc" + Repeat("😀", 62)},
+             {"short", "short"},
+         })
+        EXPECT_EQ(TrimLibraryName(CQN_WideString::FromUtf8(typed)).ToUtf8String(), kept)
+            << typed.size() << " bytes";
 }
 
 // --- tags ----------------------------------------------------------------------------------------

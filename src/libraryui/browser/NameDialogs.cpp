@@ -4,6 +4,7 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -36,16 +37,22 @@ bool IsSameItem(const CQN_FilePath& a, const CQN_FilePath& b)
 
 } // namespace
 
-CQN_WideString TrimLibraryName(const CQN_WideString& typed)
+CQN_WideString TrimLibraryName(const CQN_WideString& typed, std::size_t limit)
 {
-    std::u16string text = typed.Str();
-    if (text.size() > kLibraryNameLimit) {
-        std::size_t cut = kLibraryNameLimit;
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut; // keep a character whole
-        text.resize(cut);
+    const std::u16string_view text = typed.View();
+    std::size_t bytes = 0, kept = 0;
+    while (kept < text.size()) {
+        const char16_t unit = text[kept];
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && kept + 1 < text.size() &&
+                          text[kept + 1] >= 0xDC00 && text[kept + 1] <= 0xDFFF;
+        // A lone surrogate is written as the three bytes of U+FFFD.
+        const std::size_t length = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + length > limit)
+            break;
+        bytes += length;
+        kept += pair ? 2 : 1;
     }
-    return CQN_WideString(text);
+    return CQN_WideString(std::u16string(text.substr(0, kept)));
 }
 
 bool IsPlainLibraryName(const CQN_WideString& name)
@@ -163,8 +170,11 @@ bool CQN_VeskSvgRenameFileDialog::SaveControls()
         const bool typedOwn =
             typed.size() > suffix.Length() &&
             CQN_WideString(std::u16string(typed.substr(typed.size() - suffix.Length()))).Equals(suffix, false);
+        // The whole name, extension and all, stays within the limit.
+        const std::size_t room =
+            kLibraryNameLimit - std::min(kLibraryNameLimit, suffix.ToUtf8String().size());
         if (!typedOwn)
-            name += suffix;
+            name = TrimLibraryName(name, room) + suffix;
     }
     if (name.Equals(file_.name, true))
         return true;

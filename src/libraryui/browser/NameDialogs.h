@@ -9,11 +9,14 @@
 #include "ui/controls/EditBox.h"
 #include "ui/core/Dialog.h"
 
-/// Names are read with room for 254 characters; a longer text is cut.
+/// A name on disk holds at most 254 bytes of UTF-8, within the 255 that a
+/// file system allows; a longer text is cut.
 inline constexpr std::size_t kLibraryNameLimit = 254;
 
-/// The typed name as the dialogs use it: cut to the limit.
-[[nodiscard]] CQN_WideString TrimLibraryName(const CQN_WideString& typed);
+/// The typed name as the dialogs use it: its longest start of whole
+/// characters that fits `limit` bytes of UTF-8.
+[[nodiscard]] CQN_WideString TrimLibraryName(const CQN_WideString& typed,
+                                             std::size_t limit = kLibraryNameLimit);
 /// A name that stays inside its folder: no separator, not "." or "..".
 [[nodiscard]] bool IsPlainLibraryName(const CQN_WideString& name);
 
