@@ -224,6 +224,10 @@ protected:
             C::DistributeRight,  C::DistributeSpaceHorizontally,
             C::DistributeTop,    C::DistributeCenterVertically,
             C::DistributeBottom, C::DistributeSpaceVertically};
+        // The two selected squares lie at the bottom of the stack: sending
+        // them lower moves neither.
+        static const std::vector<Command> alreadyAtTheBottom = {C::SendBackward, C::SendToBack, C::LowerLayer,
+                                                                C::LayerToBottom};
         // With nothing selected the Transform and Arrange items stay enabled
         // with the page and move nothing.
         static const std::vector<Command> noSelection = {
@@ -244,7 +248,7 @@ protected:
                                [&entry](Command c) { return Id(c) == entry.command; });
         };
         return holds(nothingToActOn) || holds(asItStands) ||
-               (start == Start::TwoSelected && holds(twoObjectsStay)) ||
+               (start == Start::TwoSelected && (holds(twoObjectsStay) || holds(alreadyAtTheBottom))) ||
                (start == Start::NothingSelected && holds(noSelection));
     }
 
