@@ -39,6 +39,17 @@ protected:
             out.push_back(child.get());
         return out;
     }
+
+    /// An empty page with one glyph being typed at (3, 3): the text's caret shows.
+    void TypeOnAnEmptyPage()
+    {
+        window->SetTool(0, 0);
+        Page().GetSelection().Clear();
+        Page().GetRoot()->children.clear();
+        StartTypingAt(3.0, 3.0);
+        ASSERT_TRUE(window->AddGlyph(u'q', 2));
+        ASSERT_TRUE(Page().text_caret_shown);
+    }
 };
 
 /// A picture of 30 by 20 red pixels at 72 per inch (so 40 by 26.67 units)
@@ -214,12 +225,7 @@ TEST_F(ArrangeTest, HideShowAndLockCommandsFinishTheTextBeingTyped)
 {
     for (const Command command : {Command::HideSelection, Command::LockSelection, Command::HideAll,
                                   Command::ShowAll, Command::LockAll, Command::UnlockAll}) {
-        window->SetTool(0, 0);
-        Page().GetSelection().Clear();
-        Page().GetRoot()->children.clear();
-        StartTypingAt(3.0, 3.0);
-        ASSERT_TRUE(window->AddGlyph(u'q', 2));
-        ASSERT_TRUE(Page().text_caret_shown);
+        TypeOnAnEmptyPage();
         Run(command);
         EXPECT_FALSE(Page().text_caret_shown) << static_cast<int>(command);
     }
@@ -250,12 +256,7 @@ TEST_F(ArrangeTest, OnlyTheCommandsThatBuildFromTheSelectionFinishTheTextBeingTy
              {"Auto Fit", &W::AutoFit, false},
              {"Align Left", [](W& w) { return w.Align(Command::AlignLeft); }, false},
          }) {
-        window->SetTool(0, 0);
-        Page().GetSelection().Clear();
-        Page().GetRoot()->children.clear();
-        StartTypingAt(3.0, 3.0);
-        ASSERT_TRUE(window->AddGlyph(u'q', 2));
-        ASSERT_TRUE(Page().text_caret_shown);
+        TypeOnAnEmptyPage();
         (void)c.run(*window);
         EXPECT_EQ(Page().text_caret_shown, !c.finishes) << c.name;
     }

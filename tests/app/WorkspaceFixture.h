@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -61,6 +62,24 @@ inline void AnswerDialogsWithOk(CQN_VeskWorkspaceUI& window)
         PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); });
         return dialog.DoModal(templateNumber, nullptr, dialogNumber);
     };
+}
+
+/// The distort tool drags the bottom-right corner of the square (1, 1)-(2, 2)
+/// to (3, 3): the frame (1, 1), (2, 1), (3, 3), (1, 2) spans 2 x 2 inches.
+/// The run stays open.
+inline void DragDistortCorner(CQN_VeskWorkspaceUI& window, CQN_VeskControlMat& canvas)
+{
+    window.SetTool(static_cast<int>(ToolId::Distort), 0);
+    const auto device = [&](double x, double y) {
+        double dx = 0, dy = 0;
+        canvas.MatToDevice(x, y, dx, dy);
+        return std::pair{static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
+    };
+    const auto [fromX, fromY] = device(2, 2);
+    const auto [toX, toY] = device(3, 3);
+    (void)canvas.OnMouseDown(fromX, fromY, 0);
+    (void)canvas.OnMouseMove(toX, toY, 0);
+    (void)canvas.OnMouseUp(toX, toY, 0);
 }
 
 /// A main window (or a subclass of it) with the program's registered services.

@@ -178,18 +178,8 @@ TEST_F(PageTest, DeletingAPageEndsTheToolRunOnItFirst)
     AddSquare(1, 1);
     // The distort tool drags the square's bottom right corner from (2, 2) to
     // (3, 3): the frame spans 2 x 2 inches, and the run stays open.
-    window->SetTool(static_cast<int>(ToolId::Distort), 0);
     CQN_VeskControlMat& canvas = *window->GetMatCanvas();
-    const auto device = [&canvas](double x, double y) {
-        double dx = 0, dy = 0;
-        canvas.MatToDevice(x, y, dx, dy);
-        return std::pair{static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
-    };
-    const auto [fromX, fromY] = device(2, 2);
-    const auto [toX, toY] = device(3, 3);
-    (void)canvas.OnMouseDown(fromX, fromY, 0);
-    (void)canvas.OnMouseMove(toX, toY, 0);
-    (void)canvas.OnMouseUp(toX, toY, 0);
+    DragDistortCorner(*window, canvas);
     ASSERT_NE(window->OpenToolStep(), nullptr);
 
     boxAnswer = kIdYes;
