@@ -59,7 +59,8 @@ constexpr int kHiddenItems[] = {
     33419 /* Tiling */,
     33652 /* Folding Card */,
     // Cutter: print and cut, the laser's and the origin's set-up and the mat
-    // commands come with the cutter that has them
+    // commands are left out for every cutter (Ctrl+L and Ctrl+Shift+L still
+    // load and unload the mat)
     Id(Command::ShowPrintAndCut),
     Id(Command::ShowLaserCutPreview),
     Id(Command::ShowLaserCalibration),
