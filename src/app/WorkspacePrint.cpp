@@ -63,20 +63,21 @@ void CQN_VeskWorkspacePrint::Join()
 }
 
 void CQN_VeskWorkspacePrint::Finish(std::unique_ptr<CQN_VeskPrinterPage> page, std::string printerName,
-                                    std::string title, int copies,
+                                    std::string title, int copies, std::string paper,
                                     std::function<void(bool, const std::string&)> done)
 {
     Join(); // an ended thread is collected here
     finishing_ = true;
     finisher_ = std::thread([this, page = std::move(page), printerName = std::move(printerName),
-                             title = std::move(title), copies, done = std::move(done)]() mutable {
+                             title = std::move(title), copies, paper = std::move(paper),
+                             done = std::move(done)]() mutable {
         std::string pdf;
         std::string error;
         bool submitted = page->Finish(pdf);
         if (!submitted)
             error = "The page could not be drawn.";
         else
-            submitted = spool->SubmitPdf(printerName, title, pdf, copies, error);
+            submitted = spool->SubmitPdf(printerName, title, pdf, copies, paper, error);
         page.reset();
         if (done)
             done(submitted, error);
@@ -161,7 +162,8 @@ Layout CQN_VeskPrintSetupDialog::Template()
 {
     return Window("Print Setup", Column({
                                      Form({{"Printer:", DropDown(Printer).Chars(30).Name("Printer")},
-                                           {"Paper:", Label(Paper, "").Chars(40)}}),
+                                           {"Paper:", DropDown(PaperSize).Chars(30).Name("Paper")},
+                                           {"Size:", Label(Paper, "").Chars(40)}}),
                                      Label(NoPrinter, "No printer is installed on this computer.").Hidden(),
                                      OkCancel(),
                                  }));
@@ -170,6 +172,7 @@ Layout CQN_VeskPrintSetupDialog::Template()
 bool CQN_VeskPrintSetupDialog::OnInitDialog()
 {
     Bind(printerList_, Printer);
+    Bind(paperList_, PaperSize);
     Bind(paper_, Paper);
     Bind(noPrinter_, NoPrinter);
     Bind(ok_, kIdOk);
@@ -177,7 +180,7 @@ bool CQN_VeskPrintSetupDialog::OnInitDialog()
     int chosen = 0;
     for (std::size_t i = 0; i < printers_.size(); ++i) {
         printerList_.AddString(Text(printers_[i]));
-        if (printers_[i] == chosen_)
+        if (printers_[i] == choice_.printer)
             chosen = static_cast<int>(i);
     }
     const bool none = printers_.empty();
@@ -186,6 +189,7 @@ bool CQN_VeskPrintSetupDialog::OnInitDialog()
     noPrinter_.Show(none);
     printerList_.Enable(!none);
     ok_.Enable(!none);
+    FillPaperSizes();
     ShowPaper();
     return true;
 }
@@ -193,24 +197,58 @@ bool CQN_VeskPrintSetupDialog::OnInitDialog()
 bool CQN_VeskPrintSetupDialog::OnCommand(int id, const CQN_CommandInfo& info)
 {
     if (id == Printer && info.code == CommandCode::SelectionChanged) {
+        FillPaperSizes();
+        ShowPaper();
+        return true;
+    }
+    if (id == PaperSize && info.code == CommandCode::SelectionChanged) {
         ShowPaper();
         return true;
     }
     return false;
 }
 
+void CQN_VeskPrintSetupDialog::FillPaperSizes()
+{
+    paperList_.ResetContent();
+    sizes_.clear();
+    defaults_ = CQN_PrinterProperties();
+    readDefaults_ = false;
+    const int index = printerList_.GetCurSel();
+    if (index >= 0 && index < static_cast<int>(printers_.size())) {
+        const std::string& printer = printers_[static_cast<std::size_t>(index)];
+        std::string error;
+        readDefaults_ = queues_.GetProperties(printer, defaults_, error);
+        sizes_ = queues_.ListPaperSizes(printer);
+        // The paper chosen before for this queue, else the queue's default.
+        const std::string& wanted =
+            printer == choice_.printer && !choice_.paper.empty() ? choice_.paper : defaults_.paperName;
+        int chosen = -1;
+        for (std::size_t i = 0; i < sizes_.size(); ++i) {
+            paperList_.AddString(Text(sizes_[i].label.empty() ? sizes_[i].name : sizes_[i].label));
+            if (sizes_[i].name == wanted || (chosen < 0 && sizes_[i].name == defaults_.paperName))
+                chosen = static_cast<int>(i);
+        }
+        if (!sizes_.empty())
+            paperList_.SetCurSel(std::max(chosen, 0));
+    }
+    paperList_.Enable(!sizes_.empty());
+}
+
 void CQN_VeskPrintSetupDialog::ShowPaper()
 {
-    const int index = printerList_.GetCurSel();
-    CQN_PrinterProperties properties;
-    std::string error;
-    if (index < 0 || index >= static_cast<int>(printers_.size()) ||
-        !queues_.GetProperties(printers_[static_cast<std::size_t>(index)], properties, error)) {
+    if (!readDefaults_) {
         paper_.SetText(CQN_WideString(""));
         return;
     }
-    paper_.SetTextFormat(true, "%.2f x %.2f in, %.0f dpi", properties.paperWidth, properties.paperHeight,
-                         properties.horizontalDpi);
+    double width = defaults_.paperWidth;
+    double height = defaults_.paperHeight;
+    const int index = paperList_.GetCurSel();
+    if (index >= 0 && index < static_cast<int>(sizes_.size())) {
+        width = sizes_[static_cast<std::size_t>(index)].width;
+        height = sizes_[static_cast<std::size_t>(index)].height;
+    }
+    paper_.SetTextFormat(true, "%.2f x %.2f in, %.0f dpi", width, height, defaults_.horizontalDpi);
 }
 
 bool CQN_VeskPrintSetupDialog::SaveControls()
@@ -218,7 +256,11 @@ bool CQN_VeskPrintSetupDialog::SaveControls()
     const int index = printerList_.GetCurSel();
     if (index < 0 || index >= static_cast<int>(printers_.size()))
         return false;
-    chosen_ = printers_[static_cast<std::size_t>(index)];
+    choice_.printer = printers_[static_cast<std::size_t>(index)];
+    const int paper = paperList_.GetCurSel();
+    choice_.paper = paper >= 0 && paper < static_cast<int>(sizes_.size())
+                        ? sizes_[static_cast<std::size_t>(paper)].name
+                        : "";
     return true;
 }
 
@@ -468,7 +510,9 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
     }
     // A refused page is told; the window may be busy with other work by then.
     std::weak_ptr<int> alive = printAlive_;
+    // The job asks for the paper the page was drawn for.
     print.Finish(std::move(sheet), record->printer, title, record->copies,
+                 print.printer.Properties().paperName,
                  [this, alive](bool submitted, const std::string& error) {
                      if (submitted)
                          return;
@@ -487,14 +531,14 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
 bool CQN_VeskWorkspaceUI::ShowPrintSetup()
 {
     CQN_VeskWorkspacePrint& print = GetPrinting();
-    const bool changed =
-        print.printer.RunPrintSetupDialog([this, &print](const std::string& current, std::string& chosen) {
-            // Before any choice the setup starts on the system's default queue,
-            // as printing does.
-            chosen = current.empty() ? print.queues->DefaultPrinter() : current;
-            CQN_VeskPrintSetupDialog dialog(*print.queues, chosen);
-            return RunDialog(dialog, CQN_VeskPrintSetupDialog::kTemplate, 0) == kIdOk;
-        });
+    const bool changed = print.printer.RunPrintSetupDialog([this, &print](CQN_Printer::Choice& choice) {
+        // Before any choice the setup starts on the system's default queue,
+        // as printing does.
+        if (choice.printer.empty())
+            choice.printer = print.queues->DefaultPrinter();
+        CQN_VeskPrintSetupDialog dialog(*print.queues, choice);
+        return RunDialog(dialog, CQN_VeskPrintSetupDialog::kTemplate, 0) == kIdOk;
+    });
     if (changed)
         TakePrinterIntoSetup(print.printer, documents_.print_setup);
     RefreshCanvas(1);

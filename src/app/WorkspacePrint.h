@@ -65,11 +65,11 @@ public:
 
     /// Whether a finished page is still being handed to its queue.
     [[nodiscard]] bool IsFinishing() const { return finishing_.load(); }
-    /// Hands the page to the spool, to be printed `copies` times, on a thread
-    /// of its own; `done` runs on that thread with the spool's answer and
-    /// the reason of a refusal.
+    /// Hands the page to the spool, to be printed `copies` times on the
+    /// named paper, on a thread of its own; `done` runs on that thread with
+    /// the spool's answer and the reason of a refusal.
     void Finish(std::unique_ptr<CQN_VeskPrinterPage> page, std::string printer, std::string title, int copies,
-                std::function<void(bool submitted, const std::string& error)> done);
+                std::string paper, std::function<void(bool submitted, const std::string& error)> done);
     /// Waits until the hand-over ended (nothing to wait for is fine).
     void Join();
 
@@ -117,25 +117,34 @@ private:
     CQN_ControlButton ok_;
 };
 
-/// File > Print Setup...: the queue to print to, with its paper.
+/// File > Print Setup...: the queue to print to and the paper, among the
+/// sizes that queue offers, with the paper's size and the resolution.
 class CQN_VeskPrintSetupDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Printer = 1100, Paper = 1101, NoPrinter = 1102 };
+    enum Item : int { Printer = 1100, Paper = 1101, NoPrinter = 1102, PaperSize = 1103 };
     static constexpr int kTemplate = 7102;
-    /// Chooses among the queues, starting from `chosen`; OK leaves the choice there.
-    CQN_VeskPrintSetupDialog(CQN_Spooler& queues, std::string& chosen) : queues_(queues), chosen_(chosen) {}
+    /// Chooses among the queues and their papers, starting from `choice`; OK
+    /// leaves the choice there.
+    CQN_VeskPrintSetupDialog(CQN_Spooler& queues, CQN_Printer::Choice& choice)
+        : queues_(queues), choice_(choice)
+    {
+    }
     [[nodiscard]] static Layout Template();
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     bool SaveControls() override;
 
 private:
+    void FillPaperSizes();
     void ShowPaper();
     CQN_Spooler& queues_;
-    std::string& chosen_;
+    CQN_Printer::Choice& choice_;
     std::vector<std::string> printers_;
-    CQN_ControlDropList printerList_;
+    std::vector<CQN_PaperSize> sizes_; ///< of the queue chosen in the list
+    CQN_PrinterProperties defaults_;   ///< of the queue chosen in the list
+    bool readDefaults_ = false;
+    CQN_ControlDropList printerList_, paperList_;
     CQN_ControlStaticText paper_, noPrinter_;
     CQN_ControlButton ok_;
 };

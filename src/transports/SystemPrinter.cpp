@@ -3,18 +3,22 @@
 #include "foundation/log/DebugLog.h"
 #include "transports/TransportLog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 bool CQN_Printer::RunPrintSetupDialog(const SetupDialog& dialog)
 {
-    std::string chosen;
-    if (!dialog || !dialog(printerName_, chosen) || chosen.empty())
+    Choice choice{printerName_, paperName_};
+    if (!dialog || !dialog(choice) || choice.printer.empty())
         return false;
-    const std::string previous = printerName_;
-    printerName_ = chosen;
+    const Choice previous{printerName_, paperName_};
+    printerName_ = choice.printer;
+    paperName_ = choice.paper;
     if (UpdateProperties())
         return true;
-    printerName_ = previous;
+    printerName_ = previous.printer;
+    paperName_ = previous.paper;
     return false;
 }
 
@@ -27,6 +31,24 @@ bool CQN_Printer::UpdateProperties()
     if (printerName_.empty() || !spooler_.GetProperties(printerName_, read, error)) {
         TransportLog(log, "open printer: 0, " + error);
         return false;
+    }
+    if (!paperName_.empty() && paperName_ != read.paperName) {
+        const std::vector<CQN_PaperSize> sizes = spooler_.ListPaperSizes(printerName_);
+        const auto paper = std::find_if(sizes.begin(), sizes.end(), [this](const CQN_PaperSize& size) {
+            return size.name == paperName_;
+        });
+        if (paper == sizes.end()) {
+            TransportLog(log, "paper " + paperName_ + " not offered; the queue's default is used");
+            paperName_.clear();
+        } else {
+            read.paperName = paper->name;
+            read.paperWidth = paper->width;
+            read.paperHeight = paper->height;
+            read.leftMargin = paper->leftMargin;
+            read.topMargin = paper->topMargin;
+            read.rightMargin = paper->rightMargin;
+            read.bottomMargin = paper->bottomMargin;
+        }
     }
     properties_ = read;
     char line[96];
@@ -46,6 +68,6 @@ bool CQN_Printer::SelectDefaultPrinter()
         return false;
     }
     TransportLog(log, "Printer: " + name);
-    printerName_ = name;
+    SetPrinterName(name);
     return UpdateProperties();
 }

@@ -343,7 +343,7 @@ TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
     CQN_VeskExportFileSettings settings;
     settings.optionPages = 0x3F;
     CQN_VeskPrintOptionsDialog print({"Office"}, record, 1, 1);
-    std::string chosen;
+    CQN_Printer::Choice chosen;
     CQN_VeskPrintSetupDialog setup(queues, chosen);
     CQN_VeskRegMarksOutBoundsDialog outside;
     CQN_VeskWifiManagerDialog tablet(*window);

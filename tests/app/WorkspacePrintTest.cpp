@@ -113,6 +113,25 @@ protected:
         return darkest;
     }
 
+    /// What pdfinfo says of the last page handed to the queue.
+    std::string LastPageInfo() const
+    {
+        const auto pages = spool.Submissions();
+        if (pages.empty())
+            return {};
+        const std::string pdf = (std::filesystem::temp_directory_path() / "printed-info.pdf").string();
+        std::ofstream(pdf, std::ios::binary) << pages.back().pdf;
+        std::string info;
+        if (std::FILE* pipe = popen(("pdfinfo " + pdf).c_str(), "r")) {
+            char chunk[256];
+            while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
+                info += chunk;
+            pclose(pipe);
+        }
+        std::filesystem::remove(pdf);
+        return info;
+    }
+
     /// A picture in the page's PDF: what a page printed as a raster holds.
     bool LastPageIsPicture() const
     {
@@ -181,15 +200,8 @@ TEST_F(WorkspacePrintTest, AQueueThatNamesNoPaperPrintsOnTheLocalesPaper)
     const auto pages = spool.Submissions();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].printer, "Cutter");
-    const std::string pdf = (std::filesystem::temp_directory_path() / "unsized.pdf").string();
-    std::ofstream(pdf, std::ios::binary) << pages[0].pdf;
-    std::string info;
-    if (std::FILE* pipe = popen(("pdfinfo " + pdf).c_str(), "r")) {
-        char chunk[256];
-        while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
-            info += chunk;
-        pclose(pipe);
-    }
+    EXPECT_EQ(pages[0].paper, ""); // the queue names none to ask for
+    const std::string info = LastPageInfo();
     EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
     EXPECT_TRUE(DarkAt(2, 2));
 }
@@ -457,4 +469,53 @@ TEST_F(WorkspacePrintTest, PrintSetupChoosesTheQueueAndItsPaper)
     EXPECT_EQ(window->GetDocumentList().print_setup.printer_name.ToUtf8(), "Office");
     EXPECT_DOUBLE_EQ(window->GetDocumentList().print_setup.paper_width, 8.5);
     EXPECT_DOUBLE_EQ(window->GetDocumentList().print_setup.paper_height, 14);
+}
+
+TEST_F(WorkspacePrintTest, PrintSetupChoosesAPaperOfTheQueueAndThePrintsFollowIt)
+{
+    // Letter by default with the fixture's quarter-inch margins, and A4 with
+    // margins of 2.5 in, inside which no mark round a square at 2 to 4 in fits.
+    constexpr double kInchesPerMm = 1 / 25.4;
+    queues.properties.paperName = "na_letter_8.5x11in";
+    queues.paperSizes = {
+        {"na_letter_8.5x11in", "US Letter", 8.5, 11, 0.25, 0.25, 0.25, 0.25},
+        {"iso_a4_210x297mm", "A4", 210 * kInchesPerMm, 297 * kInchesPerMm, 2.5, 2.5, 2.5, 2.5}};
+    ASSERT_NE(UseCutterWithMarks(), nullptr);
+    AddFilled(2, 2, 2);
+
+    CQN_WideString offered, paper;
+    scripts[CQN_VeskPrintSetupDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        offered = d.Text(CQN_VeskPrintSetupDialog::PaperSize);
+        d.Choose(CQN_VeskPrintSetupDialog::PaperSize, 1);
+        paper = d.Text(CQN_VeskPrintSetupDialog::Paper);
+        d.Click(kIdOk);
+    });
+    Run(Command::PrintSetup);
+    EXPECT_EQ(offered.ToUtf8String(), "US Letter"); // the queue's default first
+    EXPECT_EQ(paper.ToUtf8String(), "8.27 x 11.69 in, 150 dpi");
+    const CQN_VeskPrintSetup& setup = window->GetDocumentList().print_setup;
+    EXPECT_NEAR(setup.paper_width, 8.2677, 1e-4);
+    EXPECT_NEAR(setup.paper_height, 11.6929, 1e-4);
+    EXPECT_DOUBLE_EQ(setup.margin_top, 2.5);
+
+    // The same queue prints on A4, and its margins leave the marks outside.
+    scripts[CQN_VeskRegMarksOutBoundsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdOk); });
+    PrintTo(0); // the marks are ticked: they are shown
+    EXPECT_EQ(shown,
+              (std::vector<int>{CQN_VeskPrintSetupDialog::kTemplate, CQN_VeskPrintOptionsDialog::kTemplate,
+                                CQN_VeskRegMarksOutBoundsDialog::kTemplate}));
+    ASSERT_EQ(spool.Submissions().size(), 1u);
+    EXPECT_EQ(spool.Submissions().back().paper, "iso_a4_210x297mm");
+    std::string info = LastPageInfo();
+    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+
+    // Another queue starts on its own default paper, where the marks fit.
+    shown.clear();
+    PrintTo(2);
+    EXPECT_EQ(shown, (std::vector<int>{CQN_VeskPrintOptionsDialog::kTemplate}));
+    ASSERT_EQ(spool.Submissions().size(), 2u);
+    EXPECT_EQ(spool.Submissions().back().paper, "na_letter_8.5x11in");
+    info = LastPageInfo();
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
 }

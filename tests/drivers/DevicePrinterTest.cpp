@@ -102,7 +102,7 @@ struct PrintFixture : ::testing::Test
         std::string pdf;
         EXPECT_TRUE(sheet.Finish(pdf));
         std::string error;
-        EXPECT_TRUE(spool.SubmitPdf("Office", "Untitled", pdf, 1, error));
+        EXPECT_TRUE(spool.SubmitPdf("Office", "Untitled", pdf, 1, "", error));
         return Rasterise(spool.Submissions().back().pdf);
     }
 

@@ -255,18 +255,56 @@ TEST(SystemPrinter, TakesTheDefaultQueueAndItsPaper)
     EXPECT_DOUBLE_EQ(printer.Properties().horizontalDpi, 600.0);
 
     EXPECT_FALSE(printer.RunPrintSetupDialog({})); // no setup offered
-    EXPECT_FALSE(printer.RunPrintSetupDialog([](const std::string&, std::string&) { return false; }));
-    EXPECT_FALSE(printer.RunPrintSetupDialog([](const std::string&, std::string& chosen) {
-        chosen = "Gone";
+    EXPECT_FALSE(printer.RunPrintSetupDialog([](CQN_Printer::Choice&) { return false; }));
+    EXPECT_FALSE(printer.RunPrintSetupDialog([](CQN_Printer::Choice& choice) {
+        choice.printer = "Gone";
         return true;
     }));
     EXPECT_EQ(printer.GetPrinterName(), "Office");
-    ASSERT_TRUE(printer.RunPrintSetupDialog([](const std::string& current, std::string& chosen) {
-        EXPECT_EQ(current, "Office");
-        chosen = "Photo";
+    ASSERT_TRUE(printer.RunPrintSetupDialog([](CQN_Printer::Choice& choice) {
+        EXPECT_EQ(choice.printer, "Office");
+        choice.printer = "Photo";
         return true;
     }));
     EXPECT_EQ(printer.GetPrinterName(), "Photo");
+}
+
+TEST(SystemPrinter, KeepsTheChosenPaperWhileTheQueueOffersIt)
+{
+    CQN_FakeSpooler spooler;
+    spooler.printers = {"Office", "Photo"};
+    spooler.properties.paperName = "na_letter_8.5x11in";
+    spooler.properties.paperWidth = 8.5;
+    spooler.properties.paperHeight = 11;
+    spooler.paperSizes = {{"na_letter_8.5x11in", "US Letter", 8.5, 11, 0.25, 0.5, 0.25, 0.5},
+                          {"na_legal_8.5x14in", "US Legal", 8.5, 14, 0.25, 0.75, 0.25, 1}};
+    CQN_Printer printer(spooler);
+    ASSERT_TRUE(printer.RunPrintSetupDialog([](CQN_Printer::Choice& choice) {
+        choice = {"Office", "na_legal_8.5x14in"};
+        return true;
+    }));
+    EXPECT_EQ(printer.Properties().paperName, "na_legal_8.5x14in");
+    EXPECT_DOUBLE_EQ(printer.Properties().paperHeight, 14);
+    EXPECT_DOUBLE_EQ(printer.Properties().topMargin, 0.75);
+    EXPECT_DOUBLE_EQ(printer.Properties().bottomMargin, 1);
+    ASSERT_TRUE(printer.UpdateProperties()); // as after each print
+    EXPECT_DOUBLE_EQ(printer.Properties().paperHeight, 14);
+
+    // A paper the queue no longer offers gives way to its default.
+    spooler.paperSizes.pop_back();
+    ASSERT_TRUE(printer.UpdateProperties());
+    EXPECT_EQ(printer.GetPaperName(), "");
+    EXPECT_EQ(printer.Properties().paperName, "na_letter_8.5x11in");
+    EXPECT_DOUBLE_EQ(printer.Properties().paperHeight, 11);
+
+    // Another queue starts on its own default.
+    ASSERT_TRUE(printer.RunPrintSetupDialog([](CQN_Printer::Choice& choice) {
+        choice.paper = "na_letter_8.5x11in";
+        return true;
+    }));
+    EXPECT_EQ(printer.GetPaperName(), "na_letter_8.5x11in");
+    printer.SetPrinterName("Photo");
+    EXPECT_EQ(printer.GetPaperName(), "");
 }
 
 } // namespace

@@ -79,9 +79,11 @@ class CQN_VeskPrintSpool
 public:
     virtual ~CQN_VeskPrintSpool() = default;
     /// Hands one document to the queue under the title, to be printed
-    /// `copies` times; false with a reason when the queue refused it.
+    /// `copies` times on the paper the spooler names `paper` (the queue's
+    /// default when empty); false with a reason when the queue refused it.
     [[nodiscard]] virtual bool SubmitPdf(const std::string& printer, const std::string& title,
-                                         const std::string& pdf, int copies, std::string& error) = 0;
+                                         const std::string& pdf, int copies, const std::string& paper,
+                                         std::string& error) = 0;
 };
 
 /// The system's print queues (CUPS).

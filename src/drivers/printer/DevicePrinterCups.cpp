@@ -11,7 +11,7 @@ class CupsPrintSpool final : public CQN_VeskPrintSpool
 {
 public:
     bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf, int copies,
-                   std::string& error) override
+                   const std::string& paper, std::string& error) override
     {
         if (printer.empty()) {
             error = "No printer is chosen.";
@@ -21,6 +21,8 @@ public:
         int optionCount = 0;
         if (copies > 1)
             optionCount = cupsAddOption("copies", std::to_string(copies).c_str(), optionCount, &options);
+        if (!paper.empty())
+            optionCount = cupsAddOption("media", paper.c_str(), optionCount, &options);
         const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), optionCount, options);
         cupsFreeOptions(optionCount, options);
         if (id == 0) {

@@ -77,6 +77,26 @@ int cupsGetDestMediaDefault(http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo
     return real != nullptr ? real(http, dest, dinfo, flags, size) : 0;
 }
 
+int cupsGetDestMediaCount(http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo, unsigned flags)
+{
+    CUPS_REAL(cupsGetDestMediaCount);
+    return real != nullptr ? real(http, dest, dinfo, flags) : 0;
+}
+
+int cupsGetDestMediaByIndex(http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo, int n, unsigned flags,
+                            cups_size_t* size)
+{
+    CUPS_REAL(cupsGetDestMediaByIndex);
+    return real != nullptr ? real(http, dest, dinfo, n, flags, size) : 0;
+}
+
+const char* cupsLocalizeDestMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo, unsigned flags,
+                                  cups_size_t* size)
+{
+    CUPS_REAL(cupsLocalizeDestMedia);
+    return real != nullptr ? real(http, dest, dinfo, flags, size) : nullptr;
+}
+
 ipp_attribute_t* cupsFindDestDefault(http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo, const char* option)
 {
     CUPS_REAL(cupsFindDestDefault);

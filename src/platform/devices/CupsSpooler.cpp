@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -32,6 +33,22 @@ void LocalePaper(double& width, double& height)
         width = 210 / kMmPerInch;
         height = 297 / kMmPerInch;
     }
+}
+
+// Media sizes come in hundredths of a millimetre.
+constexpr double kMediaPerInch = 2540.0;
+
+CQN_PaperSize PaperFromMedia(const cups_size_t& size)
+{
+    CQN_PaperSize paper;
+    paper.name = size.media;
+    paper.width = size.width / kMediaPerInch;
+    paper.height = size.length / kMediaPerInch;
+    paper.leftMargin = size.left / kMediaPerInch;
+    paper.rightMargin = size.right / kMediaPerInch;
+    paper.topMargin = size.top / kMediaPerInch;
+    paper.bottomMargin = size.bottom / kMediaPerInch;
+    return paper;
 }
 
 class CupsJob final : public CQN_SpoolerJob
@@ -112,17 +129,18 @@ public:
         if (ok) {
             cups_size_t size{};
             if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0) {
-                // Media sizes come in hundredths of a millimetre.
-                constexpr double kPerInch = 2540.0;
-                properties.paperWidth = size.width / kPerInch;
-                properties.paperHeight = size.length / kPerInch;
-                properties.leftMargin = size.left / kPerInch;
-                properties.rightMargin = size.right / kPerInch;
-                properties.topMargin = size.top / kPerInch;
-                properties.bottomMargin = size.bottom / kPerInch;
+                const CQN_PaperSize paper = PaperFromMedia(size);
+                properties.paperName = paper.name;
+                properties.paperWidth = paper.width;
+                properties.paperHeight = paper.height;
+                properties.leftMargin = paper.leftMargin;
+                properties.rightMargin = paper.rightMargin;
+                properties.topMargin = paper.topMargin;
+                properties.bottomMargin = paper.bottomMargin;
             } else {
                 // A queue without a driver names no paper; it prints on the
                 // locale's paper, edge to edge.
+                properties.paperName.clear();
                 LocalePaper(properties.paperWidth, properties.paperHeight);
                 properties.leftMargin = properties.rightMargin = 0.0;
                 properties.topMargin = properties.bottomMargin = 0.0;
@@ -145,6 +163,35 @@ public:
             error = cupsLastErrorString();
         cupsFreeDests(1, dest);
         return ok;
+    }
+
+    std::vector<CQN_PaperSize> ListPaperSizes(const std::string& printer) override
+    {
+        std::vector<CQN_PaperSize> sizes;
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+        if (dest == nullptr)
+            return sizes;
+        if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+            const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
+            for (int i = 0; i < count; ++i) {
+                cups_size_t size{};
+                if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &size) == 0)
+                    continue;
+                CQN_PaperSize paper = PaperFromMedia(size);
+                // The same size may come once per margin set (borderless and not).
+                const bool known = std::any_of(sizes.begin(), sizes.end(), [&](const CQN_PaperSize& other) {
+                    return other.name == paper.name;
+                });
+                if (known || paper.width <= 0 || paper.height <= 0)
+                    continue;
+                const char* label = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, 0, &size);
+                paper.label = label != nullptr && *label != '\0' ? label : paper.name;
+                sizes.push_back(std::move(paper));
+            }
+            cupsFreeDestInfo(info);
+        }
+        cupsFreeDests(1, dest);
+        return sizes;
     }
 
     std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer, const std::string& title,

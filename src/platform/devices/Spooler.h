@@ -30,6 +30,22 @@ struct CQN_PrinterProperties
     double topMargin = 0.0;
     double rightMargin = 0.0;
     double bottomMargin = 0.0;
+    /// The spooler's name of the paper (its "media" option); empty when the
+    /// queue names none.
+    std::string paperName;
+};
+
+/// One paper size a queue offers, in inches, with its printable margins.
+struct CQN_PaperSize
+{
+    std::string name;  ///< the spooler's name, as the job's "media" option gives it
+    std::string label; ///< the name shown to the user
+    double width = 0.0;
+    double height = 0.0;
+    double leftMargin = 0.0;
+    double topMargin = 0.0;
+    double rightMargin = 0.0;
+    double bottomMargin = 0.0;
 };
 
 class CQN_Spooler
@@ -48,6 +64,12 @@ public:
     /// The default paper, its printable area and the resolution of a queue.
     [[nodiscard]] virtual bool GetProperties(const std::string& printer, CQN_PrinterProperties& properties,
                                              std::string& error) = 0;
+    /// The paper sizes the queue offers, in its own order; none for a queue
+    /// without a driver or one that is gone.
+    [[nodiscard]] virtual std::vector<CQN_PaperSize> ListPaperSizes(const std::string& /*printer*/)
+    {
+        return {};
+    }
 };
 
 /// CUPS, through the scheduler that the system's client settings name (or

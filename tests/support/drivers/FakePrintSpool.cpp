@@ -3,7 +3,8 @@
 #include <fstream>
 
 bool CQN_FakePrintSpool::SubmitPdf(const std::string& printer, const std::string& title,
-                                   const std::string& pdf, int copies, std::string& error)
+                                   const std::string& pdf, int copies, const std::string& paper,
+                                   std::string& error)
 {
     if (beforeTaking)
         beforeTaking();
@@ -12,7 +13,7 @@ bool CQN_FakePrintSpool::SubmitPdf(const std::string& printer, const std::string
         error = refuse;
         return false;
     }
-    submissions_.push_back({printer, title, pdf, copies});
+    submissions_.push_back({printer, title, pdf, copies, paper});
     if (!writeTo.empty()) {
         std::ofstream out(writeTo, std::ios::binary | std::ios::trunc);
         out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));

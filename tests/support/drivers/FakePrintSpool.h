@@ -19,10 +19,11 @@ public:
         std::string title;
         std::string pdf;
         int copies = 1;
+        std::string paper; ///< the media asked for; empty for the queue's default
     };
 
     bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf, int copies,
-                   std::string& error) override;
+                   const std::string& paper, std::string& error) override;
 
     /// What was submitted, in order (a copy: a print may be finishing on another thread).
     [[nodiscard]] std::vector<Submission> Submissions() const;

@@ -48,6 +48,7 @@ public:
     std::vector<Job> jobs; ///< in the order they were started
     std::string defaultPrinter;
     CQN_PrinterProperties properties; ///< what every queue reports
+    std::vector<CQN_PaperSize> paperSizes; ///< what every queue offers
 
     [[nodiscard]] std::vector<std::string> ListPrinters() override { return printers; }
     [[nodiscard]] bool HasPrinter(const std::string& printer, std::string& error) override;
@@ -61,6 +62,11 @@ public:
             return false;
         out = properties;
         return true;
+    }
+    [[nodiscard]] std::vector<CQN_PaperSize> ListPaperSizes(const std::string& printer) override
+    {
+        std::string error;
+        return HasPrinter(printer, error) ? paperSizes : std::vector<CQN_PaperSize>{};
     }
 };
 
