@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace {
@@ -49,6 +50,22 @@ CQN_PaperSize PaperFromMedia(const cups_size_t& size)
     paper.topMargin = size.top / kMediaPerInch;
     paper.bottomMargin = size.bottom / kMediaPerInch;
     return paper;
+}
+
+/// A name to show for a paper the spooler gives only its own name for: the
+/// self-describing "class_name_size" names ("na_letter_8.5x11in") read as
+/// "Letter (8.5x11in)"; other names are shown as they are.
+std::string ReadableMediaName(const std::string& name)
+{
+    const std::size_t first = name.find('_');
+    const std::size_t last = name.rfind('_');
+    if (first == std::string::npos || last == first || last + 1 >= name.size())
+        return name;
+    std::string paper = name.substr(first + 1, last - first - 1);
+    if (paper.empty())
+        return name;
+    paper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(paper[0])));
+    return paper + " (" + name.substr(last + 1) + ")";
 }
 
 class CupsJob final : public CQN_SpoolerJob
@@ -185,7 +202,9 @@ public:
                 if (known || paper.width <= 0 || paper.height <= 0)
                     continue;
                 const char* label = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, 0, &size);
-                paper.label = label != nullptr && *label != '\0' ? label : paper.name;
+                paper.label = label != nullptr && *label != '\0' && paper.name != label
+                                  ? std::string(label)
+                                  : ReadableMediaName(paper.name);
                 sizes.push_back(std::move(paper));
             }
             cupsFreeDestInfo(info);
