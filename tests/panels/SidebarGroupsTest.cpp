@@ -337,15 +337,18 @@ TEST(SidebarGroups, AWorkspaceGivesBackOnlyThePlacesItsWindowsHad)
         out = work;
         return true;
     });
+    // A record that puts Position at the corner, docked (floated later) or
+    // floating (shown while the workspace comes back, as at start-up).
     layout.poppedOutWindow[static_cast<std::size_t>(PropSection::Position)] = {0, 0, usual[2], usual[3]};
-    {
+    for (const bool floating : {false, true}) {
+        layout.poppedOut[static_cast<std::size_t>(PropSection::Position)] = floating;
         SidebarFixture f;
         f.sideBar->RestorePlacement(&layout);
         f.sideBar->Entry(SideBarKind::Position).SetState(1);
         const std::array<int, 4> corner = placeOf(f.sideBar->Entry(SideBarKind::Position));
-        EXPECT_GT(corner[1], work.top); // room for the title bar above
-        EXPECT_GE(corner[0], work.left);
-        EXPECT_EQ((std::array{corner[2], corner[3]}), (std::array{usual[2], usual[3]}));
+        EXPECT_GE(corner[1], work.top + kWindowFrameTop) << floating; // room for the title bar above
+        EXPECT_GE(corner[0], work.left + kWindowFrameSide) << floating;
+        EXPECT_EQ((std::array{corner[2], corner[3]}), (std::array{usual[2], usual[3]})) << floating;
     }
     (void)SetMonitorWorkAreaSource(screen);
 }

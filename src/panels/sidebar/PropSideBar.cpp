@@ -572,12 +572,9 @@ void CQN_VeskPropSideBarUI::RestorePlacement(const CQN_VeskWorkspaceLayout* layo
             docked_.SetGroupHeight(group, layout->propSplitHeights[i]);
     if (CQN_VeskPropSideBarGroup* last = docked_.Last())
         docked_.ResizeGroup(last, stripHeight_ - last->top, 0);
-    for (std::size_t i = 0; i < docked_.Count(); ++i) {
-        const std::vector<CQN_VeskPropSideBarUI_Entry*> entries = docked_.Group(i)->entries;
-        for (CQN_VeskPropSideBarUI_Entry* entry : entries)
-            if (layout->poppedOut[RecordSlot(entry->Kind())])
-                entry->SetState(1);
-    }
+    // The windows are placed before they float: a window shown only now is
+    // not framed yet and reports no frame, so fitting it afterwards would put
+    // its title bar above the work area.
     for (const SideBarKind kind : kEntryOrder) {
         CQN_VeskPropertiesSectionWindow4* window = Entry(kind).FloatingWindow();
         if (window == nullptr || !window->HasWindow())
@@ -586,6 +583,12 @@ void CQN_VeskPropSideBarUI::RestorePlacement(const CQN_VeskWorkspaceLayout* layo
         if (box.w <= 0 || box.h <= 0)
             continue; // saved without a place
         window->PlaceAt({box.x, box.y, box.x + box.w, box.y + box.h});
+    }
+    for (std::size_t i = 0; i < docked_.Count(); ++i) {
+        const std::vector<CQN_VeskPropSideBarUI_Entry*> entries = docked_.Group(i)->entries;
+        for (CQN_VeskPropSideBarUI_Entry* entry : entries)
+            if (layout->poppedOut[RecordSlot(entry->Kind())])
+                entry->SetState(1);
     }
     KeepViewTallEnough();
     Repaint();
