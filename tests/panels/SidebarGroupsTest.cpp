@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -228,6 +229,35 @@ TEST(SidebarGroups, DoubleClicksSplitAtAnEntryAndMergeAtABand)
     ASSERT_EQ(docked.Count(), 1u);
     EXPECT_EQ(docked.Group(0)->height, sum);
     EXPECT_EQ(docked.Group(0)->entries.size(), 7u);
+}
+
+// Splitting and merging leave every docked group showing a docked section,
+// never the empty pane of a floated one.
+TEST(SidebarGroups, SplitAndMergedGroupsShowTheirFirstDockedEntry)
+{
+    using K = SideBarKind;
+    struct Case
+    {
+        K floated, splitAt;
+        std::optional<K> upper, lower, merged; // nullopt: no section
+    };
+    for (const Case& c : {Case{K::Document, K::Style, K::Position, K::Style, K::Position},
+                          Case{K::Style, K::Style, K::Document, K::Text, K::Document},
+                          Case{K::Document, K::Position, std::nullopt, K::Position, K::Position}}) {
+        SidebarFixture f;
+        CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+        const auto kindOf = [](const CQN_VeskPropSideBarGroup& g) {
+            return g.current == nullptr ? std::nullopt : std::optional<K>(g.current->Kind());
+        };
+        f.sideBar->Entry(c.floated).SetState(1);
+        ASSERT_TRUE(docked.SplitAt(&f.sideBar->Entry(c.splitAt)));
+        ASSERT_EQ(docked.Count(), 2u);
+        EXPECT_EQ(kindOf(*docked.Group(0)), c.upper) << SectionTitle(c.splitAt).ToUtf8String();
+        EXPECT_EQ(kindOf(*docked.Group(1)), c.lower) << SectionTitle(c.splitAt).ToUtf8String();
+        ASSERT_TRUE(docked.MergeWithNext(&docked.Group(0)->Band()));
+        EXPECT_EQ(kindOf(*docked.Group(0)), c.merged) << SectionTitle(c.splitAt).ToUtf8String();
+        EXPECT_EQ(f.sideBar->Entry(c.floated).State(), 1);
+    }
 }
 
 TEST(SidebarGroups, FloatingTheCurrentEntryShowsTheFirstDockedOne)

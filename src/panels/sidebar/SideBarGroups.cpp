@@ -577,6 +577,20 @@ void CQN_VeskPropSideBarGroupList::LayoutAllExceptLoneFloating()
             group->Layout();
 }
 
+namespace {
+
+// A docked group's pane shows a docked section: a floated one lives in its own
+// window, and its header over an empty pane would answer neither a click nor a
+// double click.
+template <typename Iterator> CQN_VeskPropSideBarUI_Entry* FirstDocked(Iterator first, Iterator last)
+{
+    const auto it =
+        std::find_if(first, last, [](const CQN_VeskPropSideBarUI_Entry* e) { return e->State() == 0; });
+    return it == last ? nullptr : *it;
+}
+
+} // namespace
+
 bool CQN_VeskPropSideBarGroupList::SplitAt(CQN_VeskPropSideBarUI_Entry* entry)
 {
     if (entry == nullptr || entry->dockedGroup == nullptr)
@@ -587,7 +601,7 @@ bool CQN_VeskPropSideBarGroupList::SplitAt(CQN_VeskPropSideBarUI_Entry* entry)
         return false;
     const int remembered = group->height;
     std::vector<CQN_VeskPropSideBarUI_Entry*> tail(it, group->entries.end());
-    group->Select(group->entries.front(), 0);
+    group->Select(FirstDocked(group->entries.begin(), it), 0);
     for (CQN_VeskPropSideBarUI_Entry* moved : tail)
         group->RemoveEntry(moved);
     group->height = group->minimum;
@@ -603,7 +617,7 @@ bool CQN_VeskPropSideBarGroupList::SplitAt(CQN_VeskPropSideBarUI_Entry* entry)
         TakeSpace(added, added->minimum - freed);
     Restack();
     LayoutAllExceptLoneFloating();
-    added->Select(entry, 0);
+    added->Select(entry->State() == 0 ? entry : FirstDocked(added->entries.begin(), added->entries.end()), 0);
     return true;
 }
 
@@ -618,6 +632,8 @@ void CQN_VeskPropSideBarGroupList::MergeInto(std::size_t index)
     RemoveGroup(&next);
     for (CQN_VeskPropSideBarUI_Entry* entry : moved)
         target.AddEntry(entry, false);
+    if (target.current == nullptr || target.current->State() != 0)
+        target.Select(FirstDocked(target.entries.begin(), target.entries.end()), 0);
 }
 
 bool CQN_VeskPropSideBarGroupList::MergeWithNext(CQN_VeskPropSideBarUI_Entry* band)
