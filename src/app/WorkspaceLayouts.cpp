@@ -490,8 +490,11 @@ void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
 
 void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
 {
-    if (palette_ == nullptr || IsWelcomeShown())
-        return; // the working area decides, once it shows
+    // The working area decides, once it shows: a window that shows the
+    // welcome screen, or a working area still being built behind it, has
+    // none of the rest's least size to measure.
+    if (palette_ == nullptr || IsWelcomeShown() || !workingArea_.HasVisibleStyle())
+        return;
     CQN_ScreenRect work;
     const bool known = GetMonitorWorkArea(work, this) && work.Width() > 0 && work.Height() > 0;
     // The room of the client area: the work area less the window manager's

@@ -657,6 +657,17 @@ TEST_F(OnMonitor, TheToolScaleAndTheStartUpWorkspaceReachTheWorkingAreaWhenItIsB
     ASSERT_TRUE(scaled->NewProject());
     EXPECT_DOUBLE_EQ(scaled->GetToolsPanel()->GetScale(), 2.0);
     EXPECT_EQ(scaled->GetPropSideBar()->Docked().Count(), 1u) << "Basic";
+    // Seventeen buttons of 56 pixels in one column leave the toolbar, the
+    // bars and the mat no room on a screen 1040 pixels high: the tools take
+    // more columns, and all of them show.
+    scaled->Show(true);
+    ProcessPendingEvents();
+    const CQN_VeskToolsPanel& tools = *scaled->GetToolsPanel();
+    EXPECT_GT(tools.GetColumns(), 1);
+    int width = 0, height = 0, paletteWidth = 0, paletteHeight = 0;
+    ASSERT_TRUE(scaled->GetClientSize(width, height));
+    ASSERT_TRUE(tools.GetMinimumContentSize(paletteWidth, paletteHeight));
+    EXPECT_LE(paletteHeight + 76, height) << "the palette below the toolbar";
 }
 
 // Bars the user hid in the last run stay hidden in the working area built
@@ -873,6 +884,73 @@ TEST(SmallestWindowTest, ALowWindowOnATallScreenTakesMoreToolColumnsAndAHigherOn
         EXPECT_LE(contentHeight, client.Height()) << "every pane shows whole";
         EXPECT_LE(contentWidth, client.Width());
     }
+    (void)SetMonitorWorkAreaSource(screen);
+    GetAppOptions() = CQN_VeskAppOptions();
+}
+
+// The toolbar hidden hands its height to the working area: the window can
+// be made that much lower, and one tool column comes back that much sooner.
+TEST(SmallestWindowTest, AHiddenToolbarLowersTheSmallestWindowAndTheHeightForOneToolColumn)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 1600, 1000};
+        return true;
+    });
+    GetAppOptions() = CQN_VeskAppOptions();
+    const auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    window->Show(true);
+    AnswerDialogsWithOk(*window);
+    ASSERT_TRUE(window->NewProject());
+    ProcessPendingEvents();
+    const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
+    const auto clientHeightAt = [&](int height) {
+        CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, 1366 - kWindowFrameSide, kWindowFrameTop + height};
+        EXPECT_TRUE(window->MoveToRectOnScreen(placed, 0));
+        ProcessPendingEvents();
+        EXPECT_TRUE(window->GetRestoredWindowRect(placed));
+        return placed.Height();
+    };
+    const auto paletteTop = [&] {
+        CQN_IntRect button;
+        EXPECT_TRUE(tools.GetButton(0)->GetScreenRect(button));
+        return button.top;
+    };
+    // The lowest client height that keeps one column, found by halving.
+    const auto oneColumnFrom = [&](int low, int high) {
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (void)clientHeightAt(middle);
+            (tools.GetColumns() == 1 ? high : low) = middle;
+        }
+        return high;
+    };
+    const int lowest = clientHeightAt(100);
+    const int top = paletteTop();
+    const int oneColumn = oneColumnFrom(lowest, 960);
+    ASSERT_GT(oneColumn, lowest);
+
+    window->ShowBar(Command::ToggleToolbar, false);
+    ProcessPendingEvents();
+    // The panes below the toolbar move up by its height and the gap after it.
+    const int toolbar = top - paletteTop();
+    ASSERT_GE(toolbar, 76) << "the toolbar's least height";
+    EXPECT_EQ(clientHeightAt(100), lowest - toolbar);
+    (void)clientHeightAt(oneColumn - toolbar);
+    EXPECT_EQ(tools.GetColumns(), 1) << "at " << oneColumn - toolbar;
+    (void)clientHeightAt(oneColumn - toolbar - 1);
+    EXPECT_GT(tools.GetColumns(), 1) << "at " << oneColumn - toolbar - 1;
+
+    // Shown again, the toolbar takes its room back.
+    window->ShowBar(Command::ToggleToolbar, true);
+    ProcessPendingEvents();
+    EXPECT_EQ(paletteTop(), top);
+    EXPECT_EQ(clientHeightAt(100), lowest);
+    (void)clientHeightAt(oneColumn - 1);
+    EXPECT_GT(tools.GetColumns(), 1);
+    (void)clientHeightAt(oneColumn);
+    EXPECT_EQ(tools.GetColumns(), 1);
     (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();
 }

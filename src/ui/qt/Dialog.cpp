@@ -1214,9 +1214,19 @@ bool CQN_Dialog::GetNaturalSize(int& width, int& height) const
 
 bool CQN_Dialog::GetMinimumContentSize(int& width, int& height) const
 {
-    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
     if (w == nullptr)
         return false;
+    // A pane shown or hidden just now has only asked for a new layout; the
+    // layouts inside take it first, each before the one around it, so that
+    // the answer counts what shows now rather than what showed before.
+    const QList<QWidget*> inside = w->findChildren<QWidget*>();
+    for (auto child = inside.crbegin(); child != inside.crend(); ++child)
+        if (QLayout* layout = (*child)->layout();
+            layout != nullptr && !(*child)->isWindow() && (*child)->isVisibleTo(w))
+            (void)layout->activate();
+    if (QLayout* layout = w->layout(); layout != nullptr)
+        (void)layout->activate();
     const QSize hint = w->minimumSizeHint();
     width = hint.width();
     height = hint.height();
@@ -1254,8 +1264,17 @@ void CQN_Dialog::SetMinimumTrackSize(int width, int height)
 {
     minTrackWidth_ = width;
     minTrackHeight_ = height;
-    if (CQN_DialogWidget* w = DialogWidgetOf(*this))
-        w->setMinimumSize(std::max(width, 0), std::max(height, 0));
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return;
+    w->setMinimumSize(std::max(width, 0), std::max(height, 0));
+    // The size stays the window's own even where it equals the least size
+    // its layout gave it just now, which the toolkit would otherwise take
+    // as the layout's and replace when the contents change.
+    if (width > 0)
+        w->setMinimumWidth(width);
+    if (height > 0)
+        w->setMinimumHeight(height);
 }
 
 bool CQN_Dialog::SetMaximumTrackWidth(int width)
