@@ -531,8 +531,17 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
     const int restWidth = width - paletteWidth, restHeight = height - paletteHeight;
     heightForColumns_.clear();
     fittingColumns_ = true;
+    // Three columns serve the screens the window is made for. A screen too
+    // low even for them (a large scale on a small screen) gives the tools
+    // more, until they fit, as long as the canvas keeps its smallest width.
+    constexpr int kUsualColumns = 3;
+    const int restNarrowest = restWidth - (kMatViewLeastWidth - kMatViewSmallestWidth);
     for (int columns = 1; columns <= CQN_VeskToolsUI::kMaxColumns; ++columns) {
+        if (columns > kUsualColumns && (!known || height <= room.Height()))
+            break;
         if (!palette_->SetColumns(columns) || !palette_->GetMinimumContentSize(paletteWidth, paletteHeight))
+            break;
+        if (columns > kUsualColumns && restNarrowest + paletteWidth > room.Width())
             break;
         heightForColumns_.push_back(restHeight + paletteHeight);
         width = columns == 1 ? restWidth + paletteWidth : std::max(width, restWidth + paletteWidth);

@@ -188,8 +188,9 @@ public:
 
     /// The column of buttons, top to bottom, with its three separators.
     [[nodiscard]] static Layout Template() { return Template(1); }
-    /// The most columns the buttons are laid out in.
-    static constexpr int kMaxColumns = 3;
+    /// The most columns the buttons are laid out in: the longest section in
+    /// one row.
+    static constexpr int kMaxColumns = 6;
     /// The buttons in one column or, for a window too low for it, in up to
     /// `kMaxColumns`, each section filling its rows in the same reading order.
     [[nodiscard]] static Layout Template(int columns);

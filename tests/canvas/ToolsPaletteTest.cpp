@@ -77,8 +77,9 @@ TEST_F(PaletteTest, MoreColumnsKeepTheButtonsInTheirReadingOrder)
             ++rows;
             EXPECT_LE(idsOf(row).size(), static_cast<std::size_t>(columns));
         }
-        // Sections of 4, 5, 2 and 6 buttons.
-        EXPECT_EQ(rows, columns == 2 ? 9u : 7u) << columns;
+        // Sections of 4, 5, 2 and 6 buttons, each in rows of that many.
+        constexpr std::size_t kRows[] = {0, 17, 9, 7, 6, 5, 4};
+        EXPECT_EQ(rows, kRows[columns]) << columns;
     }
 }
 

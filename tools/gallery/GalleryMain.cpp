@@ -16,6 +16,7 @@
 #include "app/Commands.h"
 #include "app/WorkspaceCut.h"
 #include "app/WorkspaceUI.h"
+#include "canvas/ToolsPalette.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
@@ -226,6 +227,11 @@ std::vector<std::string> PictureMainWindow(CQN_VeskWorkspaceUI& window, const st
         const std::string title = SectionTitle(section).ToUtf8();
         for (const std::string& problem : driver.CheckCutSideways())
             problems.push_back("750 with " + title + ": " + problem);
+        // The tools show whole, each button clear of the others and of the
+        // separators and inside the palette.
+        if (CQN_VeskToolsPanel* tools = window.GetToolsPanel())
+            for (const std::string& problem : CQN_DialogDriver(*tools).CheckLayoutAsItStands())
+                problems.push_back("750 with " + title + ", tools: " + problem);
         const std::string path =
             (std::filesystem::path(folder) / ("750 Main window" + FileTitle("- " + title) + ".png")).string();
         if (driver.SavePicture(path))
