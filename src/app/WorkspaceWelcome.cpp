@@ -52,6 +52,16 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         LogStartupText("transshow");
     }
     backdrop_.Show(show);
+    if (work && bars_ != nullptr) {
+        // The bars the user hid are gone before the working area shows, so
+        // that the window does not first grow to hold them.
+        const CQN_VeskAppOptions& options = GetAppOptions();
+        bars_->ShowQuickbar(options.show_toolbar);
+        bars_->ShowStatusBar(options.show_statusbar);
+        bars_->GetProjectBar().Show(options.show_projectbar);
+        bars_->GetPageBar().Show(options.show_pagebar);
+        bars_->GetPageMenuButton().Show(options.show_pagebar);
+    }
     step("parent");
     workingArea_.Show(work && HasWorkingArea());
     if (welcome_ != nullptr) {

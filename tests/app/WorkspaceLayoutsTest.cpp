@@ -954,3 +954,33 @@ TEST(SmallestWindowTest, AHiddenToolbarLowersTheSmallestWindowAndTheHeightForOne
     (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();
 }
+
+// A window left low in a run with the toolbar hidden keeps its height when
+// the next run's first project opens: one tool column fits it without the
+// toolbar, so the working area has no reason to make it grow.
+TEST(SmallestWindowTest, AWindowLeftLowWithoutTheToolbarKeepsItsHeightWhenTheFirstProjectOpens)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 1600, 1000};
+        return true;
+    });
+    GetAppOptions() = CQN_VeskAppOptions();
+    GetAppOptions().show_toolbar = false;
+    const auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    window->Show(true);
+    // 872 pixels hold one column with the toolbar, 86 of them the toolbar.
+    CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, 1366 - kWindowFrameSide, kWindowFrameTop + 840};
+    ASSERT_TRUE(window->MoveToRectOnScreen(placed, 0));
+    ProcessPendingEvents();
+    AnswerDialogsWithOk(*window);
+    ASSERT_TRUE(window->NewProject());
+    ProcessPendingEvents();
+    ASSERT_FALSE(window->IsBarVisible(Command::ToggleToolbar));
+    ASSERT_TRUE(window->GetRestoredWindowRect(placed));
+    EXPECT_EQ(placed.Height(), 840);
+    EXPECT_EQ(window->GetToolsPanel()->GetColumns(), 1);
+    (void)SetMonitorWorkAreaSource(screen);
+    GetAppOptions() = CQN_VeskAppOptions();
+}
