@@ -168,7 +168,7 @@ void vskf::ReadStrokePen(Attributes& a, CQN_VeskObject& object)
                     break;
                 }
             }
-            break;
+            // Two sets may share a name; a later one of that name may hold the pen.
         }
     object.SetStrokePen(found);
 }

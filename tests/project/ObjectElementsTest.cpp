@@ -704,6 +704,13 @@ TEST(ProjectAttributes, PensAndDashesAreFoundInTheUserSets)
     red->name.Assign(u"Red");
     set->AddPen(std::move(red));
     library->AddSet(std::move(set));
+    // A second set of the same name, holding a pen the first lacks.
+    auto namesake = std::make_unique<PenSet>(CQN_WideString("Markers"));
+    auto blue = std::make_unique<Pen>();
+    blue->color = CQN_Color::FromRgb(0, 0, 1);
+    blue->name.Assign(u"Blue");
+    namesake->AddPen(std::move(blue));
+    library->AddSet(std::move(namesake));
     PenLibraries().push_back(std::move(library));
     StrokeDashSet* dashes = GetUserStrokeDashSet();
     if (!dashes)
@@ -716,6 +723,12 @@ TEST(ProjectAttributes, PensAndDashesAreFoundInTheUserSets)
                             "stroke_pen_set_name=\"Markers\" />");
     ASSERT_TRUE(pen && pen->stroke_pen);
     EXPECT_EQ(pen->stroke_pen->name.ToUtf8(), "Red");
+    // Blue is 0x00FF0000 in the stored red-low colour number.
+    auto later = ReadObjectXml(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"16711680\" "
+                                       "stroke_pen_name=\"Blue\" stroke_pen_set_name=\"Markers\" />");
+    ASSERT_TRUE(later);
+    ASSERT_TRUE(later->stroke_pen) << "the pen of a later set that shares the name";
+    EXPECT_EQ(later->stroke_pen->name.ToUtf8(), "Blue");
     auto stranger = ReadObjectXml(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
                                  "stroke_pen_set_name=\"Elsewhere\" />");
     ASSERT_TRUE(stranger);
