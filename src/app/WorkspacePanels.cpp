@@ -88,6 +88,7 @@ public:
         if (CQN_VeskDocument* document = GetCurrentDocument())
             document->SetChanged(true);
         window_.SetTitle(window_.WindowTitle());
+        window_.ShowStatus();
     }
 
     bool RunCommand(int commandId) override

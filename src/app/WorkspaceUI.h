@@ -312,6 +312,8 @@ public:
     [[nodiscard]] CQN_WideString CommandText(int id, const CQN_WideString& tableText) const;
     /// "Vardeno 6: " and the current document's title.
     [[nodiscard]] CQN_WideString WindowTitle() const;
+    /// The status line's mat size and changed mark, for the current document.
+    void ShowStatus();
     /// Whether the window asked the event loop to end.
     [[nodiscard]] bool HasQuit() const { return quit_; }
 
@@ -1319,7 +1321,6 @@ private:
     bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings,
                            const CQN_VeskExportOptions* plotOptions = nullptr);
 
-    void ShowStatus();
     /// The recent projects from their file, without the menu bar.
     void LoadRecentProjects();
     void SetMainWindowBounds(const CQN_WindowRect& rect, bool maximized);

@@ -27,7 +27,9 @@
 #include "options/AppOptions.h"
 #include "options/ConfigFile.h"
 #include "panels/bars/QuickbarUI.h"
+#include "panels/bars/StatusBarUI.h"
 #include "panels/dialogs/PenColorDialog.h"
+#include "panels/dialogs/RenameDialog.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/options/FooterUI.h"
 #include "panels/sections/AppearanceSection.h"
@@ -778,6 +780,50 @@ TEST_F(WorkspaceFixture, ThePenColourDialogOpensOnTheSelectionsPen)
     appearance.ChoosePenColor();
     EXPECT_EQ(shownSet, gel);
     EXPECT_EQ(chosenPen, gelBlue);
+    DeletePenLibraries();
+}
+
+// Renaming a set whose pen an object of the shown project draws with leaves
+// the project unsaved, and the status line says so at once.
+TEST_F(WorkspaceFixture, RenamingAPenSetMarksTheStatusChanged)
+{
+    PenLibrary& library = UserPenLibrary();
+    auto set = std::make_unique<PenSet>(CQN_WideString("Felt"), 91);
+    auto pen = std::make_unique<Pen>();
+    pen->name = CQN_WideString("Red");
+    pen->setId = 91;
+    pen->setName = CQN_WideString("Felt");
+    Pen* red = set->AddPen(std::move(pen));
+    const int index = static_cast<int>(library.GetSetCount());
+    library.AddSet(std::move(set));
+    CQN_VeskObject* square = AddSquare(1, 1);
+    square->SetStrokeType(StrokeType::Pen);
+    square->SetStrokePen(red);
+    Document().MarkSaved();
+    window->ShowCurrentDocument();
+    const auto status = [this] {
+        return window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String();
+    };
+    ASSERT_EQ(status().find("(changed)"), std::string::npos) << status();
+
+    std::string afterRename;
+    PostToInterfaceThread([&] {
+        auto* dialog = dynamic_cast<CQN_VeskPenColorDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        dialog->sets.SetCurSel(index);
+        dialog->ShowSelectedSet();
+        PostToInterfaceThread([] {
+            CQN_DialogDriver name(*GetActiveModalDialog());
+            name.Retype(CQN_VeskRenameDialog::Name, "Felt Fine");
+            name.Click(kIdOk);
+        });
+        dialog->RenamePenSet();
+        afterRename = status();
+        CQN_DialogDriver(*dialog).Click(kIdCancel);
+    });
+    window->GetPropertiesPanel()->Appearance().ChoosePenColor();
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_NE(afterRename.find("(changed)"), std::string::npos) << afterRename;
     DeletePenLibraries();
 }
 

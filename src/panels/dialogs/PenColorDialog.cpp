@@ -407,6 +407,7 @@ void CQN_VeskPenColorDialog::RenamePenCopies(std::int32_t setId, const CQN_WideS
             changed = self(self, *child) || changed;
         return changed;
     };
+    bool shownChanged = false;
     for (std::size_t d = 0; d < workspace_.GetDocumentCount(); ++d) {
         CQN_VeskDocument* document = workspace_.GetDocument(d);
         if (document == nullptr)
@@ -418,8 +419,12 @@ void CQN_VeskPenColorDialog::RenamePenCopies(std::int32_t setId, const CQN_WideS
         // The saved file still names the old set: offer to save it again.
         if (changed)
             document->SetChanged(true);
+        shownChanged = shownChanged || (changed && document == workspace_.GetCurrentDocument());
     }
     (void)renamed(DefaultStyle().stroke_pen.get());
+    // The window's changed marks follow, as after any other change.
+    if (shownChanged)
+        workspace_.MarkDocumentChanged();
 }
 
 void CQN_VeskPenColorDialog::RemovePenSet()
