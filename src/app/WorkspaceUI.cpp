@@ -536,8 +536,11 @@ void CQN_VeskWorkspaceUI::ShowStatus()
 {
     CQN_WideString status("Ready");
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
-        double x = 0, y = 0;
-        document->GetMatSizeInches(x, y);
+        // The mat's own size, as the Mat Size control gives it, and not the
+        // material laid on it; turned as the canvas shows it.
+        double x = document->mat_wu / 1000.0, y = document->mat_hu / 1000.0;
+        if (document->orientation == MatOrientation::Vertical)
+            std::swap(x, y);
         // In the document's unit, which the rulers and the sections show.
         const auto [factor, unit] = document->units == DocumentUnit::Millimetre   ? std::pair{25.4, u"mm"}
                                     : document->units == DocumentUnit::Centimetre ? std::pair{2.54, u"cm"}

@@ -360,4 +360,9 @@ TEST_F(WorkspaceFixture, TheStatusBarGivesTheMatInTheUnitOfTheRulers)
         const std::string shown = window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String();
         EXPECT_EQ(shown.substr(0, std::string(status).size()), status) << shown;
     }
+    // A4 material (210 x 297 mm) on a 12 x 12 in mat leaves the mat's size shown.
+    Run(Command::MatSize12x12);
+    Run(Command::MaterialSizeA4);
+    const std::string shown = window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String();
+    EXPECT_EQ(shown.substr(0, 14), "Mat 12 x 12 in") << shown;
 }
