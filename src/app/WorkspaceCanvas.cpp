@@ -197,10 +197,10 @@ bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned /*keys*/)
 
 void CQN_VeskWorkspaceUI::SetStatusText(const CQN_WideString& text)
 {
+    // An empty text is written too: it clears the field.
     statusMessage_ = text;
-    if (!text.IsEmpty())
-        statusText_.SetWindowText(text);
-    if (bars_ != nullptr && !text.IsEmpty())
+    statusText_.SetWindowText(text);
+    if (bars_ != nullptr)
         bars_->SetStatusMessage(text);
 }
 

@@ -301,6 +301,19 @@ TEST_F(CanvasWindowTest, KeysPressedInTheLayerListWorkAsOnTheCanvas)
     EXPECT_EQ(Page().FindObjectById(id), nullptr);
 }
 
+TEST_F(CanvasWindowTest, AMouseDownOnTheCanvasEmptiesTheStatusMessage)
+{
+    ASSERT_NE(window->GetBars(), nullptr);
+    window->SetStatusText(CQN_WideString("Rotate (45.00)"));
+    ASSERT_EQ(window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String(), "Rotate (45.00)");
+    double x = 0, y = 0;
+    Canvas().MatToDevice(6, 6, x, y);
+    (void)Canvas().OnMouseDown(static_cast<int>(x), static_cast<int>(y), 0);
+    EXPECT_EQ(window->GetBars()->GetStatusBar().message.GetFullText().ToUtf8String(), "");
+    EXPECT_TRUE(window->StatusMessage().IsEmpty());
+    (void)Canvas().OnMouseUp(static_cast<int>(x), static_cast<int>(y), 0);
+}
+
 TEST_F(CanvasWindowTest, TheOptionBarRebuildsTheShapeTheToolDrewLast)
 {
     CQN_VeskAppOptions& options = GetAppOptions();
