@@ -498,3 +498,18 @@ TEST(SidebarGroups, ShowingTextWaitsWhileItSharesTheLayersGroup)
     f.properties->ShowTextSection(true);
     EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Text));
 }
+
+TEST(SidebarGroups, ClickingAFloatingSectionsIconBringsItsCoveredWindowForward)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarUI_Entry& style = f.sideBar->Entry(SideBarKind::Style);
+    CQN_VeskPropSideBarUI_Entry& position = f.sideBar->Entry(SideBarKind::Position);
+    style.SetState(1);
+    position.SetState(1);
+    ASSERT_TRUE(position.FloatingWindow()->BringToTop());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), DialogWidgetOf(*position.FloatingWindow()));
+    f.sideBar->Docked().Group(0)->Select(&style, SelectUserClick);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), DialogWidgetOf(*style.FloatingWindow()));
+}

@@ -239,10 +239,11 @@ void CQN_VeskPropSideBarGroup::ShowFloatingWindow(CQN_VeskPropSideBarUI_Entry& e
     CQN_VeskPropertiesSectionWindow4* window = entry.FloatingWindow();
     if (window == nullptr || !window->HasWindow() || window->IsRunningModally())
         return;
-    if (!bringToTop || !window->IsVisible())
-        window->Show(true);
-    else
-        window->Show(true); // raising a shown tool window: showing it again brings it forward
+    window->Show(true);
+    // Showing a window that is already visible leaves it where it lies in
+    // the stacking order; a covered window has to be raised and activated.
+    if (bringToTop)
+        window->BringToTop();
 }
 
 bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsigned flags)
