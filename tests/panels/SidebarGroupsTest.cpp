@@ -513,3 +513,19 @@ TEST(SidebarGroups, ClickingAFloatingSectionsIconBringsItsCoveredWindowForward)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), DialogWidgetOf(*style.FloatingWindow()));
 }
+
+TEST(SidebarGroups, ADoubleClickOnTheFloatButtonFloatsOneSection)
+{
+    SidebarFixture f;
+    const CQN_VeskPropSideBarGroup& group = *f.sideBar->Docked().Group(0);
+    const int button = f.view->ClientRect().right - 20;
+    f.view->OnHeaderPress(button, group.top + 10, false);
+    f.view->OnHeaderPress(button, group.top + 10, true);
+    int floating = 0;
+    for (const SideBarKind kind :
+         {SideBarKind::Document, SideBarKind::Position, SideBarKind::Appearance, SideBarKind::Style,
+          SideBarKind::Text, SideBarKind::Layers, SideBarKind::Hints})
+        floating += f.sideBar->Entry(kind).State() == 1 ? 1 : 0;
+    EXPECT_EQ(floating, 1);
+    EXPECT_EQ(f.sideBar->Entry(SideBarKind::Document).State(), 1);
+}

@@ -136,6 +136,12 @@ void CQN_VeskPropertiesParentView::Dock(CQN_VeskPropSideBarUI_Entry& entry)
 
 bool CQN_VeskPropertiesParentView::OnHeaderPress(int x, int y, bool doubleClick)
 {
+    // The press of a double click on the button has already floated or
+    // docked a section; the double click must not act on the next one.
+    const bool pressActed = pressActed_;
+    pressActed_ = false;
+    if (doubleClick && pressActed)
+        return true;
     const int right = ClientRect().right;
     for (std::size_t i = 0; i < list_.Count(); ++i) {
         CQN_VeskPropSideBarGroup& group = *list_.Group(i);
@@ -148,10 +154,13 @@ bool CQN_VeskPropertiesParentView::OnHeaderPress(int x, int y, bool doubleClick)
         if (!onButton && !doubleClick)
             return true;
         if (!list_.IsFloating()) {
-            if (entry->State() == 0)
+            if (entry->State() == 0) {
                 entry->SetState(1);
+                pressActed_ = !doubleClick;
+            }
         } else if (entry->State() == 1) {
             Dock(*entry);
+            pressActed_ = !doubleClick;
         }
         sideBar_.Repaint();
         return true;

@@ -58,6 +58,7 @@ private:
     void Dock(CQN_VeskPropSideBarUI_Entry& entry);
 
     CQN_VeskPropSideBarUI& sideBar_;
+    bool pressActed_ = false; ///< the last header press floated or docked a section
     CQN_VeskPropSideBarGroupList& list_;
     HeaderStrip headers_;
     int width_ = 0;
