@@ -529,3 +529,27 @@ TEST(SidebarGroups, ADoubleClickOnTheFloatButtonFloatsOneSection)
     EXPECT_EQ(floating, 1);
     EXPECT_EQ(f.sideBar->Entry(SideBarKind::Document).State(), 1);
 }
+
+TEST(SidebarGroups, AGroupSplitBarDragEndsWhenTheButtonComesUp)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    f.sideBar->OnDoubleClick(10, docked.Group(0)->top + 22 + 3 * 42 + 5, 0); // two groups
+    ASSERT_EQ(docked.Count(), 2u);
+    CQN_VeskPropSideBarGroup& first = *docked.Group(0);
+    const int before = first.height;
+    ASSERT_GE(docked.Group(1)->height - 10, docked.Group(1)->minimum);
+    CQN_VeskControlPropertiesGroupSplitBar& bar = first.SplitBar();
+    bar.OnPress(0, 2);
+    bar.OnDrag(0, 2 + 10, 0);
+    bar.OnRelease();
+    EXPECT_FALSE(f.sideBar->IsDragging());
+    ASSERT_EQ(first.height, before + 10);
+    const int second = docked.Group(1)->height;
+    // Plain pointer moves over the strip, no button held, at two heights.
+    for (const int y : {first.top + 40, first.top + 120}) {
+        f.sideBar->OnMouseMove(10, y, 0);
+        EXPECT_EQ(first.height, before + 10) << y;
+        EXPECT_EQ(docked.Group(1)->height, second) << y;
+    }
+}

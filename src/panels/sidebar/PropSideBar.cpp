@@ -318,6 +318,12 @@ void CQN_VeskPropSideBarUI::BeginDrag(int y, CQN_VeskPropSideBarGroup& group)
     dragGroup_ = &group;
 }
 
+void CQN_VeskPropSideBarUI::EndDrag()
+{
+    dragging_ = false;
+    dragGroup_ = nullptr;
+}
+
 bool CQN_VeskPropSideBarUI::OnMouseMove(int /*x*/, int y, unsigned /*keys*/)
 {
     if (dragging_ && dragGroup_ != nullptr) {

@@ -70,6 +70,8 @@ public:
     /// A band (or group split bar) drag: start and update.
     void BeginDrag(int y, CQN_VeskPropSideBarGroup& group);
     void DragResizeGroup(int y, CQN_VeskPropSideBarGroup& group);
+    /// Ends a drag begun by BeginDrag (the button came up).
+    void EndDrag();
     /// Properties view invalidated, strip redrawn: after every change of
     /// groups or current entries.
     void Repaint();

@@ -121,6 +121,15 @@ bool CQN_VeskControlPropertiesGroupSplitBar::OnPress(int x, int y)
     return true;
 }
 
+bool CQN_VeskControlPropertiesGroupSplitBar::OnRelease()
+{
+    CQN_ControlSplitBar::OnRelease();
+    // The drag belongs to this bar; the strip must not go on resizing the
+    // group on plain pointer moves once the button is up.
+    group_.List().SideBar().EndDrag();
+    return false;
+}
+
 void CQN_VeskControlPropertiesGroupSplitBar::OnDrag(int /*x*/, int y, unsigned /*keys*/)
 {
     group_.List().SideBar().DragResizeGroup(GetY() + y, group_);

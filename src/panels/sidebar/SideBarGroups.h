@@ -92,6 +92,7 @@ public:
     {
     }
     bool OnPress(int x, int y) override;
+    bool OnRelease() override;
     void OnDrag(int x, int y, unsigned keys) override;
 
 private:
@@ -149,6 +150,8 @@ public:
     int minimum = kEmptyMinimum;
     std::vector<CQN_VeskPropSideBarUI_Entry*> entries;
     CQN_VeskPropSideBarUI_Entry* current = nullptr;
+
+    [[nodiscard]] CQN_VeskControlPropertiesGroupSplitBar& SplitBar() { return splitBar_; }
 
 private:
     void ShowFloatingWindow(CQN_VeskPropSideBarUI_Entry& entry, bool bringToTop);
