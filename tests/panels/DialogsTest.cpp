@@ -755,74 +755,96 @@ TEST_F(PenDialogTest, OkGivesTheSelectionThePenOnce)
 }
 
 // A project stores an object's pen by its set's name and pen name, and finds
-// it in the user's sets when it is opened. After a rename the set's pens, the
-// copies objects took before it and the pens chosen after it all carry the
-// new name, so the pens are found at the next start.
-TEST_F(PenDialogTest, ARenamedSetsPensAreFoundAfterARestart)
+// it in the user's sets when it is opened. After a rename of the set or of
+// the pen, the copies objects took before it and the pens chosen after it all
+// carry the new name, so the pens are found at the next start.
+TEST_F(PenDialogTest, ARenamedSetOrPenIsFoundAfterARestart)
 {
-    const std::string folder = vd::platform::DataHome() + "/pens-renamed";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/Markers.pens")
-        << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<penset name=\"Brush Pens\" id=\"5\">\n"
-           "<pen name=\"Red\" id=\"3\" number=\"1\" holder=\"0\" color=\"255\" />\n</penset>\n</xml>\n";
-    PenLibrary loaded{false};
-    ASSERT_TRUE(loaded.LoadFolder(CQN_FilePath(folder)));
-    ASSERT_EQ(loaded.GetSetCount(), 1u);
-    ASSERT_EQ(loaded.GetSet(0)->GetCount(), 1u);
-    Pen* red = loaded.GetSet(0)->GetPen(0);
+    struct Case
+    {
+        const char* what;
+        void (CQN_VeskPenColorDialog::*rename)();
+        const char* typed;
+        const char* penName; // expected after the rename
+        const char* setName;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"set", &CQN_VeskPenColorDialog::RenamePenSet, "Brush 2", "Red", "Brush 2"},
+             {"pen", &CQN_VeskPenColorDialog::RenameColor, "Scarlet", "Scarlet", "Brush Pens"},
+         }) {
+        const std::string folder = vd::platform::DataHome() + "/pens-renamed";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/Markers.pens")
+            << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<penset name=\"Brush Pens\" id=\"5\">\n"
+               "<pen name=\"Red\" id=\"3\" number=\"1\" holder=\"0\" color=\"255\" />\n</penset>\n</xml>\n";
+        PenLibrary loaded{false};
+        ASSERT_TRUE(loaded.LoadFolder(CQN_FilePath(folder)));
+        ASSERT_EQ(loaded.GetSetCount(), 1u);
+        ASSERT_EQ(loaded.GetSet(0)->GetCount(), 1u);
+        Pen* red = loaded.GetSet(0)->GetPen(0);
 
-    CQN_VeskPage& page = *host.GetCurrentPage();
-    auto earlier = documentfixtures::MakeRect(1, 1, 2, 1);
-    auto later = documentfixtures::MakeRect(4, 1, 2, 1);
-    CQN_VeskObject* before = earlier.get();
-    CQN_VeskObject* after = later.get();
-    ASSERT_TRUE(page.AddObject(std::move(earlier)));
-    ASSERT_TRUE(page.AddObject(std::move(later)));
-    for (CQN_VeskObject* object : {before, after})
-        object->stroke_type = StrokeType::Pen; // the stroke swatch shows a pen
-    before->SetStrokePen(red);                 // chosen in an earlier run of the dialog
-    DefaultStyle().SetPen(red);
-    host.GetCurrentDocument()->MarkSaved();
-    page.GetSelection().Add(after);
+        CQN_VeskPage& page = *host.GetCurrentPage();
+        page.GetSelection().Clear();
+        page.GetRoot()->children.clear();
+        auto earlier = documentfixtures::MakeRect(1, 1, 2, 1);
+        auto later = documentfixtures::MakeRect(4, 1, 2, 1);
+        CQN_VeskObject* before = earlier.get();
+        CQN_VeskObject* after = later.get();
+        ASSERT_TRUE(page.AddObject(std::move(earlier)));
+        ASSERT_TRUE(page.AddObject(std::move(later)));
+        for (CQN_VeskObject* object : {before, after})
+            object->stroke_type = StrokeType::Pen; // the stroke swatch shows a pen
+        before->SetStrokePen(red);                 // chosen in an earlier run of the dialog
+        DefaultStyle().SetPen(red);
+        host.GetCurrentDocument()->MarkSaved();
+        page.GetSelection().Add(after);
 
-    CQN_VeskPenColorDialog dialog(loaded, nullptr, host, nullptr);
-    dialog.penFolder = CQN_FilePath(folder);
-    bool modified = false;
-    std::string styleSet; // the current style's pen, right after the rename
-    RunModal(dialog, CQN_VeskPenColorDialog::Template(), [&](CQN_DialogDriver& driver) {
-        PostToInterfaceThread([] {
-            CQN_DialogDriver name(*GetActiveModalDialog());
-            name.Retype(CQN_VeskRenameDialog::Name, "Brush 2");
-            name.Click(kIdOk);
+        CQN_VeskPenColorDialog dialog(loaded, nullptr, host, nullptr);
+        dialog.penFolder = CQN_FilePath(folder);
+        bool modified = false;
+        std::string stylePen, styleSet; // the current style's pen, right after the rename
+        RunModal(dialog, CQN_VeskPenColorDialog::Template(), [&](CQN_DialogDriver& driver) {
+            dialog.list.SetCurrentPen(red);
+            PostToInterfaceThread([&c] {
+                CQN_DialogDriver name(*GetActiveModalDialog());
+                name.Retype(CQN_VeskRenameDialog::Name, c.typed);
+                name.Click(kIdOk);
+            });
+            (dialog.*c.rename)();
+            modified = host.GetCurrentDocument()->IsModified();
+            if (DefaultStyle().stroke_pen) {
+                stylePen = DefaultStyle().stroke_pen->name.ToUtf8String();
+                styleSet = DefaultStyle().stroke_pen->setName.ToUtf8String();
+            }
+            dialog.list.SetCurrentPen(red);
+            driver.Click(CQN_VeskPenColorDialog::Ok);
         });
-        dialog.RenamePenSet();
-        modified = host.GetCurrentDocument()->IsModified();
-        styleSet = DefaultStyle().stroke_pen ? DefaultStyle().stroke_pen->setName.ToUtf8String() : "";
-        dialog.list.SetCurrentPen(red);
-        driver.Click(CQN_VeskPenColorDialog::Ok);
-    });
-    EXPECT_EQ(red->setName.ToUtf8String(), "Brush 2");
-    EXPECT_EQ(styleSet, "Brush 2");
-    EXPECT_TRUE(modified) << "the saved project still names the old set";
+        EXPECT_EQ(red->name.ToUtf8String(), c.penName) << c.what;
+        EXPECT_EQ(red->setName.ToUtf8String(), c.setName) << c.what;
+        EXPECT_EQ(stylePen, c.penName) << c.what;
+        EXPECT_EQ(styleSet, c.setName) << c.what;
+        EXPECT_TRUE(modified) << c.what << ": the saved project still names the old pen";
 
-    // The next start reads the pen sets from the folder, then the project.
-    CQN_VeskVskfV6 format;
-    const std::string savedBefore = WriteObjectXml(format, *before);
-    const std::string savedAfter = WriteObjectXml(format, *after);
-    DeletePenLibraries();
-    PenLibraries().push_back(std::make_unique<PenLibrary>(false));
-    ASSERT_TRUE(PenLibraries().back()->LoadFolder(CQN_FilePath(folder)));
-    for (const std::string& saved : {savedBefore, savedAfter}) {
-        auto reopened = ReadObjectXml(format, saved);
-        ASSERT_TRUE(reopened) << saved;
-        ASSERT_TRUE(reopened->stroke_pen) << saved;
-        EXPECT_EQ(reopened->stroke_pen->name.ToUtf8String(), "Red") << saved;
-        EXPECT_EQ(reopened->stroke_pen->setName.ToUtf8String(), "Brush 2") << saved;
+        // The next start reads the pen sets from the folder, then the project.
+        CQN_VeskVskfV6 format;
+        const std::string savedBefore = WriteObjectXml(format, *before);
+        const std::string savedAfter = WriteObjectXml(format, *after);
+        DeletePenLibraries();
+        PenLibraries().push_back(std::make_unique<PenLibrary>(false));
+        ASSERT_TRUE(PenLibraries().back()->LoadFolder(CQN_FilePath(folder)));
+        for (const std::string& saved : {savedBefore, savedAfter}) {
+            auto reopened = ReadObjectXml(format, saved);
+            ASSERT_TRUE(reopened) << saved;
+            ASSERT_TRUE(reopened->stroke_pen) << c.what << ": " << saved;
+            EXPECT_EQ(reopened->stroke_pen->name.ToUtf8String(), c.penName) << saved;
+            EXPECT_EQ(reopened->stroke_pen->setName.ToUtf8String(), c.setName) << saved;
+        }
+        DeletePenLibraries();
+        DefaultStyle().SetPen(nullptr);
+        page.GetSelection().Clear();
+        std::filesystem::remove_all(folder);
     }
-    DeletePenLibraries();
-    DefaultStyle().SetPen(nullptr);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DialogsTest, WorkspaceNamesAreUniqueWhateverTheCase)

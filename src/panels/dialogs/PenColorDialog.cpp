@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -392,15 +393,20 @@ void CQN_VeskPenColorDialog::RenamePenSet()
 void CQN_VeskPenColorDialog::RenamePenCopies(std::int32_t setId, const CQN_WideString& oldName,
                                              const CQN_WideString& newName)
 {
-    // Objects and the current style keep copies of their pens, and a project
-    // stores a pen by its set's name: a copy left with the old name would
-    // find no set when the project is next opened.
-    const auto renamed = [&](Pen* pen) {
-        if (pen == nullptr || pen->setId != setId || !pen->setName.Equals(oldName.View(), true))
+    ChangePenCopies([&](Pen& pen) {
+        if (pen.setId != setId || !pen.setName.Equals(oldName.View(), true))
             return false;
-        pen->setName = newName;
+        pen.setName = newName;
         return true;
-    };
+    });
+}
+
+void CQN_VeskPenColorDialog::ChangePenCopies(const std::function<bool(Pen&)>& change)
+{
+    // Objects and the current style keep copies of their pens, and a project
+    // stores a pen by its name and its set's name: a copy left with an old
+    // name would find no pen when the project is next opened.
+    const auto renamed = [&](Pen* pen) { return pen != nullptr && change(*pen); };
     const auto walk = [&](auto& self, CQN_VeskObject& object) -> bool {
         bool changed = renamed(object.stroke_pen.get());
         for (const auto& child : object.Children())
@@ -487,7 +493,14 @@ void CQN_VeskPenColorDialog::RenameColor()
         NameRequest(425, "Pen Name", 426, "Pen Name", *this, NameMode::RenameColor, pen->name);
     if (!RunRenameDialog(request, this) || request.name.Equals(pen->name.View(), true))
         return;
+    const CQN_WideString oldName = pen->name;
     pen->name = request.name;
+    ChangePenCopies([&](Pen& copy) {
+        if (copy.setId != pen->setId || copy.id != pen->id || !copy.name.Equals(oldName.View(), true))
+            return false;
+        copy.name = pen->name;
+        return true;
+    });
     list.Invalidate();
     for (std::size_t i = 0; i < library_.GetSetCount(); ++i)
         if (library_.GetSet(i)->id == pen->setId)

@@ -7,6 +7,8 @@
 /// objects. A locked set (every set of a built-in library) is not edited.
 /// Runs modally for the Appearance section's stroke swatch.
 
+#include <functional>
+
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
 #include "panels/dialogs/PenColors.h"
@@ -95,6 +97,10 @@ private:
     /// documents and the current style hold of the set's pens take the new
     /// set name.
     void RenamePenCopies(std::int32_t setId, const CQN_WideString& oldName, const CQN_WideString& newName);
+    /// Runs the change on every pen copy that objects of the open documents
+    /// and the current style hold; a document whose copies changed is marked
+    /// changed.
+    void ChangePenCopies(const std::function<bool(Pen&)>& change);
 
     PenLibrary& library_;
     Pen* current_ = nullptr;
