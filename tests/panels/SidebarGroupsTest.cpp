@@ -121,6 +121,19 @@ public:
     static Layout Template() { return Column({Canvas(kStrip, "side-bar").MinSize(40, 700).Fixed()}); }
 };
 
+/// The strip shown in its window, split after its third entry into two groups.
+bool ShowInTwoGroups(StripWindow& strip, SidebarFixture& f)
+{
+    GetDialogTemplates().Register(StripWindow::kTemplate, &StripWindow::Template);
+    if (!strip.CreateModelessWindow(StripWindow::kTemplate, nullptr, 0) ||
+        !strip.Bind(*f.sideBar, StripWindow::kStrip))
+        return false;
+    strip.Show(true);
+    ProcessPendingEvents();
+    f.sideBar->OnDoubleClick(10, f.sideBar->Docked().Group(0)->top + 22 + 3 * 42 + 5, 0);
+    return f.sideBar->Docked().Count() == 2;
+}
+
 /// The pointer at (20, y), as the desktop reports it: a move without a
 /// button, or the left button going down or up there.
 void MouseAt(QWidget* widget, int y, QEvent::Type type = QEvent::MouseMove)
@@ -137,13 +150,8 @@ void MouseAt(QWidget* widget, int y, QEvent::Type type = QEvent::MouseMove)
 TEST(SidebarGroups, TheResizeCursorShowsOverABandOnly)
 {
     SidebarFixture f;
-    GetDialogTemplates().Register(StripWindow::kTemplate, &StripWindow::Template);
     StripWindow strip;
-    ASSERT_TRUE(strip.CreateModelessWindow(StripWindow::kTemplate, nullptr, 0));
-    ASSERT_TRUE(strip.Bind(*f.sideBar, StripWindow::kStrip));
-    strip.Show(true);
-    ProcessPendingEvents();
-    f.sideBar->OnDoubleClick(10, f.sideBar->Docked().Group(0)->top + 22 + 3 * 42 + 5, 0); // two groups
+    ASSERT_TRUE(ShowInTwoGroups(strip, f));
     const CQN_VeskPropSideBarGroup& first = *f.sideBar->Docked().Group(0);
     QWidget* widget = WidgetOf(*f.sideBar);
     ASSERT_NE(widget, nullptr);
@@ -167,13 +175,8 @@ TEST(SidebarGroups, TheResizeCursorShowsOverABandOnly)
 TEST(SidebarGroups, ABandDragLeavesTheResizeCursorOnlyOverABand)
 {
     SidebarFixture f;
-    GetDialogTemplates().Register(StripWindow::kTemplate, &StripWindow::Template);
     StripWindow strip;
-    ASSERT_TRUE(strip.CreateModelessWindow(StripWindow::kTemplate, nullptr, 0));
-    ASSERT_TRUE(strip.Bind(*f.sideBar, StripWindow::kStrip));
-    strip.Show(true);
-    ProcessPendingEvents();
-    f.sideBar->OnDoubleClick(10, f.sideBar->Docked().Group(0)->top + 22 + 3 * 42 + 5, 0); // two groups
+    ASSERT_TRUE(ShowInTwoGroups(strip, f));
     const CQN_VeskPropSideBarGroup& first = *f.sideBar->Docked().Group(0);
     QWidget* widget = WidgetOf(*f.sideBar);
     ASSERT_NE(widget, nullptr);
