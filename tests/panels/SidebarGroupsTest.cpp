@@ -502,7 +502,7 @@ TEST(SidebarGroups, ShowingTextWaitsWhileItSharesTheLayersGroup)
     EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Text));
 }
 
-TEST(SidebarGroups, ClickingAFloatingSectionsIconBringsItsCoveredWindowForward)
+TEST(SidebarGroups, OnlyAClickOnAFloatingSectionsIconActivatesItsWindow)
 {
     SidebarFixture f;
     CQN_VeskPropSideBarUI_Entry& style = f.sideBar->Entry(SideBarKind::Style);
@@ -512,9 +512,22 @@ TEST(SidebarGroups, ClickingAFloatingSectionsIconBringsItsCoveredWindowForward)
     ASSERT_TRUE(position.FloatingWindow()->BringToTop());
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), DialogWidgetOf(*position.FloatingWindow()));
-    f.sideBar->Docked().Group(0)->Select(&style, SelectUserClick);
+    // A change of the selection that brings Position forward leaves the
+    // keys with the window in use.
+    f.sideBar->Docked().Group(0)->Select(&position, SelectBringForward);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), DialogWidgetOf(*style.FloatingWindow()));
+    EXPECT_EQ(QApplication::activeWindow(), DialogWidgetOf(*position.FloatingWindow())) << "selection";
+    ASSERT_TRUE(style.FloatingWindow()->BringToTop());
+    QApplication::processEvents();
+    f.sideBar->Docked().Group(0)->Select(&position, SelectBringForward);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), DialogWidgetOf(*style.FloatingWindow())) << "selection";
+    // The user's click on the icon activates the window.
+    f.sideBar->Docked().Group(0)->Select(&position, SelectUserClick);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), DialogWidgetOf(*position.FloatingWindow())) << "click";
+    // A floating window holds one section: its split bar does nothing.
+    EXPECT_FALSE(f.sideBar->Floating(SideBarKind::Style).Group(0)->SplitBar().IsEnabled());
 }
 
 TEST(SidebarGroups, ADoubleClickOnTheFloatButtonFloatsOneSection)

@@ -59,8 +59,12 @@ void CQN_VeskPropSideBarUI_Entry::SetState(int state)
                 }
             dockedGroup->Select(next, SelectDockFloat | SelectScrollToTop);
         }
-        if (floatingGroup != nullptr)
+        if (floatingGroup != nullptr) {
             floatingGroup->Select(this, SelectDockFloat | SelectScrollToTop);
+            // A floating window holds one section: its group has nothing to
+            // share height with.
+            (void)floatingGroup->SplitBar().Enable(false);
+        }
     } else {
         state_ = 0;
         if (floatingGroup != nullptr)
@@ -243,16 +247,20 @@ void CQN_VeskPropSideBarGroup::Layout()
     }
 }
 
-void CQN_VeskPropSideBarGroup::ShowFloatingWindow(CQN_VeskPropSideBarUI_Entry& entry, bool bringToTop)
+void CQN_VeskPropSideBarGroup::ShowFloatingWindow(CQN_VeskPropSideBarUI_Entry& entry, Raising raising)
 {
     CQN_VeskPropertiesSectionWindow4* window = entry.FloatingWindow();
     if (window == nullptr || !window->HasWindow() || window->IsRunningModally())
         return;
     window->Show(true);
     // Showing a window that is already visible leaves it where it lies in
-    // the stacking order; a covered window has to be raised and activated.
-    if (bringToTop)
+    // the stacking order: a covered window has to be raised. The user's
+    // click on its icon also activates it; any other reason (a change of the
+    // selection) raises it and leaves the keys with the window in use.
+    if (raising == Raising::AndActivate)
         window->BringToTop();
+    else if (raising == Raising::Only)
+        window->Raise();
 }
 
 bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsigned flags)
@@ -261,7 +269,7 @@ bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsign
     const bool transition = (flags & SelectDockFloat) != 0;
     if (click && entry != nullptr && entry->State() == 1 && entry->FloatingWindow() != nullptr) {
         entry->SetHighlighted(true);
-        ShowFloatingWindow(*entry, true);
+        ShowFloatingWindow(*entry, Raising::AndActivate);
         return true;
     }
     if (transition && !click) {
@@ -289,7 +297,7 @@ bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsign
                 int width = 0, windowHeight = 0;
                 window->GetClientSize(width, windowHeight);
                 window->OnSize(width, windowHeight);
-                ShowFloatingWindow(*entry, false);
+                ShowFloatingWindow(*entry, Raising::None);
             }
         return true;
     }
@@ -297,7 +305,7 @@ bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsign
         CQN_VeskPropertiesSectionWindow4* window = entry->FloatingWindow();
         if (window != nullptr && window->HasWindow() && window->IsVisible()) {
             entry->SetHighlighted(true);
-            ShowFloatingWindow(*entry, true);
+            ShowFloatingWindow(*entry, Raising::Only);
         }
         return true;
     }
@@ -313,7 +321,7 @@ bool CQN_VeskPropSideBarGroup::Select(CQN_VeskPropSideBarUI_Entry* entry, unsign
     if (entry->State() == 1) {
         CQN_VeskPropertiesSectionWindow4* window = entry->FloatingWindow();
         if (window != nullptr && window->HasWindow() && window->IsVisible())
-            ShowFloatingWindow(*entry, true);
+            ShowFloatingWindow(*entry, Raising::Only);
         return true;
     }
     Layout();

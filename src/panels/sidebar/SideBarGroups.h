@@ -154,7 +154,14 @@ public:
     [[nodiscard]] CQN_VeskControlPropertiesGroupSplitBar& SplitBar() { return splitBar_; }
 
 private:
-    void ShowFloatingWindow(CQN_VeskPropSideBarUI_Entry& entry, bool bringToTop);
+    /// How a floating window already on the screen comes forward.
+    enum class Raising
+    {
+        None,
+        Only,        ///< above the other windows; the active one stays active
+        AndActivate, ///< above the others and active (the user clicked for it)
+    };
+    void ShowFloatingWindow(CQN_VeskPropSideBarUI_Entry& entry, Raising raising);
 
     CQN_VeskPropSideBarGroupList& list_;
     CQN_VeskPropSideBarUI_Entry builtin_;

@@ -301,6 +301,9 @@ public:
     /// Shows a top-level window (restored when minimised) above the others
     /// and asks the desktop to give it the keyboard.
     bool BringToTop();
+    /// Shown and raised above the other windows, leaving the active window
+    /// active.
+    bool Raise();
     [[nodiscard]] bool IsVisible() const;
     /// Enables or disables the window with everything in it; disabled, it
     /// stays on screen with its controls greyed.

@@ -1319,6 +1319,18 @@ bool CQN_Dialog::BringToTop()
     return true;
 }
 
+bool CQN_Dialog::Raise()
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    return true;
+}
+
 bool CQN_Dialog::SetFramedBackground(unsigned fill, unsigned lightEdge, unsigned darkEdge)
 {
     CQN_DialogWidget* w = DialogWidgetOf(*this);
