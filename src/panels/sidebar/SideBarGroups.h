@@ -155,8 +155,7 @@ public:
 
 private:
     /// How a floating window already on the screen comes forward.
-    enum class Raising
-    {
+    enum class Raising {
         None,
         Only,        ///< above the other windows; the active one stays active
         AndActivate, ///< above the others and active (the user clicked for it)
