@@ -62,6 +62,12 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         bars_->GetPageBar().Show(options.show_pagebar);
         bars_->GetPageMenuButton().Show(options.show_pagebar);
     }
+    // The toolkit first grows the window to hold the tools in the one column
+    // they start in; the window keeps the height it had once the columns are
+    // fitted to it, no smaller than its new least size.
+    CQN_IntRect before;
+    const bool keepSize = work && HasWorkingArea() && !workingArea_.IsVisible() && !IsMaximized() &&
+                          GetRestoredWindowRect(before);
     step("parent");
     workingArea_.Show(work && HasWorkingArea());
     if (welcome_ != nullptr) {
@@ -119,6 +125,16 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
     }
     if (work) {
         FitMinimumSizeToScreen();
+        // Only the height comes back, so the window stays within the room
+        // the fit gave it.
+        CQN_IntRect grown;
+        if (keepSize && GetRestoredWindowRect(grown) && grown.Height() > before.Height()) {
+            grown.bottom = grown.top + before.Height();
+            (void)MoveToRectOnScreen(grown, 0);
+            int clientWidth = 0, clientHeight = 0;
+            if (GetClientSize(clientWidth, clientHeight))
+                FitToolColumnsToHeight(clientHeight);
+        }
         canvas_->SetFocus();
     }
     LogStartupText("welcome done");

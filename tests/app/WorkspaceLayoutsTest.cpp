@@ -955,32 +955,46 @@ TEST(SmallestWindowTest, AHiddenToolbarLowersTheSmallestWindowAndTheHeightForOne
     GetAppOptions() = CQN_VeskAppOptions();
 }
 
-// A window left low in a run with the toolbar hidden keeps its height when
-// the next run's first project opens: one tool column fits it without the
-// toolbar, so the working area has no reason to make it grow.
-TEST(SmallestWindowTest, AWindowLeftLowWithoutTheToolbarKeepsItsHeightWhenTheFirstProjectOpens)
+// A window left low in the last run keeps its height when the next run's
+// first project opens, with the toolbar shown or hidden: the tools take the
+// columns that height calls for instead of the window growing to one column.
+TEST(SmallestWindowTest, AWindowLeftLowKeepsItsHeightWhenTheFirstProjectOpens)
 {
     ASSERT_TRUE(EnsureInterface());
     const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
         out = {0, 0, 1600, 1000};
         return true;
     });
-    GetAppOptions() = CQN_VeskAppOptions();
-    GetAppOptions().show_toolbar = false;
-    const auto window = MakeMainWindow();
-    ASSERT_TRUE(window->CreateMainWindow());
-    window->Show(true);
-    // 872 pixels hold one column with the toolbar, 86 of them the toolbar.
-    CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, 1366 - kWindowFrameSide, kWindowFrameTop + 840};
-    ASSERT_TRUE(window->MoveToRectOnScreen(placed, 0));
-    ProcessPendingEvents();
-    AnswerDialogsWithOk(*window);
-    ASSERT_TRUE(window->NewProject());
-    ProcessPendingEvents();
-    ASSERT_FALSE(window->IsBarVisible(Command::ToggleToolbar));
-    ASSERT_TRUE(window->GetRestoredWindowRect(placed));
-    EXPECT_EQ(placed.Height(), 840);
-    EXPECT_EQ(window->GetToolsPanel()->GetColumns(), 1);
+    // One column needs 872 pixels with the toolbar and 786 without it; the
+    // least heights are 532 and 446.
+    const struct
+    {
+        bool toolbar;
+        int height;
+        int columns; // 1 when one column fits the height, else more than 1
+    } cases[] = {{true, 700, 2}, {true, 748, 2}, {false, 700, 2}, {false, 748, 2}, {false, 840, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "toolbar " << c.toolbar << ", height " << c.height);
+        GetAppOptions() = CQN_VeskAppOptions();
+        GetAppOptions().show_toolbar = c.toolbar;
+        const auto window = MakeMainWindow();
+        ASSERT_TRUE(window->CreateMainWindow());
+        window->Show(true);
+        CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, 1366 - kWindowFrameSide,
+                           kWindowFrameTop + c.height};
+        ASSERT_TRUE(window->MoveToRectOnScreen(placed, 0));
+        ProcessPendingEvents();
+        AnswerDialogsWithOk(*window);
+        ASSERT_TRUE(window->NewProject());
+        ProcessPendingEvents();
+        ASSERT_EQ(window->IsBarVisible(Command::ToggleToolbar), c.toolbar);
+        ASSERT_TRUE(window->GetRestoredWindowRect(placed));
+        EXPECT_EQ(placed.Height(), c.height);
+        if (c.columns == 1)
+            EXPECT_EQ(window->GetToolsPanel()->GetColumns(), 1);
+        else
+            EXPECT_GT(window->GetToolsPanel()->GetColumns(), 1);
+    }
     (void)SetMonitorWorkAreaSource(screen);
     GetAppOptions() = CQN_VeskAppOptions();
 }
