@@ -822,6 +822,26 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
     GetAppOptions() = CQN_VeskAppOptions();
 }
 
+namespace {
+
+/// The main window shown with a new project and the default options, on the
+/// screen in force; null when it cannot be made.
+std::unique_ptr<CQN_VeskWorkspaceUI> ShowANewProject()
+{
+    GetAppOptions() = CQN_VeskAppOptions();
+    auto window = MakeMainWindow();
+    if (!window->CreateMainWindow())
+        return nullptr;
+    window->Show(true);
+    AnswerDialogsWithOk(*window);
+    if (!window->NewProject())
+        return nullptr;
+    ProcessPendingEvents();
+    return window;
+}
+
+} // namespace
+
 // On a tall screen the palette keeps its one column at the window's first
 // size, while the user can make the window as low as a laptop screen's room:
 // the tools then take more columns and every one of them shows, and a higher
@@ -833,13 +853,8 @@ TEST(SmallestWindowTest, ALowWindowOnATallScreenTakesMoreToolColumnsAndAHigherOn
         out = {0, 0, 1600, 1000};
         return true;
     });
-    GetAppOptions() = CQN_VeskAppOptions();
-    const auto window = MakeMainWindow();
-    ASSERT_TRUE(window->CreateMainWindow());
-    window->Show(true);
-    AnswerDialogsWithOk(*window);
-    ASSERT_TRUE(window->NewProject());
-    ProcessPendingEvents();
+    const auto window = ShowANewProject();
+    ASSERT_TRUE(window);
     ASSERT_TRUE(window->IsBarVisible(Command::ToggleToolbar));
     const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
     EXPECT_EQ(tools.GetColumns(), 1) << "the window fitted to the screen";
@@ -897,13 +912,8 @@ TEST(SmallestWindowTest, AHiddenToolbarLowersTheSmallestWindowAndTheHeightForOne
         out = {0, 0, 1600, 1000};
         return true;
     });
-    GetAppOptions() = CQN_VeskAppOptions();
-    const auto window = MakeMainWindow();
-    ASSERT_TRUE(window->CreateMainWindow());
-    window->Show(true);
-    AnswerDialogsWithOk(*window);
-    ASSERT_TRUE(window->NewProject());
-    ProcessPendingEvents();
+    const auto window = ShowANewProject();
+    ASSERT_TRUE(window);
     const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
     const auto clientHeightAt = [&](int height) {
         CQN_IntRect placed{kWindowFrameSide, kWindowFrameTop, 1366 - kWindowFrameSide, kWindowFrameTop + height};

@@ -1308,14 +1308,9 @@ bool CQN_Dialog::Show(bool show)
 
 bool CQN_Dialog::BringToTop()
 {
-    CQN_DialogWidget* w = DialogWidgetOf(*this);
-    if (w == nullptr)
+    if (!Raise())
         return false;
-    if (w->isMinimized())
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    DialogWidgetOf(*this)->activateWindow();
     return true;
 }
 
