@@ -824,6 +824,15 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
 
 namespace {
 
+/// A 1600 x 1000 screen from here on; answers the source it replaces.
+MonitorWorkAreaSource UseTallScreen()
+{
+    return SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 1600, 1000};
+        return true;
+    });
+}
+
 /// The main window shown with a new project and the default options, on the
 /// screen in force; null when it cannot be made.
 std::unique_ptr<CQN_VeskWorkspaceUI> ShowANewProject()
@@ -849,10 +858,7 @@ std::unique_ptr<CQN_VeskWorkspaceUI> ShowANewProject()
 TEST(SmallestWindowTest, ALowWindowOnATallScreenTakesMoreToolColumnsAndAHigherOneGivesThemBack)
 {
     ASSERT_TRUE(EnsureInterface());
-    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
-        out = {0, 0, 1600, 1000};
-        return true;
-    });
+    const MonitorWorkAreaSource screen = UseTallScreen();
     const auto window = ShowANewProject();
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->IsBarVisible(Command::ToggleToolbar));
@@ -908,10 +914,7 @@ TEST(SmallestWindowTest, ALowWindowOnATallScreenTakesMoreToolColumnsAndAHigherOn
 TEST(SmallestWindowTest, AHiddenToolbarLowersTheSmallestWindowAndTheHeightForOneToolColumn)
 {
     ASSERT_TRUE(EnsureInterface());
-    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
-        out = {0, 0, 1600, 1000};
-        return true;
-    });
+    const MonitorWorkAreaSource screen = UseTallScreen();
     const auto window = ShowANewProject();
     ASSERT_TRUE(window);
     const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
@@ -971,10 +974,7 @@ TEST(SmallestWindowTest, AHiddenToolbarLowersTheSmallestWindowAndTheHeightForOne
 TEST(SmallestWindowTest, AWindowLeftLowKeepsItsHeightWhenTheFirstProjectOpens)
 {
     ASSERT_TRUE(EnsureInterface());
-    const MonitorWorkAreaSource screen = SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
-        out = {0, 0, 1600, 1000};
-        return true;
-    });
+    const MonitorWorkAreaSource screen = UseTallScreen();
     // One column needs 872 pixels with the toolbar and 786 without it; the
     // least heights are 532 and 446.
     const struct
